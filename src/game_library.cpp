@@ -1,0 +1,2 @@
+// Anchors the game library while its folders are still filling up.
+namespace Velorin {}

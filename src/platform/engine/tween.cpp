@@ -1,0 +1,8 @@
+#include "platform/engine/tween.h"
+
+namespace Velorin {
+
+void Tweens::Advance(float, float) {}
+void Tweens::KillAll() {}
+
+}  // namespace Velorin

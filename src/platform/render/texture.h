@@ -1,0 +1,51 @@
+#pragma once
+// A picture in memory: 8-bit RGBA pixels, rows from the top. Textures are shared handles
+// (std::shared_ptr<Texture>); the renderers keep their own copies on the graphics side and
+// refresh them when `version` changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velorin {
+
+struct Rgba8 {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Rgba8&) const = default;
+};
+
+class Texture {
+ public:
+  Texture(int width, int height, std::string name = {});
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  // Bumped by every change of the pixels.
+  std::uint64_t version() const { return version_; }
+
+  Rgba8 GetPixel(int x, int y) const { return pixels_[Index(x, y)]; }
+  void SetPixel(int x, int y, Rgba8 p) {
+    pixels_[Index(x, y)] = p;
+    ++version_;
+  }
+  const std::vector<Rgba8>& pixels() const { return pixels_; }
+  // Replaces every pixel at once; `pixels` must hold width × height entries.
+  void SetPixels(std::vector<Rgba8> pixels);
+  void Fill(Rgba8 p);
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
+  int width_;
+  int height_;
+  std::string name_;
+  std::uint64_t version_ = 1;
+  std::vector<Rgba8> pixels_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace Velorin

@@ -1,0 +1,34 @@
+#pragma once
+// A headless world for tests: a fake clock that steps frames by a fixed time, a seeded random
+// generator and the captured log. Everything is torn down with the fixture, so every test starts
+// clean.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
+
+namespace Velorin::Testing {
+
+class TestWorld : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60;
+
+  TestWorld() { Random::InitState(12345); }
+
+  // Steps `frames` frames of the fixed frame time.
+  void Frames(int frames = 1) { world.StepFrames(frames, kFrame); }
+  // Steps frames until at least `seconds` of real time have passed.
+  void Seconds(float seconds) {
+    int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    Frames(frames < 1 ? 1 : frames);
+  }
+
+  LogCapture log;  // first in, last out: it sees the tear-down of the world too
+  World world;
+};
+
+}  // namespace Velorin::Testing
