@@ -18,6 +18,11 @@ class Event {
  public:
   using Listener = std::function<void(Args...)>;
 
+  Event() = default;
+  // Listeners belong to the event they were added to: a copy starts with none.
+  Event(const Event&) {}
+  Event& operator=(const Event&) { return *this; }
+
   // Returns an id that removes exactly this listener.
   ListenerId Add(Listener listener) {
     auto id = ++nextId_;
