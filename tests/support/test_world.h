@@ -1,6 +1,7 @@
 #pragma once
-// A headless world for tests: a fake clock that steps frames by a fixed time, a seeded random
-// generator and the captured log. Everything is torn down with the fixture, so every test starts
+// A headless world for tests: a fake clock that steps frames by a fixed time, a memory
+// preferences store, an English locale for ordering and numbers, a seeded random generator and
+// the captured log. Everything is torn down with the fixture, so every test starts
 // clean.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/world.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/text/text_culture.h"
 
 namespace Velorin::Testing {
 
@@ -17,7 +20,11 @@ class TestWorld : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60;
 
-  TestWorld() { Random::InitState(12345); }
+  TestWorld() {
+    Random::InitState(12345);
+    PlayerPrefs::UseMemory();
+    TextCulture::SetLocale("en");
+  }
 
   // Steps `frames` frames of the fixed frame time.
   void Frames(int frames = 1) { world.StepFrames(frames, kFrame); }

@@ -1,0 +1,24 @@
+#pragma once
+// Culture-independent text helpers. Text is UTF-8 throughout.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Velorin {
+
+class TextUtil {
+ public:
+  // Upper-cases by the Unicode rules of no particular language ("straße" becomes "STRASSE", and
+  // "i" becomes "I" even for a Turkish player). Ill-formed UTF-8 is kept as it is.
+  static std::string ToUpperInvariant(std::string_view utf8);
+
+  // Replaces every occurrence of `from`, scanning left to right; an empty `from` changes nothing.
+  static std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);
+
+  // Splits at every `separator`; an empty separator yields the whole text as one part. With
+  // `removeEmpty`, empty parts are left out.
+  static std::vector<std::string> Split(std::string_view s, std::string_view separator,
+                                        bool removeEmpty = false);
+};
+
+}  // namespace Velorin

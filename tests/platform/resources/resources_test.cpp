@@ -1,0 +1,335 @@
+#include "platform/resources/resources.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
+namespace Velorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtureRoot = fs::path(VELORIN_FIXTURES) / "resources";
+
+// Every test works on the fixture folder and leaves the loader as it found it.
+class ResourcesTest : public ::testing::Test {
+ protected:
+  ResourcesTest() : previousRoot_(Resources::Root()) { Resources::SetRoot(kFixtureRoot); }
+  ~ResourcesTest() override { Resources::SetRoot(previousRoot_); }
+
+  LogCapture log;
+
+ private:
+  fs::path previousRoot_;
+};
+
+// A scratch folder of its own per test process, removed afterwards.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& label)
+      : path_(fs::path(::testing::TempDir()) /
+              ("velorin-resources-" + label + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteFile(const fs::path& file, const std::string& content) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+bool Near(Rgba8 a, Rgba8 b, int tolerance) {
+  auto close = [&](int x, int y) { return std::abs(x - y) <= tolerance; };
+  return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+}
+
+TEST_F(ResourcesTest, TexturesDecodeToTheirPixels) {
+  struct Case {
+    const char* name;
+    int width, height;
+    int x, y;
+    Rgba8 expected;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"jpg/quad", 2, 2, 0, 0, {255, 0, 0, 255}, 0},
+      {"jpg/quad", 2, 2, 1, 0, {0, 255, 0, 255}, 0},
+      {"jpg/quad", 2, 2, 0, 1, {0, 0, 255, 255}, 0},
+      {"jpg/quad", 2, 2, 1, 1, {255, 255, 255, 128}, 0},
+      // JPEG is lossy: a flat colour comes back close, and fully opaque.
+      {"jpg/flat", 8, 8, 5, 3, {255, 128, 0, 255}, 6},
+      // Both both.jpg (8 wide) and both.png (1 wide) exist: .jpg is tried first.
+      {"jpg/both", 8, 8, 0, 0, {255, 128, 0, 255}, 6},
+      // A PNG stored under a .jpg name decodes by its content.
+      {"jpg/disguised", 1, 1, 0, 0, {10, 20, 30, 255}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    TexturePtr texture = Resources::LoadTexture(c.name);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), c.width);
+    EXPECT_EQ(texture->height(), c.height);
+    EXPECT_EQ(texture->name(), c.name);
+    Rgba8 p = texture->GetPixel(c.x, c.y);
+    EXPECT_TRUE(Near(p, c.expected, c.tolerance))
+        << int(p.r) << " " << int(p.g) << " " << int(p.b) << " " << int(p.a);
+  }
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ResourcesTest, AnUndecodablePictureWarnsAndIsNotCached) {
+  EXPECT_EQ(Resources::LoadTexture("jpg/broken"), nullptr);
+  EXPECT_TRUE(log.ContainsPrefix(LogLevel::Warning, "Could not decode picture "));
+  EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
+  EXPECT_EQ(Resources::Current().CachedCount(), 0u);
+}
+
+TEST_F(ResourcesTest, GifPreviewHasItsFramesInOrderWithTheirDelays) {
+  auto preview = Resources::LoadPreview("Skeletal System");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->name, "Skeletal System");
+  ASSERT_EQ(preview->frames.size(), 3u);
+  ASSERT_EQ(preview->delays.size(), 3u);
+  const Rgba8 colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+  const float delays[] = {0.1f, 0.2f, 0.3f};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(preview->frames[i], nullptr);
+    EXPECT_EQ(preview->frames[i]->width(), 4);
+    EXPECT_EQ(preview->frames[i]->height(), 4);
+    EXPECT_EQ(preview->frames[i]->GetPixel(2, 2), colours[i]);
+    EXPECT_FLOAT_EQ(preview->delays[i], delays[i]);
+  }
+}
+
+TEST_F(ResourcesTest, FolderPreviewPlaysItsFramesInNumericOrder) {
+  auto preview = Resources::LoadPreview("Muscles");
+  ASSERT_NE(preview, nullptr);
+  std::vector<Rgba8> seen;
+  for (const TexturePtr& frame : preview->frames) seen.push_back(frame->GetPixel(0, 0));
+  // 0, 1, 2, 10: red, green, blue, yellow; a name sort would put 10 before 2.
+  EXPECT_EQ(seen, (std::vector<Rgba8>{
+                      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}}));
+  EXPECT_EQ(preview->delays, std::vector<float>(4, ResourceLoader::kFolderFrameDelay));
+}
+
+TEST_F(ResourcesTest, TextFontAndClipCarryTheirFilesContent) {
+  auto quiz = Resources::LoadText("QuizData-en");
+  ASSERT_NE(quiz, nullptr);
+  EXPECT_EQ(quiz->name, "QuizData-en");
+  EXPECT_EQ(quiz->text, "{\"gameData\":\"en\"}\n");
+
+  // A .json file in a subfolder, whose byte order mark is dropped.
+  auto strings = Resources::LoadText("localization/strings-en");
+  ASSERT_NE(strings, nullptr);
+  EXPECT_EQ(strings->text, "{\"startQuiz\":\"Start\"}");
+
+  auto font = Resources::LoadFont("fonts/stub");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(std::string(font->bytes.begin(), font->bytes.end()), "not a real font");
+  EXPECT_EQ(fs::path(font->path), fs::canonical(kFixtureRoot / "fonts/stub.ttf"));
+
+  auto wav = Resources::LoadClip("audio/correct");
+  auto ogg = Resources::LoadClip("audio/menu_music");
+  ASSERT_NE(wav, nullptr);
+  ASSERT_NE(ogg, nullptr);
+  EXPECT_EQ(wav->name, "audio/correct");
+  EXPECT_EQ(wav->bytes.size(), 12u);
+  EXPECT_EQ(fs::path(ogg->path).filename(), "menu_music.ogg");
+}
+
+TEST_F(ResourcesTest, MissesReturnNothingAndLogNothing) {
+  struct Case {
+    const char* name;
+    ResourceKind kind;
+  };
+  const Case misses[] = {
+      {"jpg/nothing", ResourceKind::Texture},
+      {"QuizData-fr", ResourceKind::Text},
+      {"", ResourceKind::Text},
+      {"jpg/quad", ResourceKind::Text},         // a picture is not a text
+      {"QuizData-en.txt", ResourceKind::Text},  // names carry no extension
+      {"jpg", ResourceKind::Texture},           // a folder is not a picture
+      {"quizdata-en", ResourceKind::Text},      // names are case-sensitive
+      {"Skeletal", ResourceKind::Preview},      // previews are found by the exact name
+      {"audio/swipe", ResourceKind::Clip},
+      {"fonts/none", ResourceKind::Font},
+  };
+  for (const Case& c : misses) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(Resources::Exists(c.name, c.kind));
+    switch (c.kind) {
+      case ResourceKind::Text: EXPECT_EQ(Resources::LoadText(c.name), nullptr); break;
+      case ResourceKind::Texture: EXPECT_EQ(Resources::LoadTexture(c.name), nullptr); break;
+      case ResourceKind::Preview: EXPECT_EQ(Resources::LoadPreview(c.name), nullptr); break;
+      case ResourceKind::Font: EXPECT_EQ(Resources::LoadFont(c.name), nullptr); break;
+      case ResourceKind::Clip: EXPECT_EQ(Resources::LoadClip(c.name), nullptr); break;
+    }
+  }
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_TRUE(Resources::Exists("jpg/quad", ResourceKind::Texture));
+  EXPECT_TRUE(Resources::Exists("Muscles", ResourceKind::Preview));
+}
+
+TEST_F(ResourcesTest, LoadingAgainSharesTheCachedObject) {
+  TexturePtr first = Resources::LoadTexture("jpg/quad");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Resources::LoadTexture("jpg/quad"), first);
+  // Another spelling of the same file is the same resource.
+  EXPECT_EQ(Resources::LoadTexture("./jpg//quad"), first);
+  EXPECT_EQ(Resources::LoadPreview("Skeletal System"), Resources::LoadPreview("Skeletal System"));
+  EXPECT_EQ(Resources::LoadText("QuizData-en"), Resources::LoadText("QuizData-en"));
+  EXPECT_EQ(Resources::LoadClip("audio/correct"), Resources::LoadClip("audio/correct"));
+}
+
+TEST_F(ResourcesTest, UnloadUnusedAssetsFreesOnlyWhatNobodyHolds) {
+  TexturePtr shown = Resources::LoadTexture("jpg/quad");
+  std::weak_ptr<Texture> shownWeak = shown;
+  std::weak_ptr<Texture> dropped = Resources::LoadTexture("jpg/flat");
+  std::weak_ptr<AnimatedPreview> preview = Resources::LoadPreview("Muscles");
+  auto text = Resources::LoadText("QuizData-en");
+  // Held only by the cache, the dropped ones are still alive until the unload.
+  ASSERT_FALSE(dropped.expired());
+  ASSERT_FALSE(preview.expired());
+
+  EXPECT_EQ(Resources::UnloadUnusedAssets(), 2u);
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_TRUE(preview.expired());
+  EXPECT_EQ(Resources::LoadTexture("jpg/quad"), shown);
+  EXPECT_EQ(Resources::LoadText("QuizData-en"), text);
+
+  shown.reset();
+  text.reset();
+  EXPECT_EQ(Resources::UnloadUnusedAssets(), 2u);
+  EXPECT_TRUE(shownWeak.expired());
+  EXPECT_EQ(Resources::Current().CachedCount(), 0u);
+}
+
+TEST_F(ResourcesTest, WorldTearDownDropsTheCacheAndKeepsTheFolder) {
+  std::weak_ptr<Texture> cached;
+  {
+    World world;
+    cached = Resources::LoadTexture("jpg/quad");
+    ASSERT_FALSE(cached.expired());
+  }
+  EXPECT_TRUE(cached.expired());
+  EXPECT_EQ(Resources::Root(), kFixtureRoot);
+  EXPECT_NE(Resources::LoadTexture("jpg/quad"), nullptr);
+}
+
+TEST_F(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
+  // The fixture folder sits in tests/fixtures, so "../resources/..." names real files.
+  const char* names[] = {
+      "../x",
+      "../resources/QuizData-en",
+      "/etc/passwd",
+      "/etc/hostname",
+      "jpg/../../x",
+      "jpg/../QuizData-en",
+      "..\\x",
+      "jpg\\..\\..\\x",
+      "..",
+      "jpg/..",
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    log.Clear();
+    EXPECT_EQ(Resources::LoadText(name), nullptr);
+    EXPECT_EQ(Resources::LoadTexture(name), nullptr);
+    EXPECT_EQ(log.Messages(LogLevel::Error),
+              std::vector<std::string>(
+                  2, std::string("Resource name outside the resource folder: ") + name));
+  }
+}
+
+TEST_F(ResourcesTest, SymbolicLinksOutOfTheFolderAreRefused) {
+  ScratchFolder scratch("links");
+  const fs::path root = scratch.path() / "Resources";
+  const fs::path outside = scratch.path() / "outside";
+  fs::copy(kFixtureRoot, root, fs::copy_options::recursive);
+  WriteFile(outside / "secret.txt", "secret");
+  fs::copy_file(kFixtureRoot / "jpg/quad.png", outside / "picture.png");
+  fs::create_symlink(outside / "secret.txt", root / "leak.txt");
+  fs::create_symlink(outside / "picture.png", root / "jpg/leak.png");
+  fs::create_directory_symlink(outside, root / "elsewhere");
+  // A link that stays inside is fine.
+  fs::create_symlink(root / "QuizData-en.txt", root / "alias.txt");
+  Resources::SetRoot(root);
+
+  EXPECT_EQ(Resources::LoadText("leak"), nullptr);
+  EXPECT_EQ(Resources::LoadTexture("jpg/leak"), nullptr);
+  EXPECT_EQ(Resources::LoadText("elsewhere/secret"), nullptr);
+  EXPECT_EQ(log.Messages(LogLevel::Error),
+            (std::vector<std::string>{
+                "Resource name outside the resource folder: leak",
+                "Resource name outside the resource folder: jpg/leak",
+                "Resource name outside the resource folder: elsewhere/secret",
+            }));
+
+  auto alias = Resources::LoadText("alias");
+  ASSERT_NE(alias, nullptr);
+  EXPECT_EQ(alias->text, "{\"gameData\":\"en\"}\n");
+}
+
+TEST_F(ResourcesTest, FrameFolderWithALinkOutOfTheFolderIsRefused) {
+  ScratchFolder scratch("frames");
+  const fs::path root = scratch.path() / "Resources";
+  fs::create_directories(root / "Bones");
+  fs::copy_file(kFixtureRoot / "Muscles/0.png", root / "Bones/0.png");
+  fs::copy_file(kFixtureRoot / "Muscles/1.png", scratch.path() / "1.png");
+  fs::create_symlink(scratch.path() / "1.png", root / "Bones/1.png");
+  Resources::SetRoot(root);
+
+  EXPECT_EQ(Resources::LoadPreview("Bones"), nullptr);
+  EXPECT_EQ(log.Messages(LogLevel::Error),
+            std::vector<std::string>{"Resource name outside the resource folder: Bones/1.png"});
+}
+
+// Restores the working directory on the way out.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const fs::path& dir) : previous_(fs::current_path()) {
+    fs::current_path(dir);
+  }
+  ~WorkingDirectory() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+};
+
+TEST(ResourceLoaderTest, DefaultRootPrefersTheWorkingDirectoryThenTheExecutable) {
+  ScratchFolder scratch("default-root");
+  fs::create_directories(scratch.path() / "game/_App/Resources");
+  fs::create_directories(scratch.path() / "empty");
+  {
+    WorkingDirectory cwd(scratch.path() / "game");
+    EXPECT_EQ(fs::canonical(ResourceLoader::DefaultRoot()),
+              fs::canonical(scratch.path() / "game/_App/Resources"));
+  }
+  const fs::path project = fs::weakly_canonical(fs::path(VELORIN_RESOURCES) / "../..");
+  const fs::path binary = fs::weakly_canonical(VELORIN_BINARY_DIR);
+  if (binary.string().rfind(project.string() + "/", 0) != 0)
+    GTEST_SKIP() << "the build folder is outside the project";
+  WorkingDirectory cwd(scratch.path() / "empty");
+  EXPECT_EQ(fs::canonical(ResourceLoader::DefaultRoot()), fs::canonical(VELORIN_RESOURCES));
+}
+
+}  // namespace
+}  // namespace Velorin

@@ -1,0 +1,95 @@
+#include "platform/text/text_util.h"
+
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text/text_culture.h"
+
+namespace Velorin {
+namespace {
+
+struct UpperCase {
+  const char* name;
+  std::string in;
+  std::string out;
+};
+
+// Runs with Turkish as both the game's and ICU's default locale: upper-casing must not follow it.
+TEST(TextUtilTest, ToUpperInvariant) {
+  const UpperCase cases[] = {
+      {"empty", "", ""},
+      {"ASCII", "Hello, World 123!", "HELLO, WORLD 123!"},
+      {"accented Latin", "café crème à l'œuf", "CAFÉ CRÈME À L'ŒUF"},
+      {"sharp s grows", "straße", "STRASSE"},
+      {"no Turkish dotted capital", "istanbul ıi", "ISTANBUL II"},
+      {"Cyrillic", "сердце ёж", "СЕРДЦЕ ЁЖ"},
+      {"Greek keeps its accents", "καρδιά ωμέγα", "ΚΑΡΔΙΆ ΩΜΈΓΑ"},
+      {"Arabic unchanged", "القلب", "القلب"},
+      {"CJK and Hangul unchanged", "心臓 심장", "心臓 심장"},
+      {"ill-formed bytes kept", "a\xff" "b", "A\xff" "B"},
+  };
+  TextCulture::DefaultLocale();  // the game's default is read before ICU's changes below
+  icu::Locale previous = icu::Locale::getDefault();
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+  TextCulture::SetLocale("tr");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TextUtil::ToUpperInvariant(c.in), c.out);
+  }
+  icu::Locale::setDefault(previous, status);
+  TextCulture::SetLocale(TextCulture::DefaultLocale());
+}
+
+struct ReplaceCase {
+  std::string s, from, to, out;
+};
+
+TEST(TextUtilTest, ReplaceAll) {
+  const ReplaceCase cases[] = {
+      {"a-b-c", "-", "+", "a+b+c"},
+      {"aaa", "a", "aa", "aaaaaa"},  // the replacement is not scanned again
+      {"ababab", "aba", "X", "Xbab"},  // left to right, no overlaps
+      {"{0} of {0}", "{0}", "12", "12 of 12"},
+      {"abc", "", "x", "abc"},
+      {"abc", "abc", "", ""},
+      {"", "a", "b", ""},
+      {"no match", "z", "y", "no match"},
+      {"日本語", "本", "-", "日-語"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.s + " / " + c.from);
+    EXPECT_EQ(TextUtil::ReplaceAll(c.s, c.from, c.to), c.out);
+  }
+}
+
+struct SplitCase {
+  std::string s, separator;
+  bool removeEmpty;
+  std::vector<std::string> out;
+};
+
+TEST(TextUtilTest, Split) {
+  const SplitCase cases[] = {
+      {"a,b,c", ",", false, {"a", "b", "c"}},
+      {"a,,b,", ",", false, {"a", "", "b", ""}},
+      {"a,,b,", ",", true, {"a", "b"}},
+      {",", ",", false, {"", ""}},
+      {"", ",", false, {""}},
+      {"", ",", true, {}},
+      {"a::b:c", "::", false, {"a", "b:c"}},
+      {"abc", "", false, {"abc"}},
+      {"no separator", ";", false, {"no separator"}},
+      {"ä|ö|ü", "|", false, {"ä", "ö", "ü"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.s + " / " + c.separator + (c.removeEmpty ? " removing empty" : ""));
+    EXPECT_EQ(TextUtil::Split(c.s, c.separator, c.removeEmpty), c.out);
+  }
+}
+
+}  // namespace
+}  // namespace Velorin
