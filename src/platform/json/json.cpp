@@ -1,0 +1,444 @@
+#include "platform/json/json.h"
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+namespace Velorin::JsonDetail {
+namespace {
+
+namespace dom = simdjson::dom;
+namespace ondemand = simdjson::ondemand;
+
+const char* Describe(dom::element_type type) {
+  switch (type) {
+    case dom::element_type::ARRAY:
+      return "an array";
+    case dom::element_type::OBJECT:
+      return "an object";
+    case dom::element_type::INT64:
+    case dom::element_type::UINT64:
+    case dom::element_type::DOUBLE:
+      return "a number";
+    case dom::element_type::STRING:
+      return "a string";
+    case dom::element_type::BOOL:
+      return "a boolean";
+    case dom::element_type::NULL_VALUE:
+      return "null";
+  }
+  return "an unknown value";
+}
+
+const char* Expected(Kind kind) {
+  switch (kind) {
+    case Kind::Bool:
+      return "a boolean";
+    case Kind::Integer:
+      return "an integer";
+    case Kind::Float:
+    case Kind::Double:
+      return "a number";
+    case Kind::String:
+      return "a string";
+    case Kind::Record:
+      return "an object";
+    case Kind::Array:
+      return "an array";
+  }
+  return "a value";
+}
+
+template <class Number>
+std::string NumberText(Number value) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+// Fills typed values from a parsed document. The path of a failing member is gathered while the
+// recursion unwinds, so reading a good document never builds path text.
+class Reader {
+ public:
+  bool Value(dom::element element, void* out, const TypeInfo& type) {
+    switch (type.kind) {
+      case Kind::Bool: {
+        bool value = false;
+        if (element.get_bool().get(value)) return Mismatch(type, element);
+        *static_cast<bool*>(out) = value;
+        return true;
+      }
+      case Kind::String: {
+        std::string_view value;
+        if (element.get_string().get(value)) return Mismatch(type, element);
+        static_cast<std::string*>(out)->assign(value.data(), value.size());
+        return true;
+      }
+      case Kind::Float: {
+        double value = 0;
+        if (!Number(element, type, value)) return false;
+        // Halfway between the largest float and 2^128 is where rounding reaches infinity.
+        if (std::fabs(value) >= 0x1.ffffffp127) {
+          message_ = "the number " + NumberText(value) + " does not fit a 32-bit float";
+          return false;
+        }
+        *static_cast<float*>(out) = static_cast<float>(value);
+        return true;
+      }
+      case Kind::Double: {
+        double value = 0;
+        if (!Number(element, type, value)) return false;
+        *static_cast<double*>(out) = value;
+        return true;
+      }
+      case Kind::Integer:
+        return Integer(element, out, type);
+      case Kind::Record:
+        return Record(element, out, type);
+      case Kind::Array:
+        return Array(element, out, type);
+    }
+    return false;
+  }
+
+  // "categories[2].questions[5].isPathology: expected a boolean, found a string".
+  std::string Error() const {
+    std::string path;
+    for (auto segment = reversedPath_.rbegin(); segment != reversedPath_.rend(); ++segment) {
+      if (!path.empty() && segment->front() != '[') path += '.';
+      path += *segment;
+    }
+    if (path.empty()) path = "top level";
+    return path + ": " + message_;
+  }
+
+ private:
+  bool Mismatch(const TypeInfo& type, dom::element element) {
+    message_ =
+        std::string("expected ") + Expected(type.kind) + ", found " + Describe(element.type());
+    return false;
+  }
+
+  bool Number(dom::element element, const TypeInfo& type, double& value) {
+    if (element.get_double().get(value)) return Mismatch(type, element);
+    return true;
+  }
+
+  bool Integer(dom::element element, void* out, const TypeInfo& type) {
+    std::int64_t value = 0;
+    switch (element.type()) {
+      case dom::element_type::INT64:
+        value = element.get_int64().value_unsafe();
+        break;
+      case dom::element_type::UINT64:
+        message_ = "expected an integer from " + NumberText(type.minInteger) + " to " +
+                   NumberText(type.maxInteger) + ", found " +
+                   NumberText(element.get_uint64().value_unsafe());
+        return false;
+      case dom::element_type::DOUBLE: {
+        // Integral values written in floating-point form (2.0, 1e3) are still integers.
+        double number = element.get_double().value_unsafe();
+        if (number != std::trunc(number) || std::fabs(number) >= 0x1p63) {
+          message_ = "expected an integer, found " + NumberText(number);
+          return false;
+        }
+        value = static_cast<std::int64_t>(number);
+        break;
+      }
+      default:
+        return Mismatch(type, element);
+    }
+    if (value < type.minInteger || value > type.maxInteger) {
+      message_ = "expected an integer from " + NumberText(type.minInteger) + " to " +
+                 NumberText(type.maxInteger) + ", found " + NumberText(value);
+      return false;
+    }
+    type.setInteger(out, value);
+    return true;
+  }
+
+  bool Record(dom::element element, void* out, const TypeInfo& type) {
+    dom::object object;
+    if (element.get_object().get(object)) return Mismatch(type, element);
+    // Documents usually list members in declaration order, so the field after the last match
+    // is tried first and the full search is only for shuffled or unknown members.
+    std::size_t next = 0;
+    for (dom::key_value_pair member : object) {
+      const FieldInfo* field = nullptr;
+      if (next < type.fieldCount && type.fields[next].name == member.key) {
+        field = &type.fields[next];
+      } else {
+        for (std::size_t i = 0; i < type.fieldCount; ++i) {
+          if (type.fields[i].name == member.key) {
+            field = &type.fields[i];
+            break;
+          }
+        }
+        if (field == nullptr) continue;
+      }
+      next = static_cast<std::size_t>(field - type.fields) + 1;
+      if (!Value(member.value, field->access(out), *field->type)) {
+        reversedPath_.emplace_back(field->name);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Array(dom::element element, void* out, const TypeInfo& type) {
+    dom::array array;
+    if (element.get_array().get(array)) return Mismatch(type, element);
+    type.clear(out);
+    type.reserve(out, array.size());
+    std::size_t index = 0;
+    for (dom::element item : array) {
+      if (!Value(item, type.append(out), *type.element)) {
+        reversedPath_.push_back("[" + NumberText(index) + "]");
+        return false;
+      }
+      ++index;
+    }
+    return true;
+  }
+
+  std::string message_;
+  std::vector<std::string> reversedPath_;
+};
+
+// Byte offset of the first byte that is not part of well-formed UTF-8, or npos.
+std::size_t FirstInvalidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char lead = bytes[i];
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + length > text.size()) return i;
+    for (std::size_t k = 1; k < length; ++k) {
+      unsigned char next = bytes[i + k];
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return i;
+    }
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// Walks every value with the On-Demand parser, which, unlike the DOM parser, can say where it
+// stopped. Used only to place an error the DOM parser has already found.
+simdjson::error_code Visit(ondemand::value value) {
+  ondemand::json_type type;
+  if (auto error = value.type().get(type)) return error;
+  switch (type) {
+    case ondemand::json_type::object: {
+      ondemand::object object;
+      if (auto error = value.get_object().get(object)) return error;
+      for (auto member : object) {
+        ondemand::field field;
+        if (auto error = std::move(member).get(field)) return error;
+        std::string_view key;
+        if (auto error = field.unescaped_key().get(key)) return error;
+        if (auto error = Visit(field.value())) return error;
+      }
+      return simdjson::SUCCESS;
+    }
+    case ondemand::json_type::array: {
+      ondemand::array array;
+      if (auto error = value.get_array().get(array)) return error;
+      for (auto item : array) {
+        ondemand::value element;
+        if (auto error = std::move(item).get(element)) return error;
+        if (auto error = Visit(element)) return error;
+      }
+      return simdjson::SUCCESS;
+    }
+    case ondemand::json_type::string:
+      return value.get_string().error();
+    case ondemand::json_type::number:
+      return value.get_number().error();
+    case ondemand::json_type::boolean:
+      return value.get_bool().error();
+    case ondemand::json_type::null: {
+      bool isNull = false;
+      if (auto error = value.is_null().get(isNull)) return error;
+      return isNull ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+    }
+  }
+  return simdjson::SUCCESS;
+}
+
+// Byte offset (from 0) at which the document goes wrong, or npos when simdjson cannot tell.
+// simdjson names the token where it stopped: for a bad string that is the token after it, for a
+// truncated document the last one.
+std::size_t ErrorOffset(std::string_view text, simdjson::error_code code) {
+  if (code == simdjson::UTF8_ERROR) return FirstInvalidUtf8(text);
+  simdjson::padded_string padded(text);
+  ondemand::parser parser;
+  ondemand::document document;
+  if (parser.iterate(padded).get(document)) return std::string_view::npos;
+  ondemand::value root;
+  simdjson::error_code error = document.get_value().get(root);
+  if (!error) error = Visit(root);
+  // After a good root value, a location that is still inside the text is trailing content.
+  const char* location = nullptr;
+  if (document.current_location().get(location))
+    return error ? text.size() : std::string_view::npos;
+  return static_cast<std::size_t>(location - padded.data());
+}
+
+void AppendIndent(std::string& out, int depth) {
+  out += '\n';
+  out.append(static_cast<std::size_t>(depth) * 4, ' ');
+}
+
+void AppendString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t plain = 0;  // start of the run of bytes copied as they are
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    out.append(text.data() + plain, i - plain);
+    plain = i + 1;
+    switch (byte) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
+  }
+  out.append(text.data() + plain, text.size() - plain);
+  out += '"';
+}
+
+template <class Number>
+void AppendNumber(std::string& out, Number value) {
+  if constexpr (std::is_floating_point_v<Number>) {
+    // JSON has no form for infinities and NaN.
+    if (!std::isfinite(value)) {
+      out += "null";
+      return;
+    }
+    // Readers take "-0" for the integer zero; the fraction keeps the sign.
+    if (value == 0 && std::signbit(value)) {
+      out += "-0.0";
+      return;
+    }
+  }
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+void WriteValue(std::string& out, const void* value, const TypeInfo& type, bool indented,
+                int depth) {
+  switch (type.kind) {
+    case Kind::Bool:
+      out += *static_cast<const bool*>(value) ? "true" : "false";
+      return;
+    case Kind::Integer:
+      AppendNumber(out, type.getInteger(value));
+      return;
+    case Kind::Float:
+      AppendNumber(out, *static_cast<const float*>(value));
+      return;
+    case Kind::Double:
+      AppendNumber(out, *static_cast<const double*>(value));
+      return;
+    case Kind::String:
+      AppendString(out, *static_cast<const std::string*>(value));
+      return;
+    case Kind::Record: {
+      out += '{';
+      for (std::size_t i = 0; i < type.fieldCount; ++i) {
+        const FieldInfo& field = type.fields[i];
+        if (i > 0) out += ',';
+        if (indented) AppendIndent(out, depth + 1);
+        AppendString(out, field.name);
+        out += indented ? ": " : ":";
+        // The accessor only forms the member's address; nothing is written through it.
+        WriteValue(out, field.access(const_cast<void*>(value)), *field.type, indented, depth + 1);
+      }
+      if (indented && type.fieldCount > 0) AppendIndent(out, depth);
+      out += '}';
+      return;
+    }
+    case Kind::Array: {
+      out += '[';
+      std::size_t count = type.size(value);
+      for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) out += ',';
+        if (indented) AppendIndent(out, depth + 1);
+        WriteValue(out, type.at(value, i), *type.element, indented, depth + 1);
+      }
+      if (indented && count > 0) AppendIndent(out, depth);
+      out += ']';
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string Read(std::string_view text, void* out, const TypeInfo& type) {
+  // Editors often save text files with a byte order mark, which is no JSON.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t skipped = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  text.remove_prefix(skipped);
+  dom::parser parser;
+  dom::element root;
+  if (simdjson::error_code code = parser.parse(text.data(), text.size()).get(root)) {
+    std::string error = "malformed JSON";
+    std::size_t offset = ErrorOffset(text, code);
+    if (offset != std::string_view::npos) error += " near byte " + NumberText(skipped + offset);
+    return error + ": " + simdjson::error_message(code);
+  }
+  Reader reader;
+  if (!reader.Value(root, out, type)) return reader.Error();
+  return {};
+}
+
+void Write(std::string& out, const void* value, const TypeInfo& type, JsonStyle style) {
+  WriteValue(out, value, type, style == JsonStyle::Indented, 0);
+}
+
+}  // namespace Velorin::JsonDetail

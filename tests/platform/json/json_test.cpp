@@ -1,0 +1,310 @@
+#include "platform/json/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace Velorin {
+namespace {
+
+enum class Shape : std::int32_t { Circle = 0, Square = 1, Star = 7 };
+
+struct Point {
+  float x = 0;
+  float y = 0;
+
+  bool operator==(const Point&) const = default;
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("x", &Point::x), JsonField("y", &Point::y));
+};
+
+struct Item {
+  std::string name;
+  Shape shape = Shape::Circle;
+  Point at;
+  std::vector<std::string> tags;
+  bool hidden = false;
+  const void* cache = nullptr;  // run-time only, not part of the document
+
+  bool operator==(const Item&) const = default;
+  static constexpr auto kFields = std::make_tuple(
+      JsonField("name", &Item::name), JsonField("shape", &Item::shape), JsonField("at", &Item::at),
+      JsonField("tags", &Item::tags), JsonField("hidden", &Item::hidden));
+};
+
+struct Catalog {
+  std::string title = "untitled";
+  std::int32_t count = 5;
+  std::int64_t serial = 0;
+  double weight = 0;
+  Point origin{1.5f, 2.5f};
+  std::vector<Item> items;
+
+  bool operator==(const Catalog&) const = default;
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("title", &Catalog::title), JsonField("count", &Catalog::count),
+                      JsonField("serial", &Catalog::serial), JsonField("weight", &Catalog::weight),
+                      JsonField("origin", &Catalog::origin), JsonField("items", &Catalog::items));
+};
+
+Catalog SmallCatalog() {
+  Catalog catalog;
+  catalog.title = "Bones";
+  catalog.count = -3;
+  catalog.serial = std::numeric_limits<std::int64_t>::max();
+  catalog.weight = 0.1;
+  catalog.origin = {0.25f, 1.05f};
+  catalog.items.push_back({"femur", Shape::Star, {0.1f, 0.5f}, {"leg", "long"}, true, nullptr});
+  catalog.items.push_back({"atlas", Shape::Square, {}, {}, false, nullptr});
+  return catalog;
+}
+
+TEST(JsonTest, WritesCompactInDeclarationOrder) {
+  EXPECT_EQ(
+      Json::Write(SmallCatalog()),
+      R"({"title":"Bones","count":-3,"serial":9223372036854775807,"weight":0.1,)"
+      R"("origin":{"x":0.25,"y":1.05},"items":[)"
+      R"({"name":"femur","shape":7,"at":{"x":0.1,"y":0.5},"tags":["leg","long"],"hidden":true},)"
+      R"({"name":"atlas","shape":1,"at":{"x":0,"y":0},"tags":[],"hidden":false}]})");
+}
+
+TEST(JsonTest, WritesIndentedOneMemberPerLine) {
+  EXPECT_EQ(Json::Write(SmallCatalog(), JsonStyle::Indented),
+            "{\n"
+            "    \"title\": \"Bones\",\n"
+            "    \"count\": -3,\n"
+            "    \"serial\": 9223372036854775807,\n"
+            "    \"weight\": 0.1,\n"
+            "    \"origin\": {\n"
+            "        \"x\": 0.25,\n"
+            "        \"y\": 1.05\n"
+            "    },\n"
+            "    \"items\": [\n"
+            "        {\n"
+            "            \"name\": \"femur\",\n"
+            "            \"shape\": 7,\n"
+            "            \"at\": {\n"
+            "                \"x\": 0.1,\n"
+            "                \"y\": 0.5\n"
+            "            },\n"
+            "            \"tags\": [\n"
+            "                \"leg\",\n"
+            "                \"long\"\n"
+            "            ],\n"
+            "            \"hidden\": true\n"
+            "        },\n"
+            "        {\n"
+            "            \"name\": \"atlas\",\n"
+            "            \"shape\": 1,\n"
+            "            \"at\": {\n"
+            "                \"x\": 0,\n"
+            "                \"y\": 0\n"
+            "            },\n"
+            "            \"tags\": [],\n"
+            "            \"hidden\": false\n"
+            "        }\n"
+            "    ]\n"
+            "}");
+}
+
+TEST(JsonTest, BothStylesReadBackEqual) {
+  const Catalog original = SmallCatalog();
+  for (JsonStyle style : {JsonStyle::Compact, JsonStyle::Indented}) {
+    Result<Catalog> read = Json::Read<Catalog>(Json::Write(original, style));
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value(), original);
+  }
+}
+
+TEST(JsonTest, ListsAtTheTopLevelReadAndWrite) {
+  std::vector<Point> points{{1, 2}, {0.5f, -0.5f}};
+  EXPECT_EQ(Json::Write(points), R"([{"x":1,"y":2},{"x":0.5,"y":-0.5}])");
+  EXPECT_EQ(Json::Write(std::vector<Point>{}, JsonStyle::Indented), "[]");
+  Result<std::vector<Point>> read = Json::Read<std::vector<Point>>(Json::Write(points));
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read.value(), points);
+}
+
+TEST(JsonTest, IgnoresUnknownMembersAndKeepsDefaultsForMissingOnes) {
+  Result<Catalog> read = Json::Read<Catalog>(R"({
+    "comment": "not a field",
+    "items": [ { "extra": {"deep": [1, {"x": "no"}]}, "name": "rib", "CategorySprite": null },
+               { "at": { "y": 0.75, "z": [] } } ],
+    "nested": [[], {}, [null, true]],
+    "weight": 2
+  })");
+  ASSERT_TRUE(read.ok()) << read.error();
+  Catalog expected;
+  expected.weight = 2;
+  expected.items.resize(2);
+  expected.items[0].name = "rib";
+  expected.items[1].at.y = 0.75f;
+  EXPECT_EQ(read.value(), expected);
+  EXPECT_EQ(read->title, "untitled");
+  EXPECT_EQ(read->count, 5);
+  EXPECT_EQ(read->origin, (Point{1.5f, 2.5f}));
+}
+
+TEST(JsonTest, MemberOrderDoesNotMatterAndALaterDuplicateWins) {
+  Result<Catalog> read = Json::Read<Catalog>(
+      R"({"items":[{"hidden":true,"name":"a"}],"origin":{"y":4,"x":3},"title":"T",)"
+      R"("count":1,"items":[{"tags":["x"],"name":"b"}],"count":2})");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->title, "T");
+  EXPECT_EQ(read->count, 2);
+  EXPECT_EQ(read->origin, (Point{3, 4}));
+  ASSERT_EQ(read->items.size(), 1u);
+  EXPECT_EQ(read->items[0].name, "b");
+  EXPECT_FALSE(read->items[0].hidden);
+  EXPECT_EQ(read->items[0].tags, std::vector<std::string>{"x"});
+}
+
+struct WithDefaults {
+  std::vector<std::int32_t> numbers{1, 2, 3};
+  static constexpr auto kFields = std::make_tuple(JsonField("numbers", &WithDefaults::numbers));
+};
+
+TEST(JsonTest, AListReplacesTheDefaultContents) {
+  Result<WithDefaults> read = Json::Read<WithDefaults>(R"({"numbers":[9]})");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->numbers, std::vector<std::int32_t>{9});
+}
+
+TEST(JsonTest, WrongTypesNameTheMemberPath) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"items":[{},{"hidden":"yes"}]})", "items[1].hidden: expected a boolean, found a string"},
+      {R"({"items":[{"at":{"x":"0.5"}}]})", "items[0].at.x: expected a number, found a string"},
+      {R"({"items":[{"tags":["a","b",3]}]})",
+       "items[0].tags[2]: expected a string, found a number"},
+      {R"({"title":null})", "title: expected a string, found null"},
+      {R"({"origin":[1,2]})", "origin: expected an object, found an array"},
+      {R"({"items":{}})", "items: expected an array, found an object"},
+      {R"({"count":1.5})", "count: expected an integer, found 1.5"},
+      {R"({"count":"1"})", "count: expected an integer, found a string"},
+      {R"({"count":2147483648})",
+       "count: expected an integer from -2147483648 to 2147483647, found 2147483648"},
+      {R"({"serial":18446744073709551615})",
+       "serial: expected an integer from -9223372036854775808 to 9223372036854775807, found "
+       "18446744073709551615"},
+      {R"({"items":[{"shape":true}]})", "items[0].shape: expected an integer, found a boolean"},
+      {R"({"origin":{"x":1e39}})", "origin.x: the number 1e+39 does not fit a 32-bit float"},
+      {R"([1,2])", "top level: expected an object, found an array"},
+  };
+  for (const Case& c : cases) {
+    Result<Catalog> read = Json::Read<Catalog>(c.json);
+    EXPECT_FALSE(read.ok()) << c.json;
+    EXPECT_EQ(read.error(), c.error) << c.json;
+  }
+}
+
+TEST(JsonTest, SkipsAByteOrderMark) {
+  Result<Catalog> read = Json::Read<Catalog>("\xEF\xBB\xBF{\"title\":\"T\"}");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->title, "T");
+}
+
+TEST(JsonTest, IntegralNumbersInFloatingFormFillIntegerFields) {
+  Result<Catalog> read = Json::Read<Catalog>(R"({"count":2.0,"serial":-1e3})");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->count, 2);
+  EXPECT_EQ(read->serial, -1000);
+}
+
+TEST(JsonTest, MalformedDocumentsGiveTheBytePosition) {
+  struct Case {
+    std::string json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"title":"a","items":[{"name":"b"})", "malformed JSON near byte 34"},
+      {R"({"title":"a"} x)", "malformed JSON near byte 14"},
+      {R"({"title":"a",})", "malformed JSON near byte 13"},
+      {R"({"title" "a"})", "malformed JSON near byte 9"},
+      {R"({"count":12x})", "malformed JSON near byte 9"},
+      {"{\"title\":\"ab\xC3(\"}", "malformed JSON near byte 12"},
+      {"{\"title\":\"\xED\xA0\x80\"}", "malformed JSON near byte 10"},
+      {"\xEF\xBB\xBF{\"title\" 1}", "malformed JSON near byte 12"},
+      {"", "malformed JSON"},
+      {R"({"title":"open)", "malformed JSON"},
+  };
+  for (const Case& c : cases) {
+    Result<Catalog> read = Json::Read<Catalog>(c.json);
+    ASSERT_FALSE(read.ok()) << c.json;
+    EXPECT_EQ(read.error().rfind(std::string(c.error) + ":", 0), 0u)
+        << c.json << "\n  gave: " << read.error();
+  }
+}
+
+TEST(JsonTest, StringsRoundTripThroughTheReader) {
+  std::string every;
+  for (int c = 0; c < 0x20; ++c) every += static_cast<char>(c);
+  every += "\"\\/\x7F";
+  const std::string texts[] = {
+      every,
+      "العظم الفخذي",         // Arabic
+      "股骨 \"长骨\"\n",      // Chinese with escapes around it
+      "Ключица 🦴",  // Cyrillic and a four-byte sequence
+      "",
+  };
+  for (const std::string& text : texts) {
+    Item item;
+    item.name = text;
+    item.tags = {text, text};
+    std::string json = Json::Write(item);
+    Result<Item> read = Json::Read<Item>(json);
+    ASSERT_TRUE(read.ok()) << read.error() << "\n  in: " << json;
+    EXPECT_EQ(read->name, text);
+    EXPECT_EQ(read->tags, item.tags);
+  }
+}
+
+TEST(JsonTest, EscapesOnlyWhatJsonRequires) {
+  Item item;
+  item.name = "a\"b\\c\nd\te\x01\x1F\r\b\f/é股";
+  std::string json = Json::Write(item);
+  EXPECT_EQ(json.substr(0, json.find(",\"shape\"")),
+            R"({"name":"a\"b\\c\nd\te\u0001\u001f\r\b\f/é股")");
+}
+
+TEST(JsonTest, FloatsUseTheShortestFormThatReadsBack) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1f, "0.1"},
+      {1.05f, "1.05"},
+      {0.25f, "0.25"},
+      {1e-7f, "1e-07"},
+      {3.4e38f, "3.4e+38"},
+      {-0.0f, "-0.0"},
+      {16777216.0f, "16777216"},
+      {std::numeric_limits<float>::max(), "3.4028235e+38"},
+      {-std::numeric_limits<float>::max(), "-3.4028235e+38"},
+      {std::numeric_limits<float>::denorm_min(), "1e-45"},
+  };
+  for (const Case& c : cases) {
+    Point point{c.value, 0};
+    std::string json = Json::Write(point);
+    EXPECT_EQ(json, std::string(R"({"x":)") + c.text + R"(,"y":0})");
+    Result<Point> read = Json::Read<Point>(json);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(std::memcmp(&read->x, &c.value, sizeof(float)), 0) << c.text;
+  }
+}
+
+TEST(JsonTest, NonFiniteNumbersWriteNull) {
+  Point point{std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()};
+  EXPECT_EQ(Json::Write(point), R"({"x":null,"y":null})");
+}
+
+}  // namespace
+}  // namespace Velorin
