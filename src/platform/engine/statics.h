@@ -38,7 +38,8 @@ class StaticInstance {
 template <class T>
 class StaticValue {
  public:
-  explicit StaticValue(T initial = T{}) : initial_(initial), value_(initial) {
+  StaticValue() : StaticValue(T{}) {}
+  explicit StaticValue(T initial) : initial_(initial), value_(initial) {
     Statics::OnReset([this] { value_ = initial_; });
   }
   StaticValue(const StaticValue&) = delete;

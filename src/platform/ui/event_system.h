@@ -1,0 +1,88 @@
+#pragma once
+// Routes the world's pointer, wheel, text and key events to the UI. When it awakes it becomes the
+// world's input router (and keeps Input's per-frame view up to date); when it is destroyed it
+// stops routing.
+//
+// Hits: the object under a screen point is the topmost one with an enabled raycast-target
+// graphic that contains the point: of the objects drawn, the last drawn wins (later roots by
+// canvas order, children over their parent, later siblings over earlier ones). Hidden objects,
+// objects under a canvas group with alpha 0 or with blocksRaycasts off, and points outside an
+// enclosing RectMask2D do not count. The colour's own alpha does not matter, so a transparent
+// image still catches the pointer. Whatever is hit covers what is below it, also when it has no
+// handler itself.
+//
+// A pointer, frame by frame as its events arrive:
+//   down  the nearest selectable up from the hit becomes the selection (nothing: the selection is
+//         cleared); the nearest PointerDownHandler up from the hit gets OnPointerDown; the nearest
+//         PointerClickHandler is remembered for the click, and the nearest DragHandler for a drag
+//         (it hears OnInitializePotentialDrag).
+//   move  once the pointer is pixelDragThreshold pixels from where it went down, the drag handler
+//         (if any) gets OnBeginDrag, the click is off, and the press handler gets OnPointerUp if it
+//         is another component; every move then goes to OnDrag.
+//   up    the press handler gets OnPointerUp; if the click is still on and the nearest
+//         PointerClickHandler up from the release's hit is the one remembered, it gets
+//         OnPointerClick; a drag gets OnEndDrag. A press that began on a button and ends
+//         elsewhere does not click it.
+//   cancel as up, without the click.
+// Wheel scrolls go to the nearest ScrollHandler up from the hit; text and keys to the selection
+// while it wants text input. Handlers are only called while their component is active and
+// enabled; widgets check for themselves whether they can be used.
+#include <map>
+
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/input.h"
+#include "platform/ui/pointer_event.h"
+
+namespace Velorin {
+
+class GameObject;
+
+class EventSystem : public Component {
+ public:
+  EventSystem() = default;
+  EventSystem(const EventSystem&) = delete;  // one per world: Instantiate leaves it out
+
+  static EventSystem* current();
+
+  // Screen pixels a pressed pointer moves before a drag begins.
+  float pixelDragThreshold = 10;
+
+  // The topmost object under a screen point, or none.
+  GameObject* Hit(Vector2 screenPoint) const;
+
+  GameObject* currentSelectedGameObject() const { return selected_.get(); }
+  // Tells the old selection it lost it and the new one it has it.
+  void SetSelectedGameObject(GameObject* object);
+  // True while the selection takes typed text: frontends show the on-screen keyboard or start
+  // text input then.
+  bool wantsTextInput() const;
+  // True while this pointer is held down.
+  bool IsPointerDown(int pointerId) const { return pointers_.count(pointerId) > 0; }
+
+  // Hands one event to Input and to the UI; the world's router calls it.
+  void Process(const InputEvent& event);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  struct Pointer {
+    PointerEventData data;
+    Handle<Component> press;
+    Handle<Component> click;
+    Handle<Component> drag;
+  };
+
+  void Down(const InputEvent& e);
+  void Move(const InputEvent& e);
+  void Up(const InputEvent& e, bool cancelled);
+  void Scroll(const InputEvent& e);
+  TextInputHandler* TextTarget() const;
+
+  std::map<int, Pointer> pointers_;
+  Handle<GameObject> selected_;
+  bool selecting_ = false;
+};
+
+}  // namespace Velorin

@@ -1,0 +1,17 @@
+#include "platform/ui/graphic.h"
+
+#include "platform/engine/rect_transform.h"
+
+namespace Velorin {
+
+Color Graphic::drawColor() const {
+  return {color.r * tintColor.r, color.g * tintColor.g, color.b * tintColor.b,
+          color.a * tintColor.a};
+}
+
+bool Graphic::Raycast(Vector2 screenPoint) const {
+  auto* rt = rectTransform();
+  return rt && rt->ContainsScreenPoint(screenPoint);
+}
+
+}  // namespace Velorin

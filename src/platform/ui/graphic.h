@@ -1,0 +1,27 @@
+#pragma once
+// The base of everything the UI draws. The renderer draws a graphic over its RectTransform's
+// rectangle in `color` × `tintColor`, with the alpha of the canvas groups above it; the event
+// system hits it when `raycastTarget` is on.
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace Velorin {
+
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  // Off: the pointer goes through to whatever is below.
+  bool raycastTarget = true;
+  // Off: not clipped by the rectangle masks above it.
+  bool maskable = true;
+  // Written by the widgets' state transitions (a pressed button's tint, a toggle's checkmark),
+  // kept apart from `color`, which belongs to the scene and to tweens.
+  Color tintColor = Color::White();
+
+  // What the renderer multiplies the pixels by, before the canvas groups' alpha.
+  Color drawColor() const;
+  // Whether a screen point hits this graphic; the rectangle by default.
+  virtual bool Raycast(Vector2 screenPoint) const;
+};
+
+}  // namespace Velorin

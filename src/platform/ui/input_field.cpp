@@ -1,0 +1,164 @@
+#include "platform/ui/input_field.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/event_system.h"
+
+namespace Velorin {
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+std::size_t CodePointCount(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return !IsContinuation(static_cast<unsigned char>(c)); }));
+}
+
+// The start of the character at or before `i`.
+std::size_t Boundary(std::string_view s, std::size_t i) {
+  i = std::min(i, s.size());
+  while (i > 0 && i < s.size() && IsContinuation(static_cast<unsigned char>(s[i]))) --i;
+  return i;
+}
+
+std::size_t Next(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return s.size();
+  ++i;
+  while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i]))) ++i;
+  return i;
+}
+
+std::size_t Prev(std::string_view s, std::size_t i) {
+  if (i == 0) return 0;
+  --i;
+  while (i > 0 && IsContinuation(static_cast<unsigned char>(s[i]))) --i;
+  return i;
+}
+
+}  // namespace
+
+std::string InputField::Clean(std::string_view s, std::size_t room) const {
+  std::string out;
+  std::size_t taken = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t next = Next(s, i);
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    bool lineBreak = c == '\n' || c == '\r';
+    bool control = c < 0x20 && !lineBreak && c != '\t';
+    if (!control && !(lineBreak && lineType == LineType::SingleLine)) {
+      if (characterLimit > 0 && taken >= room) break;
+      out.append(s.substr(i, next - i));
+      ++taken;
+    }
+    i = next;
+  }
+  return out;
+}
+
+void InputField::Set(std::string text, bool notify) {
+  std::string cleaned =
+      Clean(text, characterLimit > 0 ? static_cast<std::size_t>(characterLimit) : 0);
+  if (cleaned == text_) return;
+  text_ = std::move(cleaned);
+  caret_ = Boundary(text_, caret_);
+  Changed(notify);
+}
+
+void InputField::Changed(bool notify) {
+  UpdateLabel();
+  if (notify) onValueChanged.Invoke(text_);
+}
+
+void InputField::UpdateLabel() {
+  if (textComponent) textComponent->text = text_;
+  if (placeholder) placeholder->enabled = text_.empty();
+}
+
+void InputField::SetCaretPosition(std::size_t bytes) { caret_ = Boundary(text_, bytes); }
+
+void InputField::ActivateInputField() {
+  if (!IsInteractable()) return;
+  caret_ = text_.size();
+  focused_ = true;
+  if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject() != gameObject())
+    es->SetSelectedGameObject(gameObject());
+}
+
+void InputField::DeactivateInputField() {
+  if (!focused_) return;
+  focused_ = false;
+  onEndEdit.Invoke(text_);
+}
+
+void InputField::OnEnable() {
+  Selectable::OnEnable();
+  focused_ = false;
+  caret_ = Boundary(text_, caret_);
+  UpdateLabel();
+}
+
+void InputField::OnDisable() {
+  DeactivateInputField();
+  Selectable::OnDisable();
+}
+
+void InputField::VisitReferences(ReferenceMap& map) {
+  Selectable::VisitReferences(map);
+  map(textComponent);
+  map(placeholder);
+  onValueChanged.VisitReferences(map);
+  onEndEdit.VisitReferences(map);
+}
+
+void InputField::OnPointerClick(const PointerEventData& data) {
+  // FIXME: a tap on a focused field keeps the caret where it is; putting it under the finger
+  // needs the glyph positions of the renderer's layout.
+  if (data.button != 0 || focused_) return;
+  ActivateInputField();
+}
+
+void InputField::OnDeselect() { DeactivateInputField(); }
+
+void InputField::OnTextInput(const std::string& typed) {
+  if (!focused_) return;
+  std::size_t used = CodePointCount(text_);
+  std::size_t limit = static_cast<std::size_t>(std::max(characterLimit, 0));
+  std::string insert = Clean(typed, limit > used ? limit - used : 0);
+  if (insert.empty()) return;
+  text_.insert(caret_, insert);
+  caret_ += insert.size();
+  Changed(true);
+}
+
+void InputField::OnKey(Key key) {
+  if (!focused_) return;
+  switch (key) {
+    case Key::Backspace:
+      if (caret_ > 0) {
+        std::size_t from = Prev(text_, caret_);
+        text_.erase(from, caret_ - from);
+        caret_ = from;
+        Changed(true);
+      }
+      break;
+    case Key::Delete:
+      if (caret_ < text_.size()) {
+        text_.erase(caret_, Next(text_, caret_) - caret_);
+        Changed(true);
+      }
+      break;
+    case Key::Left: caret_ = Prev(text_, caret_); break;
+    case Key::Right: caret_ = Next(text_, caret_); break;
+    case Key::Home: caret_ = 0; break;
+    case Key::End: caret_ = text_.size(); break;
+    case Key::Enter:
+      if (lineType == LineType::SingleLine) DeactivateInputField();
+      else OnTextInput("\n");
+      break;
+    case Key::Back:
+    case Key::None: break;
+  }
+}
+
+}  // namespace Velorin

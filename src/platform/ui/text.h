@@ -1,0 +1,87 @@
+#pragma once
+// A text label. The renderer lays the text out in the label's rectangle with these settings;
+// layout groups get the label's preferred size through the measuring function, which the
+// renderer replaces with one that uses the real fonts (the default estimates from the font
+// size, so that layout works headless and in tests).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_utility.h"
+
+namespace Velorin {
+
+struct FontAsset;
+
+enum class FontStyle { Normal, Bold, Italic, BoldItalic };
+
+// Where the text sits in its rectangle.
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+// The share of the free space left of (x) and above (y) an item with this alignment: 0, 0.5, 1.
+float HorizontalAlignment(TextAnchor anchor);
+float VerticalAlignmentFromTop(TextAnchor anchor);
+
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+class Text : public Graphic, public LayoutSource {
+ public:
+  std::string text;
+  std::string fontName;
+  std::shared_ptr<FontAsset> font;  // none: the renderer's default font
+  int fontSize = 14;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  // Best fit picks the largest size in [min, max] at which the text fits the rectangle.
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  float lineSpacing = 1;
+  // Markup (<b>, <i>, <color=...>, <size=...>) is drawn as styles rather than shown.
+  bool supportRichText = true;
+
+  // Size of `plainText` laid out by `label`'s font settings at `fontSize`, wrapped at
+  // `wrapWidth` (0 or less: no wrapping).
+  using Measurer = std::function<Vector2(const Text& label, std::string_view plainText,
+                                         int fontSize, float wrapWidth)>;
+  // Installs the measuring function; an empty one restores the estimate.
+  static void SetMeasurer(Measurer measurer);
+  static Vector2 EstimateSize(const Text& label, std::string_view plainText, int fontSize,
+                              float wrapWidth);
+
+  // What is shown: the text without its markup when rich text is on.
+  std::string plainText() const;
+  // The text's size at `size`, wrapped at `wrapWidth` (0 or less: no wrapping). The last answer
+  // is kept, so asking again in an unchanged frame costs a comparison.
+  Vector2 Measure(int size, float wrapWidth) const;
+  // The size the text is drawn at: fontSize, or with best fit the largest size that fits.
+  int ResolvedFontSize() const;
+
+  float PreferredSize(Axis axis) const override;
+
+ private:
+  struct MeasureCache {
+    std::string text;
+    const void* font = nullptr;
+    int size = -1;
+    float wrap = 0;
+    FontStyle style = FontStyle::Normal;
+    float lineSpacing = 0;
+    bool rich = false;
+    Vector2 result;
+  };
+  // Layout asks for the unwrapped width and the wrapped height in turn: keep both answers.
+  mutable MeasureCache cache_[2];
+  mutable int nextCache_ = 0;
+};
+
+}  // namespace Velorin

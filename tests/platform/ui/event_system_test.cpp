@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_fixture.h"
+
+namespace Velorin {
+namespace {
+
+using Testing::Box;
+using Testing::ImageBox;
+
+class EventSystemTest : public Testing::UiTest {
+ protected:
+  EventSystemTest() {
+    panel = Box("Panel", canvas, {0, 0, 1080, 1920});
+    buttonObject = ImageBox("Button", panel, {100, 100, 200, 100});
+    button = buttonObject->AddComponent<Button>();
+    button->onClick.AddListener([this] { ++clicks; });
+  }
+
+  static constexpr Vector2 kOnButton{150, 150};
+  static constexpr Vector2 kOffButton{600, 600};
+
+  GameObject* panel;
+  GameObject* buttonObject;
+  Button* button;
+  int clicks = 0;
+};
+
+TEST_F(EventSystemTest, PressAndReleaseOnAButtonClicksItOnce) {
+  Tap(kOnButton);
+  EXPECT_EQ(clicks, 1);
+  Frames(2);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, ClickFiresOnReleaseOnlyOverThePressedButton) {
+  Press(kOnButton);
+  Frames(1);
+  EXPECT_TRUE(button->isPressed());
+  EXPECT_EQ(clicks, 0);
+  Release(kOffButton);
+  Frames(1);
+  EXPECT_FALSE(button->isPressed());
+  EXPECT_EQ(clicks, 0);
+
+  // Pressed elsewhere and released on the button: no click either.
+  Press(kOffButton);
+  Release(kOnButton);
+  Frames(1);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EventSystemTest, ReleaseOnAChildOfTheButtonStillClicksIt) {
+  auto* label = Box("Label", buttonObject, {0, 0, 200, 100});
+  label->AddComponent<Text>()->text = "Go";
+  EXPECT_EQ(events->Hit(kOnButton), label);
+  Tap(kOnButton);
+  EXPECT_EQ(clicks, 1);
+}
+
+// Each case changes the scene after the button is built; a tap on the button must not click it.
+struct BlockCase {
+  const char* name;
+  std::function<void(GameObject* panel, GameObject* buttonObject, Button* button)> arrange;
+};
+
+class EventSystemBlockTest : public EventSystemTest,
+                             public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(EventSystemBlockTest, TapDoesNotClick) {
+  GetParam().arrange(panel, buttonObject, button);
+  Tap(kOnButton);
+  EXPECT_EQ(clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventSystemBlockTest,
+    ::testing::Values(
+        BlockCase{"CoveredByALaterImage",
+                  [](GameObject* panel, GameObject*, Button*) {
+                    Testing::ImageBox("Cover", panel, {0, 0, 500, 500});
+                  }},
+        BlockCase{"CoveredByATransparentImage",
+                  [](GameObject* panel, GameObject*, Button*) {
+                    auto* cover = Testing::ImageBox("Cover", panel, {0, 0, 500, 500});
+                    cover->GetComponent<Image>()->color = Color::Clear();
+                  }},
+        BlockCase{"NotInteractable",
+                  [](GameObject*, GameObject*, Button* b) { b->interactable = false; }},
+        BlockCase{"AncestorGroupNotInteractable",
+                  [](GameObject* panel, GameObject*, Button*) {
+                    panel->AddComponent<CanvasGroup>()->interactable = false;
+                  }},
+        BlockCase{"Hidden", [](GameObject*, GameObject* o, Button*) { o->SetActive(false); }},
+        BlockCase{"ParentHidden", [](GameObject* p, GameObject*, Button*) { p->SetActive(false); }},
+        BlockCase{"ButtonDisabled", [](GameObject*, GameObject*, Button* b) { b->enabled = false; }},
+        BlockCase{"GroupFadedOut",
+                  [](GameObject* panel, GameObject*, Button*) {
+                    panel->AddComponent<CanvasGroup>()->alpha = 0;
+                  }},
+        BlockCase{"GroupDoesNotBlockRaycasts",
+                  [](GameObject* panel, GameObject*, Button*) {
+                    panel->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+                  }},
+        BlockCase{"ImageIsNoRaycastTarget",
+                  [](GameObject*, GameObject* o, Button*) {
+                    o->GetComponent<Image>()->raycastTarget = false;
+                  }},
+        BlockCase{"OutsideAnEnclosingMask",
+                  [](GameObject* panel, GameObject*, Button*) {
+                    panel->rectTransform()->sizeDelta = {120, 120};  // clips at x = 120
+                    panel->AddComponent<RectMask2D>();
+                  }},
+        BlockCase{"UnderAHigherCanvas",
+                  [](GameObject*, GameObject*, Button*) {
+                    auto* overlay = Testing::ImageBox("Overlay", nullptr, {0, 0, 1080, 1920});
+                    overlay->AddComponent<Canvas>()->sortingOrder = 5;
+                    // Scene order alone would put the overlay first; the order lifts it.
+                    overlay->SetSiblingIndex(0);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventSystemTest, CoverThatLetsThePointerThroughDoesNotBlock) {
+  auto* cover = ImageBox("Cover", panel, {0, 0, 500, 500});
+  cover->GetComponent<Image>()->raycastTarget = false;
+  auto* faded = ImageBox("Faded", panel, {0, 0, 500, 500});
+  faded->AddComponent<CanvasGroup>()->alpha = 0;
+  Tap(kOnButton);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, HitFindsTheTopmostObject) {
+  auto* child = ImageBox("Child", buttonObject, {0, 0, 50, 50});
+  EXPECT_EQ(events->Hit({110, 110}), child);   // deeper wins over its parent
+  EXPECT_EQ(events->Hit({180, 180}), buttonObject);
+  EXPECT_EQ(events->Hit(kOffButton), nullptr);  // the panel has no graphic
+  auto* later = ImageBox("Later", panel, {170, 170, 50, 50});
+  EXPECT_EQ(events->Hit({180, 180}), later);    // later siblings over earlier ones
+}
+
+TEST_F(EventSystemTest, ButtonRemovedDuringItsClickIsSafe) {
+  button->onClick.AddListener([this] { GameObject::Destroy(buttonObject); });
+  Tap(kOnButton);
+  EXPECT_EQ(clicks, 1);
+  Tap(kOnButton);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, PressTintsTheButtonAndDisabledDims) {
+  Image* image = buttonObject->GetComponent<Image>();
+  Frames(1);
+  EXPECT_EQ(image->tintColor, button->colors.normalColor);
+  Press(kOnButton);
+  Frames(1);
+  EXPECT_EQ(image->tintColor, button->colors.pressedColor);
+  Release(kOnButton);
+  button->interactable = false;
+  Frames(1);
+  EXPECT_EQ(image->tintColor, button->colors.disabledColor);
+  EXPECT_EQ(image->color, Color::White());  // the scene's colour is left alone
+}
+
+TEST_F(EventSystemTest, DestroyedEventSystemStopsRouting) {
+  GameObject::Destroy(events->gameObject());
+  Frames(1);
+  EXPECT_EQ(EventSystem::current(), nullptr);
+  Tap(kOnButton);
+  EXPECT_EQ(clicks, 0);
+}
+
+// Records the pointer calls that reach it.
+struct Probe : Component, PointerDownHandler, PointerUpHandler, PointerClickHandler,
+               BeginDragHandler, DragHandler, EndDragHandler {
+  std::vector<std::string>* journal = nullptr;
+  explicit Probe(std::vector<std::string>* j) : journal(j) {}
+  void OnPointerDown(const PointerEventData&) override { journal->push_back("down"); }
+  void OnPointerUp(const PointerEventData&) override { journal->push_back("up"); }
+  void OnPointerClick(const PointerEventData&) override { journal->push_back("click"); }
+  void OnBeginDrag(const PointerEventData& d) override {
+    journal->push_back("begin " + std::to_string(static_cast<int>(d.position.x)));
+  }
+  void OnDrag(const PointerEventData& d) override {
+    journal->push_back("drag " + std::to_string(static_cast<int>(d.position.x)));
+  }
+  void OnEndDrag(const PointerEventData&) override { journal->push_back("end"); }
+};
+
+TEST_F(EventSystemTest, DragPastTheThresholdCancelsTheClick) {
+  std::vector<std::string> journal;
+  auto* target = ImageBox("Target", panel, {500, 500, 300, 300});
+  target->AddComponent<Probe>(&journal);
+  Press({600, 600});
+  Move({605, 600});  // within the threshold: still a click
+  Move({612, 600});
+  Move({640, 600});
+  Release({640, 600});
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"down", "begin 612", "drag 612", "drag 640", "up",
+                                               "end"}));
+  journal.clear();
+  Press({600, 600});
+  Move({605, 600});
+  Release({605, 600});
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST_F(EventSystemTest, DragOverAButtonGoesToTheDragHandlerAboveIt) {
+  std::vector<std::string> journal;
+  panel->AddComponent<Probe>(&journal);
+  Press(kOnButton);
+  Move(kOnButton + Vector2{0, 50});
+  Release(kOnButton);
+  Frames(1);
+  // The button got the press and lost it when the drag began; the panel got the drag.
+  EXPECT_EQ(journal, (std::vector<std::string>{"begin 150", "drag 150", "end"}));
+  EXPECT_FALSE(button->isPressed());
+  EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+}  // namespace Velorin
