@@ -1,0 +1,19 @@
+#pragma once
+// Labels that join a localized word with a value, mirrored while a right-to-left language is
+// current (the stored Arabic texts are already in display order; only the joining flips).
+#include <string>
+#include <string_view>
+
+namespace Velorin {
+
+enum class LabelJoin {
+  Colon,  // "{0}: {1}", mirrored "{1} :{0}"
+  Space,  // "{0} {1}", mirrored "{1} {0}"
+};
+
+std::string ComposeLabel(std::string_view word, std::string_view value, LabelJoin join);
+// The same with the direction given, for callers that already know it.
+std::string ComposeLabel(std::string_view word, std::string_view value, LabelJoin join,
+                         bool rightToLeft);
+
+}  // namespace Velorin

@@ -1,0 +1,30 @@
+#pragma once
+// Lists every screen and popup of the main scene, chooses the first screen at start-up and
+// routes menu choices to screens.
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/statics.h"
+
+namespace Velorin {
+
+class GameObject;
+class Screen;
+
+class ScreenManager : public Component {
+ public:
+  static inline StaticInstance<ScreenManager> Instance;
+
+  std::vector<Screen*> screens;
+  std::vector<GameObject*> PopupWindows;
+
+  void Awake() override { Instance = this; }
+
+  void VisitReferences(ReferenceMap& map) override {
+    for (auto*& s : screens) map(s);
+    for (auto*& p : PopupWindows) map(p);
+  }
+};
+
+}  // namespace Velorin

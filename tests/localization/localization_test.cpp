@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "localization/label_composer.h"
+#include "support/content_world.h"
+
+namespace Velorin {
+namespace {
+
+class LocalizationTest : public Testing::ContentWorld {};
+
+TEST_F(LocalizationTest, ChangeLanguageStoresTheTagFiresFontThenTextEvents) {
+  StartManagers();
+  auto arabicFont = std::make_shared<FontAsset>();
+  LocalizationManager::Instance->Languages[4].font = arabicFont;
+  std::vector<std::string> order;
+  std::shared_ptr<FontAsset> fontSeen;
+  LocalizationManager::OnFontChanged.Add([&](std::shared_ptr<FontAsset> f) {
+    order.push_back("font");
+    fontSeen = f;
+  });
+  LocalizationManager::OnLanguageChanged.Add([&] {
+    order.push_back("texts:" + CurrentTexts().score);
+  });
+
+  LocalizationManager::ChangeLanguage("ar");
+  EXPECT_EQ(PlayerPrefs::GetString("LanguageTag"), "ar");
+  EXPECT_EQ(order, (std::vector<std::string>{"font", "texts:ﺔﺠﻴﺘﻨﻟﺍ"}));
+  EXPECT_EQ(fontSeen, arabicFont);
+  EXPECT_TRUE(LocalizationManager::isRightToLeftLanguage());
+  EXPECT_EQ(ComposeLabel(CurrentTexts().score, "120", LabelJoin::Colon), "120 :ﺔﺠﻴﺘﻨﻟﺍ");
+
+  // The same tag again reloads and fires both events again.
+  LocalizationManager::ChangeLanguage("ar");
+  EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(LocalizationTest, UnknownTagIsStoredAndFallsBackToEnglish) {
+  StartManagers();
+  int changed = 0;
+  LocalizationManager::OnLanguageChanged.Add([&] { ++changed; });
+  LocalizationManager::ChangeLanguage("de");
+  EXPECT_EQ(PlayerPrefs::GetString("LanguageTag"), "de");
+  EXPECT_EQ(LocalizationManager::CurrentLanguage()->tag, "en");
+  EXPECT_FALSE(LocalizationManager::isRightToLeftLanguage());
+  EXPECT_EQ(changed, 0) << "no text file for de: the record stays and nothing fires";
+  EXPECT_EQ(CurrentTexts().startQuiz, "Start quiz");
+}
+
+TEST_F(LocalizationTest, StoredTagLoadsItsTextsWhenTheManagerIsCreated) {
+  PlayerPrefs::SetString("LanguageTag", "ar");
+  StartManagers();
+  EXPECT_EQ(CurrentTexts().score, "ﺔﺠﻴﺘﻨﻟﺍ");
+  EXPECT_EQ(LocalizationManager::CurrentLanguage()->tag, "ar");
+}
+
+TEST(LabelComposerTest, MirrorsForRightToLeft) {
+  EXPECT_EQ(ComposeLabel("Score", "12", LabelJoin::Colon, false), "Score: 12");
+  EXPECT_EQ(ComposeLabel("Score", "12", LabelJoin::Colon, true), "12 :Score");
+  EXPECT_EQ(ComposeLabel("Arm", "Quiz", LabelJoin::Space, false), "Arm Quiz");
+  EXPECT_EQ(ComposeLabel("Arm", "Quiz", LabelJoin::Space, true), "Quiz Arm");
+}
+
+}  // namespace
+}  // namespace Velorin
