@@ -1,6 +1,7 @@
 #include "localization/language_button_updater.h"
 
 #include "localization/localization_manager.h"
+#include "platform/engine/game_object.h"
 #include "platform/ui/image.h"
 
 namespace Velorin {

@@ -56,6 +56,7 @@ class Component : public Object {
 
   GameObject* gameObject() const { return gameObject_; }
   RectTransform* rectTransform() const;
+  // Defined in game_object.h: include it where this is called.
   template <class T>
   T* GetComponent() const;
 
