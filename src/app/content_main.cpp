@@ -1,9 +1,12 @@
-// The developer commands that build the quiz data file.
-#include <cstdio>
+// The content command line: converts the older data sets, exports the quiz data as one line,
+// checks for missing pictures, and previews difficulties and quizzes for content authors.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "content/tools/content_commands.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::puts("velorin-content: no commands yet");
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return Velorin::ContentCommands::Run(args, std::cout, std::cerr);
 }

@@ -19,7 +19,7 @@ class ContentWorld : public TestWorld {
   // Builds the main scene's content managers, as a scene load would: every Awake, then every
   // Start (which restores the language and loads the data).
   void StartManagers() {
-    world.RegisterScene(1, "Main", [this](Scene&) {
+    world.RegisterScene(1, "Main", [](Scene&) {
       auto* lm = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
       for (auto [tag, rtl] : std::vector<std::pair<std::string, bool>>{
                {"en", false}, {"es", false}, {"fr", false}, {"it", false},

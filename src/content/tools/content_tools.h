@@ -1,0 +1,26 @@
+#pragma once
+// Developer commands over the catalogue's loaded content: writing it back out as one line of
+// JSON, and listing the image questions whose picture cannot be loaded.
+#include <filesystem>
+#include <vector>
+
+#include "content/game_manager.h"
+#include "platform/engine/result.h"
+
+namespace Velorin {
+
+class ContentTools {
+ public:
+  static constexpr const char* kOneLineFile = "_App/Resources/ONELINER.txt";
+
+  // Writes the loaded content as compact JSON to _App/Resources/ONELINER.txt under `dataFolder`;
+  // the path written, or why nothing was written.
+  static Result<std::filesystem::path> ExPORT(const GameManager& catalogue,
+                                              const std::filesystem::path& dataFolder);
+
+  // Logs every image question without a question text or without a loadable picture, then the
+  // whole list; returns the same list, empty when every picture loads.
+  static std::vector<const QuizQuestion*> CheckImagesExist(const GameManager& catalogue);
+};
+
+}  // namespace Velorin
