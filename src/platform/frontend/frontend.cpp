@@ -1,0 +1,75 @@
+#include "platform/frontend/frontend.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/scene_drawer.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/render/text_renderer.h"
+
+namespace Velorin {
+
+Frontend::Frontend(World& world, FrontendOptions options)
+    : clearColor(options.clearColor), world_(world), text_(std::make_unique<TextRenderer>()) {}
+
+Frontend::~Frontend() { Detach(); }
+
+void Frontend::Detach() {
+  world_.SetDrawHandler({});
+  if (renderer_ && Renderer::Current() == renderer_.get()) Renderer::SetCurrent(nullptr);
+  drawer_.reset();
+  renderer_.reset();
+}
+
+void Frontend::Attach(std::unique_ptr<SdlRenderer> renderer) {
+  renderer_ = std::move(renderer);
+  if (!renderer_) return;  // the world still runs; nothing is drawn
+  drawer_ = std::make_unique<SceneDrawer>(*renderer_, *text_);
+  Renderer::SetCurrent(renderer_.get());
+  world_.SetDrawHandler([this] { DrawFrame(); });
+}
+
+int Frontend::Run() {
+  while (Step()) {
+  }
+  return 0;
+}
+
+Size Frontend::screenSize() const { return renderer_ ? renderer_->outputSize() : Size{}; }
+
+Renderer* Frontend::renderer() const { return renderer_.get(); }
+
+void Frontend::CheckScreen() {
+  Size size = screenSize();
+  const Scene* scene = world_.activeScene();
+  if (sized_ && size == lastSize_ && scene == lastScene_) return;
+  sized_ = true;
+  lastSize_ = size;
+  lastScene_ = scene;
+  if (resize_ && size.width > 0 && size.height > 0) resize_(size.width, size.height);
+}
+
+void Frontend::DrawFrame() {
+  // A scene loaded during this frame gets its canvas scaled before it is first drawn.
+  CheckScreen();
+  renderer_->BeginFrame(clearColor);
+  drawer_->Draw(world_);
+  renderer_->EndFrame();
+}
+
+TexturePtr Frontend::Capture() {
+  if (!renderer_) return nullptr;
+  Size s = screenSize();
+  return renderer_->ReadPixels({0, 0, static_cast<float>(s.width), static_cast<float>(s.height)});
+}
+
+bool Frontend::Screenshot(const std::filesystem::path& path) {
+  TexturePtr picture = Capture();
+  if (!picture) {
+    Log::Error("no picture to save to " + path.string());
+    return false;
+  }
+  return SavePng(*picture, path);
+}
+
+}  // namespace Velorin

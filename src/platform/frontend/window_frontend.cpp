@@ -1,0 +1,206 @@
+#include "platform/frontend/window_frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/sdl_mixer_backend.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/render/sdl_handles.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/ui/event_system.h"
+
+namespace Velorin {
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+constexpr int kPausedWaitMs = 250;
+
+Key KeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return Key::None;
+  }
+}
+
+}  // namespace
+
+struct WindowFrontend::Window {
+  SdlWindowPtr window;
+  ~Window() {
+    window.reset();
+    SDL_QuitSubSystem(kSubsystems);
+  }
+};
+
+std::unique_ptr<WindowFrontend> WindowFrontend::Create(World& world, FrontendOptions options) {
+  // Touches are handled as touches; the mouse events SDL would make up from them would double them.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto window = std::make_unique<Window>();
+  window->window.reset(SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window->window) {
+    Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<WindowFrontend>(new WindowFrontend(world, options, std::move(window)));
+}
+
+WindowFrontend::WindowFrontend(World& world, FrontendOptions options, std::unique_ptr<Window> window)
+    : Frontend(world, options), window_(std::move(window)) {
+  Attach(SdlRenderer::CreateForWindow(window_->window.get()));
+  Audio::SetBackend(std::make_unique<SdlMixerBackend>());
+  // Desktop SDL starts with text input on; it runs only while a field wants it.
+  SDL_StopTextInput();
+  start_ = last_ = SDL_GetPerformanceCounter();
+}
+
+WindowFrontend::~WindowFrontend() {
+  SDL_StopTextInput();
+  Detach();  // the renderer goes before its window
+}
+
+double WindowFrontend::clock() const {
+  return static_cast<double>(last_ - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+Vector2 WindowFrontend::FromWindow(float x, float y) const {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_->window.get(), &w, &h);
+  SDL_GetWindowSizeInPixels(window_->window.get(), &pw, &ph);
+  float sx = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1;
+  float sy = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1;
+  return {x * sx, static_cast<float>(ph) - y * sy};
+}
+
+int WindowFrontend::FingerPointer(long long fingerId, bool landing) {
+  auto it = fingers_.find(fingerId);
+  if (it != fingers_.end()) return it->second;
+  if (!landing) return -1;
+  int id = 1;
+  for (bool taken = true; taken; ) {
+    taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& kv) { return kv.second == id; });
+    if (taken) ++id;
+  }
+  fingers_[fingerId] = id;
+  return id;
+}
+
+void WindowFrontend::Handle(const SDL_Event& e) {
+  InputEvent in;
+  switch (e.type) {
+    case SDL_QUIT:
+      Quit();
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: paused_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED: paused_ = false; break;
+        default: break;
+      }
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      in.type = e.type == SDL_MOUSEBUTTONDOWN ? InputType::PointerDown : InputType::PointerUp;
+      in.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      in.type = InputType::PointerMove;
+      in.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      in.type = InputType::Scroll;
+      in.scroll = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+      in.position = FromWindow(static_cast<float>(mx), static_cast<float>(my));
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int id = FingerPointer(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+      if (id < 0) return;
+      if (e.type == SDL_FINGERUP) fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
+      Size s = screenSize();
+      in.type = e.type == SDL_FINGERDOWN ? InputType::PointerDown
+                : e.type == SDL_FINGERUP ? InputType::PointerUp
+                                         : InputType::PointerMove;
+      in.pointerId = id;
+      // Fingers come in fractions of the window, from the top-left.
+      in.position = {e.tfinger.x * static_cast<float>(s.width), (1 - e.tfinger.y) * static_cast<float>(s.height)};
+      break;
+    }
+    case SDL_TEXTINPUT:
+      in.type = InputType::Text;
+      in.text = e.text.text;
+      break;
+    case SDL_KEYDOWN:
+      in.type = InputType::Key;
+      in.key = KeyOf(e.key.keysym.sym);
+      if (in.key == Key::None) return;
+      break;
+    default:
+      return;
+  }
+  world().QueueInput(std::move(in));
+}
+
+void WindowFrontend::UpdateTextInput() {
+  EventSystem* events = EventSystem::current();
+  bool wanted = events && events->wantsTextInput();
+  if (wanted && !SDL_IsTextInputActive()) SDL_StartTextInput();
+  if (!wanted && SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
+bool WindowFrontend::Step() {
+  if (quitting()) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+  while (paused_ && !quitting()) {
+    // Away: sleep until something happens, and do not count the time away as a frame.
+    if (SDL_WaitEventTimeout(&e, kPausedWaitMs)) Handle(e);
+    last_ = SDL_GetPerformanceCounter();
+  }
+  if (quitting()) return false;
+
+  Uint64 now = SDL_GetPerformanceCounter();
+  float delta = static_cast<float>(static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  last_ = now;
+  lastDelta_ = std::clamp(delta, 0.0f, kMaxFrameTime);
+
+  CheckScreen();
+  world().Step(lastDelta_);
+  if (auto* r = sdlRenderer()) r->Present();
+  UpdateTextInput();
+  return !quitting();
+}
+
+}  // namespace Velorin

@@ -1,0 +1,57 @@
+#pragma once
+// The world in a window: a resizable portrait window (high-DPI aware; world coordinates are the
+// drawable's pixels), drawn by an accelerated, vsynced renderer, stepped with the real time
+// between frames, with sound through SDL_mixer.
+//
+// Input, as the world receives it (pixels, origin bottom-left):
+//   - the left mouse button and the mouse's motion are pointer 0;
+//   - fingers are pointers 1, 2, ... (the lowest free id when a finger lands), and the mouse
+//     events SDL makes up from touches are ignored;
+//   - the wheel is a Scroll at the mouse's position;
+//   - Escape and the phone's back key are Key::Back; Return, Backspace, Delete, the arrows,
+//     Home and End their keys; committed text (SDL_TEXTINPUT) is a Text event. SDL's text input
+//     runs only while the event system's selection wants text, so an on-screen keyboard shows
+//     exactly then. Text still being composed in an input method is left to the method's own
+//     window.
+// While the window is hidden or minimised the world does not step: the frontend sleeps in
+// SDL_WaitEventTimeout until it is shown again, and the time spent away does not count as one
+// long frame.
+#include <map>
+#include <memory>
+
+#include "platform/frontend/frontend.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Velorin {
+
+class WindowFrontend : public Frontend {
+ public:
+  // The longest frame the world is told about, so a stall does not become a jump.
+  static constexpr float kMaxFrameTime = 0.25f;
+
+  // Null, with the error logged, when no window can be opened (no display).
+  static std::unique_ptr<WindowFrontend> Create(World& world, FrontendOptions options = {});
+  ~WindowFrontend() override;
+
+  bool Step() override;
+  double clock() const override;
+  float frameTime() const override { return lastDelta_; }
+
+ private:
+  struct Window;
+  WindowFrontend(World& world, FrontendOptions options, std::unique_ptr<Window> window);
+  void Handle(const SDL_Event& e);
+  Vector2 FromWindow(float x, float y) const;
+  int FingerPointer(long long fingerId, bool landing);
+  void UpdateTextInput();
+
+  std::unique_ptr<Window> window_;
+  std::map<long long, int> fingers_;
+  bool paused_ = false;
+  unsigned long long start_ = 0, last_ = 0;
+  float lastDelta_ = 1.0f / 60;
+};
+
+}  // namespace Velorin

@@ -1,0 +1,12 @@
+#pragma once
+// Writes a texture as a PNG file (through SDL_image); false, with the error logged, when it
+// cannot.
+#include <filesystem>
+
+#include "platform/render/texture.h"
+
+namespace Velorin {
+
+bool SavePng(const Texture& texture, const std::filesystem::path& path);
+
+}  // namespace Velorin

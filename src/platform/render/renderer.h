@@ -1,0 +1,70 @@
+#pragma once
+// What the scene drawer draws through: textured quads, solid rectangles and clip rectangles, in
+// screen coordinates (pixels, origin at the bottom-left, y up, as world coordinates are). The
+// backend flips y. A frame is BeginFrame, the draws, EndFrame; Present shows it. Until the next
+// BeginFrame the finished frame stays readable with ReadPixels, so a capture taken at the end of
+// a frame sees what was drawn.
+#include <memory>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/render/texture.h"
+
+namespace Velorin {
+
+// A corner of a drawn triangle: a screen point and where it samples the texture, as fractions of
+// the texture's width and height with v from the top row.
+struct Vertex {
+  Vector2 position;
+  Vector2 uv;
+};
+
+struct Size {
+  int width = 0, height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // The renderer of the running frontend, null when there is none (plain engine tests).
+  static Renderer* Current() { return current_; }
+  static void SetCurrent(Renderer* renderer) { current_ = renderer; }
+
+  virtual Size outputSize() const = 0;
+
+  virtual void BeginFrame(Color clear) = 0;
+  // `source` is in the texture's pixels with rows from the top, as the texture stores them; an
+  // empty source means the whole texture. `tint` multiplies the texels, alpha included.
+  virtual void DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) = 0;
+  virtual void FillRect(Rect destination, Color color) = 0;
+  // Every three vertices make a triangle; without a texture the triangles are filled with `tint`.
+  virtual void DrawTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices, Color tint) = 0;
+  // Draws are clipped to the intersection of every pushed rectangle.
+  virtual void PushClip(Rect clip) = 0;
+  virtual void PopClip() = 0;
+  // The clip in force, or the whole output when none is pushed.
+  virtual Rect currentClip() const = 0;
+  virtual void EndFrame() = 0;
+  virtual void Present() = 0;
+
+  // The pixels of a screen rectangle of the last frame (clamped to the output), rows from the
+  // top; null when the rectangle is empty or the backend cannot read.
+  virtual TexturePtr ReadPixels(Rect screenRect) = 0;
+
+ private:
+  static inline Renderer* current_ = nullptr;
+};
+
+// Intersection of two rectangles; an empty one (zero width or height) when they do not meet.
+inline Rect Intersect(Rect a, Rect b) {
+  float x0 = a.xMin() > b.xMin() ? a.xMin() : b.xMin();
+  float y0 = a.yMin() > b.yMin() ? a.yMin() : b.yMin();
+  float x1 = a.xMax() < b.xMax() ? a.xMax() : b.xMax();
+  float y1 = a.yMax() < b.yMax() ? a.yMax() : b.yMax();
+  if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace Velorin

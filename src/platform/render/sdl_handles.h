@@ -1,0 +1,25 @@
+#pragma once
+// Owning handles for SDL objects: each destroys its object with SDL's own destroy function.
+// Only the render and frontend sources include this; the rest of the game never sees SDL.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+
+namespace Velorin {
+
+struct SdlDeleter {
+  void operator()(SDL_Window* p) const { SDL_DestroyWindow(p); }
+  void operator()(SDL_Renderer* p) const { SDL_DestroyRenderer(p); }
+  void operator()(SDL_Texture* p) const { SDL_DestroyTexture(p); }
+  void operator()(SDL_Surface* p) const { SDL_FreeSurface(p); }
+  void operator()(TTF_Font* p) const { TTF_CloseFont(p); }
+};
+
+using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
+using SdlRendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
+using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
+using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
+using TtfFontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
+
+}  // namespace Velorin

@@ -1,0 +1,339 @@
+#include "platform/render/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/render/sdl_handles.h"
+
+namespace Velorin {
+namespace {
+
+void LogSdlError(const char* what) { Log::Error(std::string(what) + ": " + SDL_GetError()); }
+
+Uint8 ToByte(float v) {
+  v = std::clamp(v, 0.0f, 1.0f);
+  return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+struct CachedTexture {
+  std::weak_ptr<Texture> owner;
+  std::uint64_t version = 0;
+  int width = 0, height = 0;
+  SdlTexturePtr texture;
+};
+
+}  // namespace
+
+struct SdlRenderer::Impl {
+  SdlSurfacePtr surface;    // the memory renderer's picture
+  SDL_Window* window = nullptr;
+  SdlRendererPtr renderer;
+  SdlTexturePtr target;     // the window renderer's off-screen frame
+  Size targetSize;
+  std::unordered_map<const Texture*, CachedTexture> cache;
+  std::size_t uploads = 0;
+  std::vector<Rect> clips;
+  std::vector<SDL_Vertex> vertices;  // reused between draws
+  bool clipEmpty = false;
+
+  Size OutputSize() const {
+    if (surface) return {surface->w, surface->h};
+    int w = 0, h = 0;
+    if (window) {
+      // The target, when bound, would report its own size; the window's is what we follow.
+      SDL_GetWindowSizeInPixels(window, &w, &h);
+    }
+    return {w, h};
+  }
+
+  // The window renderer draws into a target of the window's current drawable size.
+  bool BindTarget() {
+    if (!window) return true;
+    Size size = OutputSize();
+    if (size.width <= 0 || size.height <= 0) return false;
+    if (!target || !(size == targetSize)) {
+      target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, size.width, size.height));
+      if (!target) {
+        LogSdlError("SDL_CreateTexture (frame target)");
+        return false;
+      }
+      targetSize = size;
+    }
+    if (SDL_GetRenderTarget(renderer.get()) != target.get() &&
+        SDL_SetRenderTarget(renderer.get(), target.get()) != 0) {
+      LogSdlError("SDL_SetRenderTarget");
+      return false;
+    }
+    return true;
+  }
+
+  SDL_Texture* Upload(const TexturePtr& texture) {
+    auto it = cache.find(texture.get());
+    if (it != cache.end() && it->second.owner.expired()) {
+      cache.erase(it);  // a new texture at the address of a dead one
+      it = cache.end();
+    }
+    if (it == cache.end()) it = cache.emplace(texture.get(), CachedTexture{}).first;
+    CachedTexture& entry = it->second;
+    if (entry.texture && entry.version == texture->version()) return entry.texture.get();
+
+    if (!entry.texture || entry.width != texture->width() || entry.height != texture->height()) {
+      entry.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STATIC, texture->width(),
+                                            texture->height()));
+      if (!entry.texture) {
+        LogSdlError("SDL_CreateTexture");
+        cache.erase(it);
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+      entry.owner = texture;
+      entry.width = texture->width();
+      entry.height = texture->height();
+    }
+    static_assert(sizeof(Rgba8) == 4);
+    if (SDL_UpdateTexture(entry.texture.get(), nullptr, texture->pixels().data(),
+                          texture->width() * 4) != 0) {
+      LogSdlError("SDL_UpdateTexture");
+      cache.erase(it);
+      return nullptr;
+    }
+    entry.version = texture->version();
+    ++uploads;
+    return entry.texture.get();
+  }
+
+  void DropDeadTextures() {
+    std::erase_if(cache, [](const auto& kv) { return kv.second.owner.expired(); });
+  }
+
+  SDL_FRect ToSdl(Rect r) const {
+    float h = static_cast<float>(OutputSize().height);
+    return {r.x, h - r.yMax(), r.width, r.height};
+  }
+
+  void ApplyClip() {
+    clipEmpty = false;
+    if (clips.empty()) {
+      SDL_RenderSetClipRect(renderer.get(), nullptr);
+      return;
+    }
+    Rect c = clips.back();
+    int h = OutputSize().height;
+    int x0 = static_cast<int>(std::lround(c.xMin()));
+    int x1 = static_cast<int>(std::lround(c.xMax()));
+    int y0 = h - static_cast<int>(std::lround(c.yMax()));
+    int y1 = h - static_cast<int>(std::lround(c.yMin()));
+    if (x1 <= x0 || y1 <= y0) {
+      clipEmpty = true;  // SDL treats an empty clip unevenly across backends; skip draws instead
+      return;
+    }
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    if (SDL_RenderSetClipRect(renderer.get(), &r) != 0) LogSdlError("SDL_RenderSetClipRect");
+  }
+};
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlRenderer::~SdlRenderer() {
+  if (Renderer::Current() == this) Renderer::SetCurrent(nullptr);
+  // Textures go before the renderer that made them.
+  impl_->cache.clear();
+  impl_->target.reset();
+  impl_->renderer.reset();
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
+  auto impl = std::make_unique<Impl>();
+  impl->window = window;
+  impl->renderer.reset(SDL_CreateRenderer(
+      window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  if (!impl->renderer) {
+    // A machine without a GPU driver still gets a picture.
+    Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    impl->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  }
+  if (!impl->renderer) {
+    LogSdlError("SDL_CreateRenderer");
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(int width, int height) {
+  auto impl = std::make_unique<Impl>();
+  impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                     SDL_PIXELFORMAT_ARGB8888));
+  if (!impl->surface) {
+    LogSdlError("SDL_CreateRGBSurfaceWithFormat");
+    return nullptr;
+  }
+  impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
+  if (!impl->renderer) {
+    LogSdlError("SDL_CreateSoftwareRenderer");
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+void SdlRenderer::Resize(int width, int height) {
+  if (!impl_->surface) return;
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (impl_->surface->w == width && impl_->surface->h == height) return;
+  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) {
+    LogSdlError("SDL_CreateRGBSurfaceWithFormat");
+    return;
+  }
+  SdlRendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  if (!renderer) {
+    LogSdlError("SDL_CreateSoftwareRenderer");
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+  // Cached textures belong to the old renderer.
+  impl_->cache.clear();
+  impl_->renderer = std::move(renderer);
+  impl_->surface = std::move(surface);
+}
+
+Size SdlRenderer::outputSize() const { return impl_->OutputSize(); }
+
+void SdlRenderer::BeginFrame(Color clear) {
+  impl_->DropDeadTextures();
+  impl_->BindTarget();
+  impl_->clips.clear();
+  impl_->ApplyClip();
+  SDL_SetRenderDrawColor(impl_->renderer.get(), ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
+                         ToByte(clear.a));
+  if (SDL_RenderClear(impl_->renderer.get()) != 0) LogSdlError("SDL_RenderClear");
+}
+
+void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
+  if (impl_->clipEmpty || destination.width <= 0 || destination.height <= 0 || tint.a <= 0) return;
+  SDL_Texture* t = impl_->Upload(texture);
+  if (!t) return;
+  SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(t, ToByte(tint.a));
+  SDL_Rect src{0, 0, texture->width(), texture->height()};
+  if (source.width > 0 && source.height > 0) {
+    int x0 = static_cast<int>(std::lround(source.xMin())), x1 = static_cast<int>(std::lround(source.xMax()));
+    int y0 = static_cast<int>(std::lround(source.yMin())), y1 = static_cast<int>(std::lround(source.yMax()));
+    x0 = std::clamp(x0, 0, texture->width());
+    x1 = std::clamp(x1, 0, texture->width());
+    y0 = std::clamp(y0, 0, texture->height());
+    y1 = std::clamp(y1, 0, texture->height());
+    if (x1 <= x0 || y1 <= y0) return;
+    src = {x0, y0, x1 - x0, y1 - y0};
+  }
+  SDL_FRect dst = impl_->ToSdl(destination);
+  if (SDL_RenderCopyF(impl_->renderer.get(), t, &src, &dst) != 0) LogSdlError("SDL_RenderCopyF");
+}
+
+void SdlRenderer::FillRect(Rect destination, Color color) {
+  if (impl_->clipEmpty || destination.width <= 0 || destination.height <= 0 || color.a <= 0) return;
+  SDL_SetRenderDrawColor(impl_->renderer.get(), ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                         ToByte(color.a));
+  SDL_FRect dst = impl_->ToSdl(destination);
+  if (SDL_RenderFillRectF(impl_->renderer.get(), &dst) != 0) LogSdlError("SDL_RenderFillRectF");
+}
+
+void SdlRenderer::DrawTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices,
+                                Color tint) {
+  if (impl_->clipEmpty || vertices.size() < 3 || tint.a <= 0) return;
+  SDL_Texture* t = nullptr;
+  if (texture && texture->width() > 0 && texture->height() > 0) {
+    t = impl_->Upload(texture);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  }
+  SDL_Color color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+  float h = static_cast<float>(outputSize().height);
+  std::vector<SDL_Vertex>& out = impl_->vertices;
+  out.clear();
+  std::size_t count = vertices.size() - vertices.size() % 3;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    out.push_back({{v.position.x, h - v.position.y}, color, {v.uv.x, v.uv.y}});
+  }
+  if (SDL_RenderGeometry(impl_->renderer.get(), t, out.data(), static_cast<int>(out.size()), nullptr, 0) != 0)
+    LogSdlError("SDL_RenderGeometry");
+}
+
+void SdlRenderer::PushClip(Rect clip) {
+  impl_->clips.push_back(Intersect(currentClip(), clip));
+  impl_->ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+  if (impl_->clips.empty()) {
+    Log::Error("PopClip without a pushed clip");
+    return;
+  }
+  impl_->clips.pop_back();
+  impl_->ApplyClip();
+}
+
+Rect SdlRenderer::currentClip() const {
+  if (!impl_->clips.empty()) return impl_->clips.back();
+  Size s = outputSize();
+  return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+
+void SdlRenderer::EndFrame() {
+  if (!impl_->clips.empty()) {
+    Log::Error("a frame ended with " + std::to_string(impl_->clips.size()) + " clip(s) still pushed");
+    impl_->clips.clear();
+    impl_->ApplyClip();
+  }
+}
+
+void SdlRenderer::Present() {
+  SDL_Renderer* r = impl_->renderer.get();
+  if (impl_->window && impl_->target) {
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderCopy(r, impl_->target.get(), nullptr, nullptr);
+  }
+  SDL_RenderPresent(r);
+}
+
+TexturePtr SdlRenderer::ReadPixels(Rect screenRect) {
+  Size size = outputSize();
+  Rect full{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+  Rect r = Intersect(full, screenRect);
+  int x0 = static_cast<int>(std::lround(r.xMin())), x1 = static_cast<int>(std::lround(r.xMax()));
+  int top = size.height - static_cast<int>(std::lround(r.yMax()));
+  int bottom = size.height - static_cast<int>(std::lround(r.yMin()));
+  if (x1 <= x0 || bottom <= top) return nullptr;
+  if (!impl_->BindTarget()) return nullptr;
+
+  SDL_Rect area{x0, top, x1 - x0, bottom - top};
+  auto texture = std::make_shared<Texture>(area.w, area.h, "screen capture");
+  std::vector<Rgba8> pixels(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+  if (SDL_RenderReadPixels(impl_->renderer.get(), &area, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                           area.w * 4) != 0) {
+    LogSdlError("SDL_RenderReadPixels");
+    return nullptr;
+  }
+  texture->SetPixels(std::move(pixels));
+  return texture;
+}
+
+std::size_t SdlRenderer::cachedTextureCount() const { return impl_->cache.size(); }
+std::size_t SdlRenderer::uploadCount() const { return impl_->uploads; }
+SDL_Renderer* SdlRenderer::sdl() const { return impl_->renderer.get(); }
+
+}  // namespace Velorin

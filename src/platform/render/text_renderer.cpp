@@ -1,0 +1,441 @@
+#include "platform/render/text_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/log.h"
+#include "platform/render/sdl_handles.h"
+
+namespace Velorin {
+namespace {
+
+constexpr float kSlack = 0.5f;  // rounding room when checking that text fits
+
+enum class PieceKind { Word, Space, Break };
+
+// A word, a run of spaces or a line break, within one span.
+struct Piece {
+  int span = 0;
+  PieceKind kind = PieceKind::Word;
+  std::string text;
+  float width = 0;
+};
+
+struct SpanFont {
+  TTF_Font* font = nullptr;
+  float ascent = 0;
+  float skip = 0;
+};
+
+struct Placed {
+  int span = 0;
+  bool space = false;
+  std::string text;
+  float x = 0;
+  float width = 0;
+};
+
+struct Line {
+  std::vector<Placed> items;
+  float width = 0;  // up to the end of the last word
+  float ascent = 0;
+  float skip = 0;
+  float y = 0;  // top, from the top of the block
+};
+
+std::size_t NextCodePoint(const std::string& s, std::size_t i) {
+  ++i;
+  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  return i;
+}
+
+float Measure(TTF_Font* font, const std::string& text) {
+  if (!font || text.empty()) return 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
+}
+
+// The lines of a request at one font size.
+class Layout {
+ public:
+  Layout(FontCache& fonts, const TextRequest& request, float size) : request_(request) {
+    float scale = request.fontSize > 0 ? size / request.fontSize : 1;
+    int baseStyle = (request.bold ? kFontBold : 0) | (request.italic ? kFontItalic : 0);
+    base_ = Open(fonts, size, baseStyle);
+    for (const auto& span : request.spans) {
+      int style = baseStyle | (span.bold ? kFontBold : 0) | (span.italic ? kFontItalic : 0) |
+                  (span.underline ? kFontUnderline : 0);
+      SpanFont f = Open(fonts, span.size > 0 ? span.size * scale : size, style);
+      spanFonts_.push_back(f.font ? f : base_);
+    }
+  }
+
+  bool ok() const { return base_.font != nullptr; }
+
+  void Run() {
+    Tokenize();
+    BreakLines();
+    float y = 0;
+    for (auto& line : lines_) {
+      line.y = y;
+      y += line.skip * request_.lineSpacing;
+    }
+  }
+
+  const std::vector<Line>& lines() const { return lines_; }
+  const SpanFont& FontOf(int span) const { return spanFonts_[static_cast<std::size_t>(span)]; }
+
+  // The height of the first `count` lines.
+  float Height(std::size_t count) const {
+    if (count == 0) return 0;
+    const Line& last = lines_[count - 1];
+    return last.y + last.skip;
+  }
+  float Width() const {
+    float w = 0;
+    for (const auto& l : lines_) w = std::max(w, l.width);
+    return w;
+  }
+  bool Fits() const {
+    if (Height(lines_.size()) > request_.height + kSlack) return false;
+    return request_.wrap || Width() <= request_.width + kSlack;
+  }
+
+ private:
+  SpanFont Open(FontCache& fonts, float size, int style) const {
+    SpanFont f;
+    f.font = fonts.Get(request_.font, std::max(1, static_cast<int>(std::lround(size))), style);
+    if (f.font) {
+      f.ascent = static_cast<float>(TTF_FontAscent(f.font));
+      f.skip = static_cast<float>(TTF_FontLineSkip(f.font));
+    }
+    return f;
+  }
+
+  void Tokenize() {
+    for (std::size_t s = 0; s < request_.spans.size(); ++s) {
+      const std::string& text = request_.spans[s].text;
+      int span = static_cast<int>(s);
+      std::size_t i = 0;
+      while (i < text.size()) {
+        char c = text[i];
+        if (c == '\n') {
+          pieces_.push_back({span, PieceKind::Break, {}, 0});
+          ++i;
+        } else if (c == '\r') {
+          ++i;
+        } else if (c == ' ' || c == '\t') {
+          std::size_t j = i;
+          while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+          pieces_.push_back({span, PieceKind::Space, std::string(j - i, ' '), 0});
+          i = j;
+        } else {
+          std::size_t j = i;
+          while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n' && text[j] != '\r') ++j;
+          pieces_.push_back({span, PieceKind::Word, text.substr(i, j - i), 0});
+          i = j;
+        }
+      }
+    }
+    for (auto& p : pieces_) p.width = Measure(FontOf(p.span).font, p.text);
+  }
+
+  void BreakLines() {
+    const float maxWidth = request_.width + kSlack;
+    Line line;
+    bool any = false;
+    std::size_t i = 0;
+    while (i < pieces_.size()) {
+      const Piece& p = pieces_[i];
+      any = true;
+      if (p.kind == PieceKind::Break) {
+        Finish(line);
+        ++i;
+        continue;
+      }
+      if (p.kind == PieceKind::Space) {
+        // Spaces that open a wrapped line are dropped; others count once a word follows.
+        if (!line.items.empty()) Append(line, p.span, true, p.text, p.width);
+        ++i;
+        continue;
+      }
+      // A word may run over several spans ("<b>Bo</b>ld"); it breaks as one.
+      std::size_t end = i;
+      float width = 0;
+      while (end < pieces_.size() && pieces_[end].kind == PieceKind::Word) width += pieces_[end++].width;
+
+      if (request_.wrap && HasWord(line) && LineEnd(line) + width > maxWidth) Finish(line);
+      if (request_.wrap && LineEnd(line) + width > maxWidth) {
+        for (std::size_t k = i; k < end; ++k) BreakWord(line, pieces_[k], maxWidth);
+      } else {
+        for (std::size_t k = i; k < end; ++k) Append(line, pieces_[k].span, false, pieces_[k].text, pieces_[k].width);
+      }
+      i = end;
+    }
+    if (any) Finish(line);
+  }
+
+  // Sets a word too wide for a whole line character by character, breaking where it must.
+  void BreakWord(Line& line, const Piece& piece, float maxWidth) {
+    TTF_Font* font = FontOf(piece.span).font;
+    std::size_t start = 0;
+    while (start < piece.text.size()) {
+      float room = maxWidth - LineEnd(line);
+      std::size_t end = start, fit = start;
+      float fitWidth = 0;
+      while (end < piece.text.size()) {
+        end = NextCodePoint(piece.text, end);
+        float w = Measure(font, piece.text.substr(start, end - start));
+        if (w > room) break;
+        fit = end;
+        fitWidth = w;
+      }
+      if (fit == start) {
+        if (!line.items.empty()) {
+          Finish(line);
+          continue;
+        }
+        fit = NextCodePoint(piece.text, start);  // at least one character a line
+        fitWidth = Measure(font, piece.text.substr(start, fit - start));
+      }
+      Append(line, piece.span, false, piece.text.substr(start, fit - start), fitWidth);
+      start = fit;
+      if (start < piece.text.size()) Finish(line);
+    }
+  }
+
+  static bool HasWord(const Line& line) {
+    return std::any_of(line.items.begin(), line.items.end(), [](const Placed& p) { return !p.space; });
+  }
+  static float LineEnd(const Line& line) {
+    return line.items.empty() ? 0 : line.items.back().x + line.items.back().width;
+  }
+  static void Append(Line& line, int span, bool space, std::string text, float width) {
+    line.items.push_back({span, space, std::move(text), LineEnd(line), width});
+  }
+
+  void Finish(Line& line) {
+    while (!line.items.empty() && line.items.back().space) line.items.pop_back();
+    line.width = LineEnd(line);
+    if (line.items.empty()) {
+      line.ascent = base_.ascent;
+      line.skip = base_.skip;
+    }
+    for (const auto& item : line.items) {
+      const SpanFont& f = FontOf(item.span);
+      line.ascent = std::max(line.ascent, f.ascent);
+      line.skip = std::max(line.skip, f.skip);
+    }
+    lines_.push_back(std::move(line));
+    line = Line{};
+  }
+
+  const TextRequest& request_;
+  SpanFont base_;
+  std::vector<SpanFont> spanFonts_;
+  std::vector<Piece> pieces_;
+  std::vector<Line> lines_;
+};
+
+// Draws `src` over the picture at (x, y), both with straight alpha.
+void Composite(std::vector<Rgba8>& dst, int dstW, int dstH, SDL_Surface* src, int x, int y) {
+  SdlSurfacePtr converted;
+  if (src->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    converted.reset(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted) return;
+    src = converted.get();
+  }
+  if (SDL_MUSTLOCK(src)) SDL_LockSurface(src);
+  for (int sy = 0; sy < src->h; ++sy) {
+    int dy = y + sy;
+    if (dy < 0 || dy >= dstH) continue;
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+    for (int sx = 0; sx < src->w; ++sx) {
+      int dx = x + sx;
+      if (dx < 0 || dx >= dstW) continue;
+      Uint32 p = row[sx];
+      unsigned sa = p >> 24;
+      if (sa == 0) continue;
+      Rgba8& d = dst[static_cast<std::size_t>(dy) * static_cast<std::size_t>(dstW) + static_cast<std::size_t>(dx)];
+      unsigned sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
+      if (d.a == 0 || sa == 255) {
+        d = {static_cast<std::uint8_t>(sr), static_cast<std::uint8_t>(sg), static_cast<std::uint8_t>(sb),
+             static_cast<std::uint8_t>(sa)};
+        continue;
+      }
+      // out = src over dst; colours weighted by their alpha, then divided by the result's.
+      unsigned da = d.a * (255 - sa) / 255;
+      unsigned oa = sa + da;
+      auto mix = [&](unsigned s, unsigned dc) { return static_cast<std::uint8_t>((s * sa + dc * da) / oa); };
+      d = {mix(sr, d.r), mix(sg, d.g), mix(sb, d.b), static_cast<std::uint8_t>(oa)};
+    }
+  }
+  if (SDL_MUSTLOCK(src)) SDL_UnlockSurface(src);
+}
+
+SDL_Color ToSdlColor(Color c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+struct Glyphs {
+  SdlSurfacePtr surface;
+  int x = 0, y = 0;
+};
+
+}  // namespace
+
+TextRenderer::TextRenderer() = default;
+TextRenderer::~TextRenderer() = default;
+
+TextPicture TextRenderer::Draw(const TextRequest& request) {
+  ++draws_;
+  TextPicture picture;
+  bool hasText = std::any_of(request.spans.begin(), request.spans.end(),
+                             [](const TextSpan& s) { return !s.text.empty(); });
+  if (!hasText || !request.font || request.fontSize <= 0) return picture;
+  if (request.wrap && request.width <= 0) return picture;
+
+  float size = request.fontSize;
+  if (request.bestFit) {
+    int lo = std::max(1, static_cast<int>(std::ceil(request.minSize)));
+    int hi = std::max(lo, static_cast<int>(std::floor(request.maxSize)));
+    auto fits = [&](int s) {
+      Layout l(fonts_, request, static_cast<float>(s));
+      if (!l.ok()) return false;
+      l.Run();
+      return l.Fits();
+    };
+    int best = lo;
+    if (fits(lo)) {
+      // The largest size that fits; sizes grow monotonically with the room they need.
+      int a = lo, b = hi;
+      while (a < b) {
+        int mid = (a + b + 1) / 2;
+        if (fits(mid)) a = mid;
+        else b = mid - 1;
+      }
+      best = a;
+    }
+    size = static_cast<float>(best);
+  }
+
+  Layout layout(fonts_, request, size);
+  if (!layout.ok()) return picture;
+  layout.Run();
+  const auto& lines = layout.lines();
+  picture.fontSize = size;
+  picture.textWidth = layout.Width();
+  picture.textHeight = layout.Height(lines.size());
+
+  std::size_t shown = lines.size();
+  if (request.truncate) {
+    shown = 0;
+    while (shown < lines.size() && layout.Height(shown + 1) <= request.height + kSlack) ++shown;
+  }
+  picture.lineCount = static_cast<int>(shown);
+  float blockHeight = layout.Height(shown);
+  float top = 0;
+  if (request.vertical == VerticalAlign::Middle) top = (request.height - blockHeight) / 2;
+  if (request.vertical == VerticalAlign::Bottom) top = request.height - blockHeight;
+
+  picture.coloured = std::any_of(request.spans.begin(), request.spans.end(),
+                                 [](const TextSpan& s) { return s.color.has_value(); });
+  Color plain = picture.coloured ? Color{request.color.r, request.color.g, request.color.b, 1}
+                                 : Color::White();
+
+  picture.spanRects.resize(request.spans.size());
+  std::vector<Glyphs> glyphs;
+  int minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (std::size_t li = 0; li < shown; ++li) {
+    const Line& line = lines[li];
+    float left = 0;
+    if (request.horizontal == HorizontalAlign::Center) left = (request.width - line.width) / 2;
+    if (request.horizontal == HorizontalAlign::Right) left = request.width - line.width;
+    float lineTop = top + line.y;
+    float baseline = lineTop + line.ascent;
+
+    std::size_t k = 0;
+    while (k < line.items.size()) {
+      // Neighbours of one span are drawn in one go, so kerning between them holds.
+      std::size_t end = k;
+      std::string text;
+      while (end < line.items.size() && line.items[end].span == line.items[k].span) text += line.items[end++].text;
+      const Placed& first = line.items[k];
+      const TextSpan& span = request.spans[static_cast<std::size_t>(first.span)];
+      const SpanFont& font = layout.FontOf(first.span);
+
+      picture.spanRects[static_cast<std::size_t>(first.span)].push_back(
+          {left + first.x, lineTop, line.items[end - 1].x + line.items[end - 1].width - first.x, line.skip});
+
+      bool blank = text.find_first_not_of(' ') == std::string::npos;
+      if (!blank) {
+        Color c = span.color ? *span.color : plain;
+        SdlSurfacePtr s(TTF_RenderUTF8_Blended(font.font, text.c_str(), ToSdlColor(c)));
+        if (!s) {
+          Log::Error(std::string("TTF_RenderUTF8_Blended: ") + TTF_GetError());
+        } else {
+          int x = static_cast<int>(std::lround(left + first.x));
+          int y = static_cast<int>(std::lround(baseline - font.ascent));
+          if (glyphs.empty()) {
+            minX = x, minY = y, maxX = x + s->w, maxY = y + s->h;
+          } else {
+            minX = std::min(minX, x), minY = std::min(minY, y);
+            maxX = std::max(maxX, x + s->w), maxY = std::max(maxY, y + s->h);
+          }
+          glyphs.push_back({std::move(s), x, y});
+        }
+      }
+      k = end;
+    }
+  }
+  if (glyphs.empty() || maxX <= minX || maxY <= minY) return picture;
+
+  int w = maxX - minX, h = maxY - minY;
+  std::vector<Rgba8> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (const auto& g : glyphs) Composite(pixels, w, h, g.surface.get(), g.x - minX, g.y - minY);
+  picture.texture = std::make_shared<Texture>(w, h, "text");
+  picture.texture->SetPixels(std::move(pixels));
+  picture.offset = {static_cast<float>(minX), static_cast<float>(minY)};
+  return picture;
+}
+
+Vector2 TextRenderer::Measure(const TextRequest& request) {
+  if (!request.font || request.fontSize <= 0) return {};
+  Layout layout(fonts_, request, request.fontSize);
+  if (!layout.ok()) return {};
+  layout.Run();
+  return {layout.Width(), layout.Height(layout.lines().size())};
+}
+
+const TextPicture& TextRenderer::Render(const Object* owner, const TextRequest& request) {
+  auto it = labels_.find(owner);
+  if (it != labels_.end() && it->second.life != owner->lifeline()) {
+    labels_.erase(it);  // another object now lives at this address
+    it = labels_.end();
+  }
+  if (it == labels_.end()) {
+    Cached cached;
+    cached.life = owner->lifeline();
+    cached.request = request;
+    cached.picture = Draw(request);
+    it = labels_.emplace(owner, std::move(cached)).first;
+  } else if (!(it->second.request == request)) {
+    it->second.request = request;
+    it->second.picture = Draw(request);
+  }
+  it->second.lastUsed = frame_;
+  return it->second.picture;
+}
+
+void TextRenderer::NextFrame() {
+  ++frame_;
+  std::erase_if(labels_, [this](const auto& kv) {
+    return !kv.second.life->alive || frame_ - kv.second.lastUsed > kIdleFrames;
+  });
+  fonts_.NextFrame();
+}
+
+}  // namespace Velorin

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/render/render_fixture.h"
+#include "platform/render/text_renderer.h"
+
+namespace Velorin {
+namespace {
+
+class TextRendererTest : public ::testing::Test {
+ protected:
+  TextRequest Request(std::string text, float width = 100, float height = 100) {
+    TextRequest r;
+    r.font = font;
+    r.spans.resize(1);
+    r.spans[0].text = std::move(text);
+    r.fontSize = 16;
+    r.width = width;
+    r.height = height;
+    return r;
+  }
+
+  std::shared_ptr<FontAsset> font = Testing::LoadTestFont();
+  TextRenderer text;
+};
+
+TEST_F(TextRendererTest, WrapsAtSpacesBreaksLongWordsAndHonoursNewlines) {
+  struct Case {
+    std::string text;
+    bool wrap;
+    int lines;
+  };
+  const Case cases[] = {
+      {"short", true, 1},
+      {"one two three four five six seven", true, 4},
+      {"one two three four five six seven", false, 1},
+      {"first\nsecond\n\nfourth", true, 4},
+      {"Pneumonoultramicroscopicsilicovolcanoconiosis", true, 4},
+      {"   ", true, 1},
+  };
+  for (const auto& c : cases) {
+    TextRequest r = Request(c.text, 100, 1000);
+    r.wrap = c.wrap;
+    TextPicture p = text.Draw(r);
+    EXPECT_EQ(p.lineCount, c.lines) << c.text;
+    if (c.wrap && c.lines > 1) {
+      EXPECT_LE(p.texture->width(), 101) << c.text;
+    }
+  }
+}
+
+TEST_F(TextRendererTest, AlignmentPlacesTheTextInItsRectangle) {
+  struct Case {
+    HorizontalAlign h;
+    VerticalAlign v;
+    float x, y;  // where the picture's centre should be, roughly, in a 200 × 200 label
+  };
+  const Case cases[] = {
+      {HorizontalAlign::Left, VerticalAlign::Top, 20, 10},
+      {HorizontalAlign::Center, VerticalAlign::Middle, 100, 100},
+      {HorizontalAlign::Right, VerticalAlign::Bottom, 180, 190},
+  };
+  for (const auto& c : cases) {
+    TextRequest r = Request("Heart", 200, 200);
+    r.horizontal = c.h;
+    r.vertical = c.v;
+    TextPicture p = text.Draw(r);
+    ASSERT_TRUE(p.texture);
+    float cx = p.offset.x + static_cast<float>(p.texture->width()) / 2;
+    float cy = p.offset.y + static_cast<float>(p.texture->height()) / 2;
+    EXPECT_NEAR(cx, c.x, 24);
+    EXPECT_NEAR(cy, c.y, 12);
+  }
+}
+
+TEST_F(TextRendererTest, BestFitTakesTheLargestSizeThatFits) {
+  TextRequest r = Request("Skeleton", 200, 60);
+  r.bestFit = true;
+  r.minSize = 8;
+  r.maxSize = 200;
+  TextPicture wide = text.Draw(r);
+  EXPECT_GT(wide.fontSize, 16);
+  EXPECT_LE(wide.textWidth, 200.5f);
+  EXPECT_LE(wide.textHeight, 60.5f);
+
+  r.width = 100;
+  TextPicture narrow = text.Draw(r);
+  EXPECT_LT(narrow.fontSize, wide.fontSize);
+
+  r.width = 1;  // nothing fits: the smallest size
+  EXPECT_EQ(text.Draw(r).fontSize, 8);
+}
+
+TEST_F(TextRendererTest, TruncationDropsLinesThatDoNotFit) {
+  TextRequest r = Request("a\nb\nc\nd", 100, 40);  // room for two lines of 16 px text
+  r.truncate = false;
+  EXPECT_EQ(text.Draw(r).lineCount, 4);
+  r.truncate = true;
+  EXPECT_EQ(text.Draw(r).lineCount, 2);
+}
+
+TEST_F(TextRendererTest, SpansAreLaidOutWordByWordAndReportWhereTheyWent) {
+  TextRequest r = Request("Read the ", 120, 200);
+  r.spans.push_back({"terms of service", true, false, true, Color{0, 0, 1, 1}, 0});
+  r.spans.push_back({" now.", false, false, false, {}, 24});
+  TextPicture p = text.Draw(r);
+  ASSERT_EQ(p.spanRects.size(), 3u);
+  EXPECT_EQ(p.spanRects[0].size(), 1u);
+  ASSERT_EQ(p.spanRects[1].size(), 2u);  // the link wraps onto a second line
+  EXPECT_GT(p.spanRects[1][1].y, p.spanRects[1][0].y);
+  EXPECT_TRUE(p.coloured);
+  // The larger span makes its line taller than the others.
+  EXPECT_GT(p.spanRects[2][0].height, p.spanRects[0][0].height);
+}
+
+TEST_F(TextRendererTest, UnchangedLabelsAreDrawnOnce) {
+  Object label;
+  TextRequest r = Request("Score 10");
+  text.Render(&label, r);
+  text.Render(&label, r);
+  EXPECT_EQ(text.drawCount(), 1u);
+  r.spans[0].text = "Score 20";
+  text.Render(&label, r);
+  EXPECT_EQ(text.drawCount(), 2u);
+  EXPECT_EQ(text.cachedCount(), 1u);
+}
+
+TEST_F(TextRendererTest, PicturesOfGoneOwnersAreDropped) {
+  {
+    Object label;
+    text.Render(&label, Request("Bye"));
+    EXPECT_EQ(text.cachedCount(), 1u);
+  }
+  text.NextFrame();
+  EXPECT_EQ(text.cachedCount(), 0u);
+}
+
+TEST_F(TextRendererTest, DisplayFormArabicIsDrawnAsStored) {
+  // "مرحبا" in presentation forms, already in visual order.
+  TextPicture p = text.Draw(Request("\uFE8E\uFE92\uFEA3\uFEAE\uFEE3", 200, 100));
+  ASSERT_TRUE(p.texture);
+  EXPECT_GT(p.texture->width(), 20);
+}
+
+TEST_F(TextRendererTest, MissingOrBrokenFontsDrawNothing) {
+  TextRequest r = Request("Hello");
+  r.font = nullptr;
+  EXPECT_FALSE(text.Draw(r).texture);
+  LogCapture log;
+  r.font = std::make_shared<FontAsset>();
+  r.font->name = "broken";
+  r.font->bytes = {1, 2, 3, 4};
+  EXPECT_FALSE(text.Draw(r).texture);
+  EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "cannot open font broken"));
+}
+
+}  // namespace
+}  // namespace Velorin
