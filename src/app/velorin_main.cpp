@@ -1,8 +1,131 @@
-// The game. Until the frontends exist it builds an empty world and runs a few frames.
-#include "platform/engine/world.h"
+// The game: a window, or with --headless a picture in memory, optionally driven by a script.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
 
-int main() {
-  Velorin::World world;
-  world.StepFrames(3, 1.0f / 60);
-  return 0;
+#include "platform/automation/automation_runner.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/frontend/headless_frontend.h"
+#include "platform/frontend/window_frontend.h"
+#include "platform/resources/resources.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/storage/preferences_store.h"
+#include "platform/ui/canvas_scaler.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: velorin [--headless] [--resources DIR] [--data-dir DIR] [--size WxH] [--script FILE]\n"
+    "  --headless       run without a window: drawn in memory, 1/60 s per frame\n"
+    "  --resources DIR  the packaged content (default: _App/Resources)\n"
+    "  --data-dir DIR   where the player's preferences live (default: the user's data folder)\n"
+    "  --size WxH       the screen in pixels (default 540x960)\n"
+    "  --script FILE    run an automation script, then exit (non-zero on the first failure)\n";
+
+struct Options {
+  bool headless = false;
+  std::string resources;
+  std::string dataDir;
+  std::string script;
+  int width = 540;
+  int height = 960;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string size;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--resources") {
+      if (!value(o.resources)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--size") {
+      if (!value(size) || std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 ||
+          o.width <= 0 || o.height <= 0)
+        return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every canvas of the scenes on show covers the screen.
+void ScaleCanvases(Velorin::World& world, int width, int height) {
+  for (Velorin::Scene* scene : {world.activeScene(), world.persistentScene()})
+    for (auto* root : scene->GetRootGameObjects())
+      if (auto* scaler = root->GetComponent<Velorin::CanvasScaler>())
+        scaler->Apply(static_cast<float>(width), static_cast<float>(height));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace Velorin;
+  Options options;
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (!ParseOptions(argc, argv, options)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (!options.resources.empty()) {
+    if (!std::filesystem::is_directory(options.resources)) {
+      std::cerr << "velorin: no resource folder at " << options.resources << "\n";
+      return 2;
+    }
+    Resources::SetRoot(options.resources);
+  }
+
+  World world;
+  if (options.dataDir.empty()) {
+    PlayerPrefs::OpenDefault();
+  } else {
+    std::filesystem::create_directories(options.dataDir);
+    PlayerPrefs::Use(std::make_unique<PreferencesStore>(
+        (std::filesystem::path(options.dataDir) / "preferences.db").string()));
+  }
+  RegisterScenes(world);
+
+  FrontendOptions frontendOptions;
+  frontendOptions.width = options.width;
+  frontendOptions.height = options.height;
+  std::unique_ptr<Frontend> frontend;
+  if (options.headless) {
+    frontend = std::make_unique<HeadlessFrontend>(world, frontendOptions);
+  } else {
+    auto window = WindowFrontend::Create(world, frontendOptions);
+    if (!window) {
+      std::cerr << "velorin: no window could be opened; without a display use --headless --script FILE\n";
+      return 1;
+    }
+    frontend = std::move(window);
+  }
+  frontend->SetResizeHandler([&world](int w, int h) { ScaleCanvases(world, w, h); });
+  world.LoadScene(kStartSceneIndex);
+  frontend->CheckScreen();
+
+  if (!options.script.empty())
+    return RunAutomationScript(*frontend, options.script, std::cout, std::cerr);
+  if (options.headless) {
+    std::cerr << "velorin: --headless needs a --script to drive it\n";
+    return 2;
+  }
+  return frontend->Run();
 }

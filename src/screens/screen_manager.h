@@ -6,11 +6,11 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/statics.h"
+#include "screens/screen.h"
 
 namespace Velorin {
 
 class GameObject;
-class Screen;
 
 class ScreenManager : public Component {
  public:

@@ -1,0 +1,49 @@
+#include "content/game_manager.h"
+#include "localization/localization_manager.h"
+#include "platform/engine/world.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/image.h"
+#include "scenes/scene_building.h"
+#include "scenes/scenes.h"
+#include "screens/screen_manager.h"
+
+namespace Velorin {
+
+using namespace SceneBuilding;
+
+namespace {
+
+const Color kBackground = Color::FromHex(0x17324D);
+
+void AddManagers() {
+  auto* localization = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+  localization->defaultFont = Resources::LoadFont("fonts/DejaVuSans");
+  struct Entry {
+    const char* name;
+    const char* tag;
+    bool rightToLeft;
+  };
+  const Entry languages[] = {{"English", "en", false}, {"Español", "es", false},
+                             {"Français", "fr", false}, {"Italiano", "it", false},
+                             {"العربية", "ar", true},   {"简体中文", "zh-Hans", false},
+                             {"Русский", "ru", false}};
+  for (const auto& l : languages)
+    localization->Languages.push_back(LanguageData{l.name, l.tag, nullptr, nullptr, l.rightToLeft});
+
+  GameObject::Create("GameManager")->AddComponent<GameManager>();
+  GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();
+}
+
+}  // namespace
+
+void BuildMainScene(Scene&) {
+  AddManagers();
+  GameObject* canvas = CreateCanvas("Canvas");
+  CreateStretched("Background", canvas)->AddComponent<Image>()->color = kBackground;
+  GameObject* title = CreateCentred("Title", canvas, {1000, 200}, {0, 200});
+  AddLabel(title, "Velorin", 120, Color::White());
+  GameObject* tagline = CreateCentred("Tagline", canvas, {1000, 120}, {0, 40});
+  AddLabel(tagline, "Anatomy quiz", 56, Color::FromHex(0xF2F5F7));
+}
+
+}  // namespace Velorin
