@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/frame_recorder.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/scene_drawer.h"
 #include "platform/render/sdl_renderer.h"
@@ -18,13 +19,15 @@ void Frontend::Detach() {
   world_.SetDrawHandler({});
   if (renderer_ && Renderer::Current() == renderer_.get()) Renderer::SetCurrent(nullptr);
   drawer_.reset();
+  recorder_.reset();
   renderer_.reset();
 }
 
 void Frontend::Attach(std::unique_ptr<SdlRenderer> renderer) {
   renderer_ = std::move(renderer);
   if (!renderer_) return;  // the world still runs; nothing is drawn
-  drawer_ = std::make_unique<SceneDrawer>(*renderer_, *text_);
+  recorder_ = std::make_unique<FrameRecorder>(*renderer_);
+  drawer_ = std::make_unique<SceneDrawer>(*recorder_, *text_);
   Renderer::SetCurrent(renderer_.get());
   world_.SetDrawHandler([this] { DrawFrame(); });
 }
@@ -52,9 +55,17 @@ void Frontend::CheckScreen() {
 void Frontend::DrawFrame() {
   // A scene loaded during this frame gets its canvas scaled before it is first drawn.
   CheckScreen();
-  renderer_->BeginFrame(clearColor);
+  recorder_->BeginFrame(clearColor);
   drawer_->Draw(world_);
-  renderer_->EndFrame();
+  recorder_->EndFrame();
+}
+
+void Frontend::PresentFrame() {
+  if (recorder_) recorder_->Present();
+}
+
+void Frontend::RedrawNextFrame() {
+  if (recorder_) recorder_->Invalidate();
 }
 
 TexturePtr Frontend::Capture() {

@@ -17,6 +17,7 @@
 
 namespace Velorin {
 
+class FrameRecorder;
 class Scene;
 class SceneDrawer;
 class SdlRenderer;
@@ -80,6 +81,10 @@ class Frontend {
   // calls it first.
   void Detach();
   SdlRenderer* sdlRenderer() const { return renderer_.get(); }
+  // Shows the frame just drawn, unless it is the picture already on show.
+  void PresentFrame();
+  // The next frame is drawn and shown even when it looks like the last (the window was exposed).
+  void RedrawNextFrame();
 
  private:
   void DrawFrame();
@@ -92,6 +97,7 @@ class Frontend {
   bool sized_ = false;
   // Destroyed in reverse order: the drawer before the text renderer, both before the renderer.
   std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<FrameRecorder> recorder_;
   std::unique_ptr<TextRenderer> text_;
   std::unique_ptr<SceneDrawer> drawer_;
 };

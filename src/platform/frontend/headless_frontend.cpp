@@ -16,7 +16,7 @@ bool HeadlessFrontend::Step() {
   CheckScreen();
   world().Step(kFrameTime);
   ++frames_;
-  if (auto* r = sdlRenderer()) r->Present();
+  PresentFrame();
   return !quitting();
 }
 

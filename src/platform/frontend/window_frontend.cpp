@@ -118,7 +118,10 @@ void WindowFrontend::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_EXPOSED: paused_ = false; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          paused_ = false;
+          RedrawNextFrame();
+          break;
         default: break;
       }
       return;
@@ -198,8 +201,13 @@ bool WindowFrontend::Step() {
 
   CheckScreen();
   world().Step(lastDelta_);
-  if (auto* r = sdlRenderer()) r->Present();
+  PresentFrame();
   UpdateTextInput();
+  // Vsync paces the loop where the display offers it; without it (software rendering, a
+  // virtual display) the loop would spin, so the rest of the frame is slept away.
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                 static_cast<double>(SDL_GetPerformanceFrequency());
+  if (spent < kFrameBudget) SDL_Delay(static_cast<Uint32>((kFrameBudget - spent) * 1000));
   return !quitting();
 }
 

@@ -30,6 +30,8 @@ class WindowFrontend : public Frontend {
  public:
   // The longest frame the world is told about, so a stall does not become a jump.
   static constexpr float kMaxFrameTime = 0.25f;
+  // The shortest frame: 60 frames a second at most.
+  static constexpr double kFrameBudget = 1.0 / 60;
 
   // Null, with the error logged, when no window can be opened (no display).
   static std::unique_ptr<WindowFrontend> Create(World& world, FrontendOptions options = {});
