@@ -2,7 +2,7 @@
 // raw read of the same bytes, with the peak memory), preparing the longest quiz the way the
 // difficulty popup does, and listing the difficulties of a category with 50 sub-categories.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,11 +75,7 @@ const std::filesystem::path& CatalogueFile() {
   return path;
 }
 
-long PeakMemoryKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+double HeapInUseMB() { return static_cast<double>(mallinfo2().uordblks) / 1e6; }
 
 void BM_RawRead(benchmark::State& state) {
   const auto& path = CatalogueFile();
@@ -95,17 +91,21 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 
 void BM_LoadCatalogue(benchmark::State& state) {
   const auto& path = CatalogueFile();
-  long before = PeakMemoryKiB();
+  double heldMB = 0;
   for (auto _ : state) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    auto data = Json::Read<VelorinGameData>(buffer.str());
+    std::string text = buffer.str();
+    buffer = {};
+    double before = HeapInUseMB();
+    auto data = Json::Read<VelorinGameData>(text);
+    heldMB = HeapInUseMB() - before;  // what the loaded records keep
     benchmark::DoNotOptimize(data);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(CatalogueText().size()));
   state.counters["file_MB"] = static_cast<double>(CatalogueText().size()) / 1e6;
-  state.counters["peak_growth_MB"] = static_cast<double>(PeakMemoryKiB() - before) / 1024.0;
+  state.counters["records_MB"] = heldMB;
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
 
