@@ -11,101 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "content/quiz_data.h"
 #include "platform/json/json.h"
 
 namespace {
 
-using Velorin::JsonField;
 
-// Records of the same shape as the quiz content, kept here so the benchmark stands alone.
-enum class BenchType : int { Image = 0, Text = 1 };
-
-struct BenchPin {
-  float x = 0;
-  float y = 0;
-  static constexpr auto kFields =
-      std::make_tuple(JsonField("x", &BenchPin::x), JsonField("y", &BenchPin::y));
-};
-
-struct BenchNames {
-  std::string en, es, fr, it, zhHans, ru, ar;
-  using N = BenchNames;
-  static constexpr auto kFields =
-      std::make_tuple(JsonField("en", &N::en), JsonField("es", &N::es), JsonField("fr", &N::fr),
-                      JsonField("it", &N::it), JsonField("zhHans", &N::zhHans),
-                      JsonField("ru", &N::ru), JsonField("ar", &N::ar));
-};
-
-struct BenchQuestion {
-  BenchType type = BenchType::Image;
-  std::string question, question_SPANISH, question_FRENCH, question_ITALIAN, question_ARABIC,
-      question_CHINESE, question_RUSSIAN;
-  std::string answer, answer_SPANISH, answer_FRENCH, answer_ITALIAN, answer_ARABIC, answer_CHINESE,
-      answer_RUSSIAN;
-  std::string classification, classification_SPANISH, classification_FRENCH, classification_ITALIAN,
-      classification_ARABIC, classification_CHINESE, classification_RUSSIAN;
-  BenchPin pin;
-  bool isPathology = false;
-  std::string wikipediaUrl;
-  std::string subCategory, subCategory_GREEK, subCategory_SPANISH, subCategory_FRENCH,
-      subCategory_ITALIAN, subCategory_ARABIC, subCategory_CHINESE, subCategory_RUSSIAN;
-
-  using Q = BenchQuestion;
-  static constexpr auto kFields = std::make_tuple(
-      JsonField("type", &Q::type), JsonField("question", &Q::question),
-      JsonField("question_SPANISH", &Q::question_SPANISH),
-      JsonField("question_FRENCH", &Q::question_FRENCH),
-      JsonField("question_ITALIAN", &Q::question_ITALIAN),
-      JsonField("question_ARABIC", &Q::question_ARABIC),
-      JsonField("question_CHINESE", &Q::question_CHINESE),
-      JsonField("question_RUSSIAN", &Q::question_RUSSIAN), JsonField("answer", &Q::answer),
-      JsonField("answer_SPANISH", &Q::answer_SPANISH),
-      JsonField("answer_FRENCH", &Q::answer_FRENCH),
-      JsonField("answer_ITALIAN", &Q::answer_ITALIAN),
-      JsonField("answer_ARABIC", &Q::answer_ARABIC),
-      JsonField("answer_CHINESE", &Q::answer_CHINESE),
-      JsonField("answer_RUSSIAN", &Q::answer_RUSSIAN),
-      JsonField("classification", &Q::classification),
-      JsonField("classification_SPANISH", &Q::classification_SPANISH),
-      JsonField("classification_FRENCH", &Q::classification_FRENCH),
-      JsonField("classification_ITALIAN", &Q::classification_ITALIAN),
-      JsonField("classification_ARABIC", &Q::classification_ARABIC),
-      JsonField("classification_CHINESE", &Q::classification_CHINESE),
-      JsonField("classification_RUSSIAN", &Q::classification_RUSSIAN), JsonField("pin", &Q::pin),
-      JsonField("isPathology", &Q::isPathology), JsonField("wikipediaUrl", &Q::wikipediaUrl),
-      JsonField("subCategory", &Q::subCategory),
-      JsonField("subCategory_GREEK", &Q::subCategory_GREEK),
-      JsonField("subCategory_SPANISH", &Q::subCategory_SPANISH),
-      JsonField("subCategory_FRENCH", &Q::subCategory_FRENCH),
-      JsonField("subCategory_ITALIAN", &Q::subCategory_ITALIAN),
-      JsonField("subCategory_ARABIC", &Q::subCategory_ARABIC),
-      JsonField("subCategory_CHINESE", &Q::subCategory_CHINESE),
-      JsonField("subCategory_RUSSIAN", &Q::subCategory_RUSSIAN));
-};
-
-struct BenchCategory {
-  std::string name;
-  BenchNames localized;
-  std::vector<BenchQuestion> questions;
-  static constexpr auto kFields = std::make_tuple(
-      JsonField("name", &BenchCategory::name), JsonField("localized", &BenchCategory::localized),
-      JsonField("questions", &BenchCategory::questions));
-};
-
-struct BenchImage {
-  std::string imageName;
-  std::string source;
-  static constexpr auto kFields = std::make_tuple(JsonField("imageName", &BenchImage::imageName),
-                                                  JsonField("source", &BenchImage::source));
-};
-
-struct BenchGameData {
-  std::vector<BenchCategory> categories;
-  std::vector<BenchImage> images;
-  static constexpr auto kFields =
-      std::make_tuple(JsonField("categories", &BenchGameData::categories),
-                      JsonField("images", &BenchGameData::images));
-};
+// The quiz content's own records.
+using BenchType = Velorin::QuizType;
+using BenchQuestion = Velorin::QuizQuestion;
+using BenchCategory = Velorin::QuizCategory;
+using BenchGameData = Velorin::VelorinGameData;
 
 BenchGameData MakeGameData(std::size_t targetBytes) {
   BenchGameData data;

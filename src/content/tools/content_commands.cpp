@@ -369,10 +369,10 @@ std::string ParseOptions(const Command& command, const std::vector<std::string>&
       name = arg.substr(0, equals);
       value = std::string(arg.substr(equals + 1));
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     for (const auto& s : kOptionSpecs)
-      if (s.name == name && (command.options & s.bit)) spec = &s;
-    if (!spec) {
+      if (s.name == name && (command.options & s.bit)) option = &s;
+    if (!option) {
       return arg.starts_with("-") ? "unknown option " + std::string(name)
                                   : "unexpected argument \"" + std::string(arg) + "\"";
     }
@@ -380,9 +380,9 @@ std::string ParseOptions(const Command& command, const std::vector<std::string>&
       if (i + 1 >= args.size()) return std::string(name) + " needs a value";
       value = args[++i];
     }
-    if (seen & spec->bit) return std::string(name) + " is given twice";
-    seen |= spec->bit;
-    switch (spec->bit) {
+    if (seen & option->bit) return std::string(name) + " is given twice";
+    seen |= option->bit;
+    switch (option->bit) {
       case kResources: options.resources = fs::path(*value); break;
       case kDataDir: options.dataDir = fs::path(*value); break;
       case kCategory: options.category = *value; break;
