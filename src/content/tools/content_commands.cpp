@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/game_manager.h"
+#include "content/tools/content_pack.h"
 #include "content/tools/content_tools.h"
 #include "content/tools/legacy_data.h"
 #include "content/tools/quiz_builder.h"
@@ -33,6 +34,7 @@ enum OptionBit : unsigned {
   kCategory = 1u << 3,
   kDifficulty = 1u << 4,
   kSeed = 1u << 5,
+  kFrom = 1u << 6,
 };
 
 struct OptionSpec {
@@ -40,12 +42,13 @@ struct OptionSpec {
   std::string_view name;
 };
 
-constexpr std::array<OptionSpec, 6> kOptionSpecs{{{kResources, "--resources"},
+constexpr std::array<OptionSpec, 7> kOptionSpecs{{{kResources, "--resources"},
                                                   {kDataDir, "--data-dir"},
                                                   {kLang, "--lang"},
                                                   {kCategory, "--category"},
                                                   {kDifficulty, "--difficulty"},
-                                                  {kSeed, "--seed"}}};
+                                                  {kSeed, "--seed"},
+                                                  {kFrom, "--from"}}};
 
 struct LanguageEntry {
   std::string_view name;
@@ -70,6 +73,7 @@ struct Options {
   std::optional<std::string> category;
   std::optional<int> difficulty;
   std::optional<std::uint32_t> seed;
+  std::optional<fs::path> from;
 };
 
 // Where the game finds its resources when no folder is named, and the project folder above it.
@@ -160,6 +164,18 @@ std::string DrawHelp() {
          LangHelp() + ResourcesHelp("holding the quiz data") + kHelpHelp;
 }
 
+std::string PackHelp() {
+  return "Usage: velorin-content pack --from DIR [--resources DIR]\n\n"
+         "Writes the content pipeline's assembled texts into the resource folder through the\n"
+         "game's own records, so that a field of the wrong kind stops the build.\n\n"
+         "Reads:  DIR/quizdata.json and DIR/localization/strings-TAG.json for every language.\n"
+         "Writes: QuizData-en.txt and localization/strings-TAG.txt in the resource folder,\n"
+         "        each replaced whole; nothing is written unless every input reads.\n\n"
+         "Options:\n"
+         "  --from DIR        the pipeline's output folder (required)\n" +
+         ResourcesHelp("to write into") + kHelpHelp;
+}
+
 std::string MainHelp() {
   return "Usage: velorin-content COMMAND [OPTIONS]\n\n"
          "Developer commands for the quiz content. Log lines go to standard error, each with\n"
@@ -169,7 +185,8 @@ std::string MainHelp() {
          "  export-oneline   write the loaded quiz data as one line to _App/Resources/ONELINER.txt\n"
          "  check-images     list the image questions whose picture does not load\n"
          "  difficulties     print the difficulties a category offers\n"
-         "  draw             print a quiz drawn for one difficulty of a category\n\n"
+         "  draw             print a quiz drawn for one difficulty of a category\n"
+         "  pack             write the content pipeline's texts into the resource folder\n\n"
          "Every command takes:\n" +
          ResourcesHelp("to read") + kHelpHelp +
          "\nRun 'velorin-content COMMAND --help' for what a command reads and writes.\n"
@@ -249,6 +266,14 @@ const GameManager* StartCatalogue(const Context& c, Session& session) {
   c.Fail(ContentCommands::kFailed,
          "the quiz data QuizData-en did not load from " + Resources::Root().string());
   return nullptr;
+}
+
+int RunPack(const Context& c, Session&) {
+  const fs::path resources = c.options.resources.value_or(DefaultResources());
+  auto written = ContentPack::Write(*c.options.from, resources);
+  if (!written) return c.Fail(ContentCommands::kFailed, written.error() + "; nothing was written");
+  c.out << written.value() << " files written to " << resources.string() << '\n';
+  return ContentCommands::kOk;
 }
 
 int RunConvert(const Context& c, Session& session) {
@@ -335,7 +360,7 @@ struct Command {
   int (*run)(const Context&, Session&);
 };
 
-const std::array<Command, 5> kCommands{{
+const std::array<Command, 6> kCommands{{
     {"convert-legacy", kResources | kDataDir, 0, &ConvertHelp, &RunConvert},
     {"export-oneline", kResources | kDataDir, 0, &ExportHelp, &RunExport},
     {"check-images", kResources | kLang, 0, &CheckHelp, &RunCheck},
@@ -343,6 +368,7 @@ const std::array<Command, 5> kCommands{{
      &RunDifficulties},
     {"draw", kResources | kLang | kCategory | kDifficulty | kSeed, kCategory | kDifficulty,
      &DrawHelp, &RunDraw},
+    {"pack", kResources | kFrom, kFrom, &PackHelp, &RunPack},
 }};
 
 template <class Integer>
@@ -386,6 +412,7 @@ std::string ParseOptions(const Command& command, const std::vector<std::string>&
       case kResources: options.resources = fs::path(*value); break;
       case kDataDir: options.dataDir = fs::path(*value); break;
       case kCategory: options.category = *value; break;
+      case kFrom: options.from = fs::path(*value); break;
       case kLang: {
         bool known = false;
         for (const auto& l : kLanguages) known = known || l.tag == *value;
