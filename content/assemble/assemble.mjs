@@ -1,0 +1,263 @@
+// Joins the pipeline's parts into the quiz data and the UI texts, in the records' own shape:
+// pictures and pins (anatomy, ECG), the texts of every structure, disease and medicine in the
+// seven languages, and the UI text files. Arabic goes through FriBidi into display form here;
+// the sources hold ordinary Arabic. Writes content/build/quizdata.json and
+// content/build/localization/strings-<tag>.json, which `velorin-content pack` then writes into
+// the resource folder through the game's records.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const contentDir = join(dirname(fileURLToPath(import.meta.url)), '..');
+const buildDir = join(contentDir, 'build');
+const LANGS = ['en', 'es', 'fr', 'it', 'ar', 'zhHans', 'ru'];
+const SUFFIX = { en: '', es: '_SPANISH', fr: '_FRENCH', it: '_ITALIAN', ar: '_ARABIC', zhHans: '_CHINESE', ru: '_RUSSIAN' };
+const UI_TAGS = { en: 'en', es: 'es', fr: 'fr', it: 'it', ar: 'ar', zhHans: 'zh-Hans', ru: 'ru' };
+
+// Every playable category: its key (five characters that are never shown, then the English
+// name), where its questions come from, and its pathology companion, if any.
+export const CATEGORIES = [
+  { id: 'head_neck', name: 'AN01 Head and Neck', regions: ['head_neck'] },
+  { id: 'thorax', name: 'AN02 Thorax', regions: ['thorax'], pathology: 'thorax_pathology' },
+  { id: 'abdomen', name: 'AN03 Abdomen', regions: ['abdomen'], pathology: 'abdomen_pathology' },
+  { id: 'pelvis', name: 'AN04 Pelvis', regions: ['pelvis'] },
+  { id: 'brain', name: 'AN05 Brain', regions: ['brain'], pathology: 'brain_pathology' },
+  { id: 'whole_body', name: 'AN06 Whole Body', regions: ['whole_body'] },
+  { id: 'muscles', name: 'AN07 Muscles', regions: ['muscles'] },
+  { id: 'ecg', name: 'EC01 ECG', ecg: 'ECG', pathology: 'ecg_pathology' },
+  { id: 'medicine', name: 'MD01 Medicine', medicine: true },
+];
+
+const warnings = [];
+const warn = (m) => warnings.push(m);
+
+function readJson(path, fallback) {
+  if (!existsSync(path)) {
+    if (fallback !== undefined) { warn(`missing ${path}`); return fallback; }
+    throw new Error(`missing ${path}`);
+  }
+  return JSON.parse(readFileSync(path, 'utf8'));
+}
+
+function complete(texts, what) {
+  if (!texts) return false;
+  for (const l of LANGS) if (typeof texts[l] !== 'string' || texts[l].trim() === '') {
+    warn(`${what}: no ${l} text`);
+    return false;
+  }
+  return true;
+}
+
+// --- Arabic into display form -------------------------------------------------------------
+// Strings are collected first and converted in one run of the fribidi command: each line of a
+// string is reordered on its own. Markup tags (<b>, <link="…">…) must stay readable and keep
+// wrapping what they wrapped, so the text between tags is converted piece by piece and the
+// pieces of a right-to-left line are laid out right to left around the tags.
+const arabicPieces = [];
+function queuePiece(text) { arabicPieces.push(text); return arabicPieces.length - 1; }
+
+function planArabic(text) {
+  return text.split('\n').map((line) => {
+    const parts = line.split(/(<[^<>]*>)/).filter((p) => p !== '');
+    return parts.map((p) => (p.startsWith('<') ? { tag: p } : { piece: queuePiece(p) }));
+  });
+}
+
+function runFribidi() {
+  if (arabicPieces.length === 0) return [];
+  // Runs of white space at the ends of a piece would be trimmed or moved by the reordering.
+  const input = arabicPieces.map((p) => p.replace(/\n/g, ' ')).join('\n') + '\n';
+  const out = execFileSync('fribidi', ['--nopad', '--nobreak', '--wrtl'], { input, encoding: 'utf8' });
+  const lines = out.split('\n');
+  return arabicPieces.map((_, i) => lines[i] ?? '');
+}
+
+// Reverses the pieces of a line with tags while keeping each element's tags around it.
+function restoreTags(line, converted) {
+  // Build a tree of the line: text pieces and tagged groups, in logical order.
+  const root = { children: [] };
+  const stack = [root];
+  for (const p of line) {
+    const top = stack[stack.length - 1];
+    if (!p.tag) top.children.push({ text: converted[p.piece] });
+    else if (p.tag.startsWith('</')) { if (stack.length > 1) stack.pop(); }
+    else if (/\/>$/.test(p.tag) || p.tag === '<br>') top.children.push({ text: p.tag });
+    else { const group = { open: p.tag, close: '</' + p.tag.slice(1).split(/[=\s>]/)[0] + '>', children: [] }; top.children.push(group); stack.push(group); }
+  }
+  const emit = (node) => node.children.slice().reverse().map((c) => (c.text !== undefined ? c.text : c.open + emit(c) + c.close)).join('');
+  return emit(root);
+}
+
+const arabicJobs = [];
+function arabic(text) {
+  const job = { source: text, plan: planArabic(text), result: null };
+  arabicJobs.push(job);
+  return job;
+}
+function finishArabic() {
+  const converted = runFribidi();
+  for (const job of arabicJobs) job.result = job.plan.map((line) => (line.some((p) => p.tag) ? restoreTags(line, converted) : line.map((p) => converted[p.piece]).join(''))).join('\n');
+}
+// Values that stand for a converted Arabic string until the batch has run.
+function resolve(value) {
+  if (value && typeof value === 'object' && 'plan' in value) return value.result;
+  if (Array.isArray(value)) return value.map(resolve);
+  if (value && typeof value === 'object') { const o = {}; for (const [k, v] of Object.entries(value)) o[k] = resolve(v); return o; }
+  return value;
+}
+
+// --- questions ----------------------------------------------------------------------------
+function emptyQuestion() {
+  const q = { type: 0 };
+  for (const group of ['question', 'answer', 'classification']) for (const l of LANGS) q[group + SUFFIX[l]] = '';
+  q.pin = { x: 0, y: 0 };
+  q.isPathology = false;
+  q.wikipediaUrl = '';
+  q.subCategory = '';
+  q.subCategory_GREEK = '';
+  for (const l of LANGS.slice(1)) q['subCategory' + SUFFIX[l]] = '';
+  return q;
+}
+
+function setTexts(q, group, texts) {
+  for (const l of LANGS) q[group + SUFFIX[l]] = l === 'ar' ? arabic(texts[l]) : texts[l];
+}
+
+function labelled(name, description) {
+  const out = {};
+  for (const l of LANGS) out[l] = description && description[l] ? `${name[l]} (${description[l]})` : name[l];
+  return out;
+}
+
+function wikipedia(english) { return 'https://en.wikipedia.org/wiki/' + encodeURIComponent(english.replace(/ /g, '_')); }
+
+function imageQuestion(file, pin, answer, classification, system) {
+  const q = emptyQuestion();
+  for (const l of LANGS) q['question' + SUFFIX[l]] = file;
+  setTexts(q, 'answer', answer);
+  setTexts(q, 'classification', classification);
+  q.pin = { x: pin.x, y: pin.y };
+  if (system) {
+    q.subCategory = system.en;
+    for (const l of LANGS.slice(1)) q['subCategory' + SUFFIX[l]] = l === 'ar' ? arabic(system[l]) : system[l];
+  }
+  q.wikipediaUrl = wikipedia(answer.en);
+  return q;
+}
+
+// Keeps a category's answers apart: a text that another structure already answers, in any
+// language, would make two right answers.
+function addUnique(category, q, key, seen) {
+  const keys = LANGS.map((l) => {
+    const v = q['answer' + SUFFIX[l]];
+    return l + '\u0001' + (typeof v === 'string' ? v : v.source);
+  });
+  if (keys.some((k) => seen.has(k) && seen.get(k) !== key)) {
+    warn(`${category.name}: "${q.answer}" shares an answer with another structure; left out`);
+    return;
+  }
+  for (const k of keys) seen.set(k, key);
+  category.questions.push(q);
+}
+
+function main() {
+  const texts = join(contentDir, 'texts');
+  const categoriesText = readJson(join(texts, 'categories.json'));
+  const systems = readJson(join(texts, 'systems.json'));
+  const structures = { ...readJson(join(texts, 'structures.json'), {}), ...readJson(join(texts, 'muscles.json'), {}) };
+  const medicines = readJson(join(texts, 'medicine.json'), []);
+  const anatomy = readJson(join(buildDir, 'anatomy.json'), { pictures: [], structures: [] });
+  const ecg = readJson(join(buildDir, 'ecg.json'), { pictures: [] });
+  const ecgTexts = readJson(join(contentDir, 'ecg', 'texts.json'), {});
+
+  const systemOf = new Map(anatomy.structures.map((s) => [s.id, s.system]));
+  const data = { categories: [], images: [] };
+  const images = new Map();
+  const addImage = (file, source) => { if (!images.has(file)) images.set(file, source); };
+
+  for (const def of CATEGORIES) {
+    const category = { name: def.name, localized: localizedName(categoriesText[def.id], def.id), questions: [] };
+    const companion = def.pathology ? { name: def.name + ' Pathology', localized: localizedName(categoriesText[def.pathology], def.pathology), questions: [] } : null;
+    const seen = new Map(), seenPathology = new Map();
+
+    if (def.regions) {
+      for (const picture of anatomy.pictures.filter((p) => def.regions.includes(p.region))) {
+        for (const pin of picture.pins) {
+          const s = structures[pin.id];
+          if (!s || !complete(s.name, `structure ${pin.id} (${pin.title})`)) continue;
+          const system = systems[systemOf.get(pin.id)] || systems[s.system];
+          const q = imageQuestion(picture.file, pin, s.name, labelled(s.name, s.classification), complete(system, `system of ${pin.id}`) ? system : null);
+          addUnique(category, q, pin.id, seen);
+          addImage(picture.file, picture.source);
+          if (companion && s.pathology && complete(s.pathology.name, `pathology of ${pin.id}`)) {
+            const p = imageQuestion(picture.file, pin, s.pathology.name, labelled(s.pathology.name, s.pathology.classification), system && complete(system, '') ? system : null);
+            p.isPathology = true;
+            addUnique(companion, p, 'pathology:' + pin.id, seenPathology);
+          }
+        }
+      }
+    }
+    if (def.ecg) {
+      const subs = ecgTexts.subCategories || {};
+      for (const picture of ecg.pictures) {
+        const target = picture.category === 'ECG' ? category : companion;
+        if (!target) continue;
+        for (const pin of picture.pins) {
+          const t = ecgTexts[pin.id];
+          if (!t || !complete(t.name, `ECG ${pin.id}`)) continue;
+          const sub = t.subCategory && subs[t.subCategory];
+          const q = imageQuestion(picture.file, pin, t.name, t.classification && complete(t.classification, `ECG ${pin.id} label`) ? labelled(t.name, t.classification) : t.name, sub && complete(sub, `ECG sub-category ${t.subCategory}`) ? sub : null);
+          q.isPathology = target === companion;
+          addUnique(target, q, pin.id, target === companion ? seenPathology : seen);
+          addImage(picture.file, picture.source);
+        }
+      }
+    }
+    if (def.medicine) {
+      for (const m of medicines) {
+        if (!complete(m.name, `medicine ${m.id}`) || !complete(m.paragraph, `medicine ${m.id} paragraph`) || !complete(m.class, `medicine ${m.id} class`)) continue;
+        const q = emptyQuestion();
+        q.type = 1;
+        setTexts(q, 'question', m.paragraph);
+        setTexts(q, 'answer', m.name);
+        setTexts(q, 'classification', m.class);
+        q.subCategory = m.class.en;
+        for (const l of LANGS.slice(1)) q['subCategory' + SUFFIX[l]] = l === 'ar' ? arabic(m.class[l]) : m.class[l];
+        q.wikipediaUrl = m.url || wikipedia(m.name.en);
+        addUnique(category, q, m.id, seen);
+      }
+    }
+    data.categories.push(category);
+    if (companion && companion.questions.length) data.categories.push(companion);
+  }
+  for (const [imageName, source] of images) data.images.push({ imageName, source });
+
+  // The UI texts of every language.
+  const strings = {};
+  for (const l of LANGS) {
+    const record = readJson(join(texts, 'localization', `strings-${UI_TAGS[l]}.json`));
+    for (const [k, v] of Object.entries(record)) if (typeof v === 'string' && l === 'ar') record[k] = arabic(v);
+    strings[l] = record;
+  }
+
+  finishArabic();
+  const out = resolve(data);
+  mkdirSync(join(buildDir, 'localization'), { recursive: true });
+  writeFileSync(join(buildDir, 'quizdata.json'), JSON.stringify(out, null, 1));
+  for (const l of LANGS) writeFileSync(join(buildDir, 'localization', `strings-${UI_TAGS[l]}.json`), JSON.stringify(resolve(strings[l]), null, 1));
+
+  const counts = out.categories.map((c) => `${c.name}: ${c.questions.length}`);
+  const total = out.categories.reduce((n, c) => n + c.questions.length, 0);
+  for (const w of warnings) console.error('warning: ' + w);
+  console.log(`${total} questions, ${out.images.length} pictures\n  ` + counts.join('\n  '));
+}
+
+function localizedName(texts, id) {
+  const out = { en: '', es: '', fr: '', it: '', zhHans: '', ru: '', ar: '' };
+  if (!complete(texts, `category ${id}`)) return out;
+  for (const l of LANGS) out[l] = l === 'ar' ? arabic(texts[l]) : texts[l];
+  return out;
+}
+
+main();
