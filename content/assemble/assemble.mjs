@@ -18,12 +18,12 @@ const UI_TAGS = { en: 'en', es: 'es', fr: 'fr', it: 'it', ar: 'ar', zhHans: 'zh-
 // Every playable category: its key (five characters that are never shown, then the English
 // name), where its questions come from, and its pathology companion, if any.
 export const CATEGORIES = [
-  { id: 'head_neck', name: 'AN01 Head and Neck', regions: ['head_neck'] },
-  { id: 'thorax', name: 'AN02 Thorax', regions: ['thorax'], pathology: 'thorax_pathology' },
-  { id: 'abdomen', name: 'AN03 Abdomen', regions: ['abdomen'], pathology: 'abdomen_pathology' },
+  { id: 'head_neck', name: 'AN01 Head and Neck', regions: ['head and neck'] },
+  { id: 'thorax', name: 'AN02 Thorax', regions: ['thorax', 'heart'], pathology: 'thorax_pathology' },
+  { id: 'abdomen', name: 'AN03 Abdomen', regions: ['abdomen', 'retroperitoneum'], pathology: 'abdomen_pathology' },
   { id: 'pelvis', name: 'AN04 Pelvis', regions: ['pelvis'] },
   { id: 'brain', name: 'AN05 Brain', regions: ['brain'], pathology: 'brain_pathology' },
-  { id: 'whole_body', name: 'AN06 Whole Body', regions: ['whole_body'] },
+  { id: 'whole_body', name: 'AN06 Whole Body', regions: ['whole body'] },
   { id: 'muscles', name: 'AN07 Muscles', regions: ['muscles'] },
   { id: 'ecg', name: 'EC01 ECG', ecg: 'ECG', pathology: 'ecg_pathology' },
   { id: 'medicine', name: 'MD01 Medicine', medicine: true },
@@ -166,7 +166,8 @@ function main() {
   const categoriesText = readJson(join(texts, 'categories.json'));
   const systems = readJson(join(texts, 'systems.json'));
   const structures = { ...readJson(join(texts, 'structures.json'), {}), ...readJson(join(texts, 'muscles.json'), {}) };
-  const medicines = readJson(join(texts, 'medicine.json'), []);
+  // Keyed by the medicine's id.
+  const medicines = Object.entries(readJson(join(texts, 'medicine.json'), {})).map(([id, m]) => ({ id, ...m }));
   const anatomy = readJson(join(buildDir, 'anatomy.json'), { pictures: [], structures: [] });
   const ecg = readJson(join(buildDir, 'ecg.json'), { pictures: [] });
   const ecgTexts = readJson(join(contentDir, 'ecg', 'texts.json'), {});
@@ -204,7 +205,9 @@ function main() {
         const target = picture.category === 'ECG' ? category : companion;
         if (!target) continue;
         for (const pin of picture.pins) {
-          const t = ecgTexts[pin.id];
+          const entry = ecgTexts[pin.id];
+          // The entry holds the name in the seven languages beside its label and sub-category.
+          const t = entry && { ...entry, name: Object.fromEntries(LANGS.map((l) => [l, entry[l]])) };
           if (!t || !complete(t.name, `ECG ${pin.id}`)) continue;
           const sub = t.subCategory && subs[t.subCategory];
           const q = imageQuestion(picture.file, pin, t.name, t.classification && complete(t.classification, `ECG ${pin.id} label`) ? labelled(t.name, t.classification) : t.name, sub && complete(sub, `ECG sub-category ${t.subCategory}`) ? sub : null);

@@ -3,6 +3,7 @@
 #include "platform/engine/world.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "scenes/scene_building.h"
 #include "scenes/scenes.h"
 #include "screens/screen_manager.h"
@@ -22,13 +23,18 @@ void AddManagers() {
     const char* name;
     const char* tag;
     bool rightToLeft;
+    const char* font;  // none: the default font, which covers Latin, Cyrillic and Arabic
   };
-  const Entry languages[] = {{"English", "en", false}, {"Español", "es", false},
-                             {"Français", "fr", false}, {"Italiano", "it", false},
-                             {"العربية", "ar", true},   {"简体中文", "zh-Hans", false},
-                             {"Русский", "ru", false}};
+  const Entry languages[] = {{"English", "en", false, nullptr},   {"Español", "es", false, nullptr},
+                             {"Français", "fr", false, nullptr},  {"Italiano", "it", false, nullptr},
+                             {"العربية", "ar", true, nullptr},
+                             {"简体中文", "zh-Hans", false, "fonts/WenQuanYiMicroHei"},
+                             {"Русский", "ru", false, nullptr}};
   for (const auto& l : languages)
-    localization->Languages.push_back(LanguageData{l.name, l.tag, nullptr, nullptr, l.rightToLeft});
+    localization->Languages.push_back(LanguageData{l.name, l.tag,
+                                                   WholeSprite(std::string("flags/") + l.tag),
+                                                   l.font ? Resources::LoadFont(l.font) : nullptr,
+                                                   l.rightToLeft});
 
   GameObject::Create("GameManager")->AddComponent<GameManager>();
   GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();

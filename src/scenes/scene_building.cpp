@@ -36,15 +36,21 @@ GameObject* CreateCentred(const std::string& name, GameObject* parent, Vector2 s
   return object;
 }
 
+SpritePtr WholeSprite(const std::string& resourceName) {
+  auto texture = Resources::LoadTexture(resourceName);
+  if (!texture) {
+    Log::Error("The scene's picture " + resourceName + " is missing");
+    return nullptr;
+  }
+  auto sprite = Sprite::Create(texture, {0, 0, static_cast<float>(texture->width()),
+                                         static_cast<float>(texture->height())});
+  sprite->name = resourceName;
+  return sprite;
+}
+
 Image* AddPicture(GameObject* object, const std::string& resourceName) {
   auto* image = object->AddComponent<Image>();
-  if (auto texture = Resources::LoadTexture(resourceName)) {
-    image->sprite = Sprite::Create(texture, {0, 0, static_cast<float>(texture->width()),
-                                             static_cast<float>(texture->height())});
-    image->sprite->name = resourceName;
-  } else {
-    Log::Error("The scene's picture " + resourceName + " is missing");
-  }
+  image->sprite = WholeSprite(resourceName);
   image->preserveAspect = true;
   return image;
 }

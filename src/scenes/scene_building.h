@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the scene builders share: a canvas scaled from the phone reference resolution,
 // and objects placed by anchors the way the layout of every screen is written.
+#include <memory>
 #include <string>
 
 #include "platform/engine/game_object.h"
@@ -10,6 +11,7 @@ namespace Velorin {
 
 class CanvasGroup;
 class Image;
+class Sprite;
 class Text;
 
 namespace SceneBuilding {
@@ -23,6 +25,8 @@ GameObject* CreateStretched(const std::string& name, GameObject* parent);
 // A child of `size` reference units centred at `offset` from the parent's centre.
 GameObject* CreateCentred(const std::string& name, GameObject* parent, Vector2 size,
                           Vector2 offset = {0, 0});
+// The whole of a picture from the resources as a sprite; none (logged) when it is missing.
+std::shared_ptr<Sprite> WholeSprite(const std::string& resourceName);
 // A picture from the resources, keeping its proportions inside the rectangle.
 Image* AddPicture(GameObject* object, const std::string& resourceName);
 Text* AddLabel(GameObject* object, const std::string& text, int fontSize, Color color);

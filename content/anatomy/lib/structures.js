@@ -1,0 +1,154 @@
+'use strict';
+// Every structure that may carry a pin: its id, the name shown for it and the
+// organ system it is filed under. Ids are the drawings' ontology ids; the
+// muscle map has none, so its structures get ids of our own ("VLM_...").
+// Where a drawing spells an id or a title differently (the male drawing's
+// bone id has an extra digit, the female one calls the bladder just
+// "bladder") the drawing's id is mapped here to the one used everywhere.
+
+const ID_ALIASES = {
+  UBERON_00024818: 'UBERON_0002481',
+};
+
+const S = (id, title, system) => ({ id, title, system });
+
+const LIST = [
+  // nervous
+  S('UBERON_0000955', 'brain', 'nervous'),
+  S('UBERON_0002037', 'cerebellum', 'nervous'),
+  S('UBERON_0002240', 'spinal cord', 'nervous'),
+  S('UBERON_0001021', 'nerve', 'nervous'),
+  S('UBERON_0000956', 'cerebral cortex', 'nervous'),
+  S('UBERON_0000451', 'prefrontal cortex', 'nervous'),
+  S('UBERON_0001870', 'frontal cortex', 'nervous'),
+  S('UBERON_0001871', 'temporal lobe', 'nervous'),
+  S('UBERON_0001872', 'parietal lobe', 'nervous'),
+  S('UBERON_0002021', 'occipital lobe', 'nervous'),
+  S('UBERON_0002702', 'middle frontal gyrus', 'nervous'),
+  S('UBERON_0002771', 'middle temporal gyrus', 'nervous'),
+  S('UBERON_0003027', 'cingulate cortex', 'nervous'),
+  S('UBERON_0002285', 'telencephalic ventricle', 'nervous'),
+  S('UBERON_0001894', 'diencephalon', 'nervous'),
+  S('UBERON_0001897', 'thalamus', 'nervous'),
+  S('UBERON_0001898', 'hypothalamus', 'nervous'),
+  S('UBERON_0002421', 'hippocampus', 'nervous'),
+  S('UBERON_0001876', 'amygdala', 'nervous'),
+  S('UBERON_0001882', 'nucleus accumbens', 'nervous'),
+  S('UBERON_0002148', 'locus ceruleus', 'nervous'),
+  S('UBERON_0001896', 'medulla oblongata', 'nervous'),
+  S('UBERON_0002360', 'meninx', 'nervous'),
+  S('UBERON_0001873', 'caudate nucleus', 'nervous'),
+  S('UBERON_0001874', 'putamen', 'nervous'),
+  S('UBERON_0001875', 'globus pallidus', 'nervous'),
+  S('UBERON_0002038', 'substantia nigra', 'nervous'),
+  S('UBERON_0000970', 'eye', 'nervous'),
+  // endocrine
+  S('UBERON_0000007', 'pituitary gland', 'endocrine'),
+  S('UBERON_0001905', 'pineal gland', 'endocrine'),
+  S('UBERON_0002046', 'thyroid gland', 'endocrine'),
+  S('UBERON_0002369', 'adrenal gland', 'endocrine'),
+  // respiratory
+  S('UBERON_0000004', 'nose', 'respiratory'),
+  S('UBERON_0001706', 'nasal septum', 'respiratory'),
+  S('UBERON_0001728', 'nasal pharynx', 'respiratory'),
+  S('UBERON_0000341', 'throat', 'respiratory'),
+  S('UBERON_0003126', 'trachea', 'respiratory'),
+  S('UBERON_0002185', 'bronchus', 'respiratory'),
+  S('UBERON_0002048', 'lung', 'respiratory'),
+  S('UBERON_0000977', 'pleura', 'respiratory'),
+  S('UBERON_0001103', 'diaphragm', 'respiratory'),
+  // cardiovascular
+  S('UBERON_0000948', 'heart', 'cardiovascular'),
+  S('UBERON_0002079', 'left atrium', 'cardiovascular'),
+  S('UBERON_0002084', 'left ventricle', 'cardiovascular'),
+  S('UBERON_0006618', 'atrial appendage', 'cardiovascular'),
+  S('UBERON_0002135', 'mitral valve', 'cardiovascular'),
+  S('UBERON_0002134', 'tricuspid valve', 'cardiovascular'),
+  S('UBERON_0002146', 'pulmonary valve', 'cardiovascular'),
+  S('UBERON_0001621', 'coronary artery', 'cardiovascular'),
+  S('UBERON_0000947', 'aorta', 'cardiovascular'),
+  // digestive
+  S('UBERON_0000167', 'oral cavity', 'digestive'),
+  S('UBERON_0001723', 'tongue', 'digestive'),
+  S('UBERON_0001831', 'parotid gland', 'digestive'),
+  S('UBERON_0001736', 'submandibular gland', 'digestive'),
+  S('UBERON_0001043', 'esophagus', 'digestive'),
+  S('UBERON_0007650', 'gastroesophageal junction', 'digestive'),
+  S('UBERON_0000945', 'stomach', 'digestive'),
+  S('UBERON_0002114', 'duodenum', 'digestive'),
+  S('UBERON_0002108', 'small intestine', 'digestive'),
+  S('UBERON_0002116', 'ileum', 'digestive'),
+  S('UBERON_0001153', 'caecum', 'digestive'),
+  S('UBERON_0001154', 'appendix', 'digestive'),
+  S('UBERON_0001155', 'colon', 'digestive'),
+  S('UBERON_0001052', 'rectum', 'digestive'),
+  S('UBERON_0002107', 'liver', 'digestive'),
+  S('UBERON_0002110', 'gall bladder', 'digestive'),
+  S('UBERON_0001264', 'pancreas', 'digestive'),
+  // lymphatic
+  S('UBERON_0002106', 'spleen', 'lymphatic'),
+  S('UBERON_0002372', 'tonsil', 'lymphatic'),
+  S('UBERON_0000029', 'lymph node', 'lymphatic'),
+  // urinary
+  S('UBERON_0002113', 'kidney', 'urinary'),
+  S('UBERON_0001255', 'urinary bladder', 'urinary'),
+  // reproductive
+  S('UBERON_0002367', 'prostate gland', 'reproductive'),
+  S('UBERON_0000989', 'penis', 'reproductive'),
+  S('UBERON_0000473', 'testis', 'reproductive'),
+  S('UBERON_0001301', 'epididymis', 'reproductive'),
+  S('UBERON_0001000', 'vas deferens', 'reproductive'),
+  S('UBERON_0000995', 'uterus', 'reproductive'),
+  S('UBERON_0001295', 'endometrium', 'reproductive'),
+  S('UBERON_0000002', 'uterine cervix', 'reproductive'),
+  S('UBERON_0000996', 'vagina', 'reproductive'),
+  S('UBERON_0003889', 'fallopian tube', 'reproductive'),
+  S('UBERON_0000992', 'ovary', 'reproductive'),
+  S('UBERON_0000310', 'breast', 'reproductive'),
+  // musculoskeletal
+  S('UBERON_0002481', 'bone', 'musculoskeletal'),
+  S('UBERON_0002371', 'bone marrow', 'musculoskeletal'),
+  S('UBERON_0007844', 'cartilage', 'musculoskeletal'),
+  S('UBERON_0001134', 'skeletal muscle', 'musculoskeletal'),
+  // integumentary
+  S('UBERON_0001013', 'adipose tissue', 'integumentary'),
+  S('UBERON_0000014', 'skin', 'integumentary'),
+  // the muscle map
+  S('VLM_pectoralis_major', 'pectoralis major', 'musculoskeletal'),
+  S('VLM_rectus_abdominis', 'rectus abdominis', 'musculoskeletal'),
+  S('VLM_external_oblique', 'external oblique', 'musculoskeletal'),
+  S('VLM_deltoid', 'deltoid', 'musculoskeletal'),
+  S('VLM_biceps_brachii', 'biceps brachii', 'musculoskeletal'),
+  S('VLM_triceps_brachii', 'triceps brachii', 'musculoskeletal'),
+  S('VLM_forearm_flexors', 'forearm flexors', 'musculoskeletal'),
+  S('VLM_forearm_extensors', 'forearm extensors', 'musculoskeletal'),
+  S('VLM_quadriceps_femoris', 'quadriceps femoris', 'musculoskeletal'),
+  S('VLM_hip_adductors', 'hip adductors', 'musculoskeletal'),
+  S('VLM_trapezius', 'trapezius', 'musculoskeletal'),
+  S('VLM_latissimus_dorsi', 'latissimus dorsi', 'musculoskeletal'),
+  S('VLM_erector_spinae', 'erector spinae', 'musculoskeletal'),
+  S('VLM_gluteus_maximus', 'gluteus maximus', 'musculoskeletal'),
+  S('VLM_hamstrings', 'hamstrings', 'musculoskeletal'),
+  S('VLM_gastrocnemius', 'gastrocnemius', 'musculoskeletal'),
+  S('VLM_soleus', 'soleus', 'musculoskeletal'),
+];
+
+const BY_ID = new Map(LIST.map((s) => [s.id, s]));
+if (BY_ID.size !== LIST.length) throw new Error('duplicate structure id');
+const titles = new Set();
+for (const s of LIST) {
+  if (titles.has(s.title)) throw new Error(`two structures are both called "${s.title}"`);
+  titles.add(s.title);
+}
+
+function canonicalId(id) {
+  return ID_ALIASES[id] || id;
+}
+
+function structure(id) {
+  const s = BY_ID.get(canonicalId(id));
+  if (!s) throw new Error(`no structure entry for ${id}`);
+  return s;
+}
+
+module.exports = { LIST, structure, canonicalId };
