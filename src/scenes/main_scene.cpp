@@ -36,7 +36,9 @@ void AddManagers() {
                                                    l.font ? Resources::LoadFont(l.font) : nullptr,
                                                    l.rightToLeft});
 
-  GameObject::Create("GameManager")->AddComponent<GameManager>();
+  auto* catalogue = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  // The colour of the links in the about and feedback texts.
+  catalogue->tags.push_back({"$LINKCOLOR", "#3399FF"});
   GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();
 }
 
