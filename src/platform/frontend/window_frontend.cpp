@@ -7,7 +7,9 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl_mixer_backend.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/render/sdl_handles.h"
@@ -48,6 +50,9 @@ struct WindowFrontend::Window {
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Create(World& world, FrontendOptions options) {
   // Touches are handled as touches; the mouse events SDL would make up from them would double them.
+  // Text being composed in an input method is shown by the method's own window, next to the
+  // field (see UpdateTextInput); the game receives the committed text.
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(kSubsystems) != 0) {
@@ -179,7 +184,21 @@ void WindowFrontend::Handle(const SDL_Event& e) {
 void WindowFrontend::UpdateTextInput() {
   EventSystem* events = EventSystem::current();
   bool wanted = events && events->wantsTextInput();
-  if (wanted && !SDL_IsTextInputActive()) SDL_StartTextInput();
+  if (wanted && !SDL_IsTextInputActive()) {
+    // The input method places its composition window by the field that takes the text.
+    if (GameObject* field = events->currentSelectedGameObject(); field && field->rectTransform()) {
+      Rect r = field->rectTransform()->worldRect();
+      int w = 0, h = 0, pw = 0, ph = 0;
+      SDL_GetWindowSize(window_->window.get(), &w, &h);
+      SDL_GetWindowSizeInPixels(window_->window.get(), &pw, &ph);
+      float sx = pw > 0 ? static_cast<float>(w) / static_cast<float>(pw) : 1;
+      float sy = ph > 0 ? static_cast<float>(h) / static_cast<float>(ph) : 1;
+      SDL_Rect area{static_cast<int>(r.x * sx), static_cast<int>((static_cast<float>(ph) - r.yMax()) * sy),
+                    static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
+      SDL_SetTextInputRect(&area);
+    }
+    SDL_StartTextInput();
+  }
   if (!wanted && SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 

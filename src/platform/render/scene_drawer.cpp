@@ -7,10 +7,12 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rich_text.h"
@@ -140,6 +142,45 @@ void SceneDrawer::Walk(const GameObject& object, CanvasGroupState groups, const 
     }
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) Walk(*object.GetChild(i), groups, mask);
+  // The caret goes over the field's text, which is one of its children.
+  if (groups.alpha > 0)
+    if (auto* field = object.GetComponent<InputField>(); field && field->isFocused()) {
+      UseClip(mask);
+      DrawCaret(*field, groups.alpha);
+    }
+}
+
+// A blinking bar after the character the caret follows, on the text's line.
+// FIXME: fields of several lines put the caret on the first line.
+void SceneDrawer::DrawCaret(const InputField& field, float alpha) {
+  const Text* label = field.textComponent.get();
+  if (!label || !label->isActiveAndEnabled() || !label->rectTransform()) return;
+  if (std::fmod(Time::unscaledTime(), 2 * kCaretBlink) >= kCaretBlink) return;
+  const RectTransform* rt = label->rectTransform();
+  Rect world = rt->worldRect();
+  float px = std::abs(rt->lossyScale().y);
+  if (px <= 0) return;
+
+  TextRequest r;
+  r.font = FontFor(*label);
+  r.fontSize = static_cast<float>(label->ResolvedFontSize()) * px;
+  r.wrap = false;
+  r.spans.resize(1);
+  auto widthOf = [&](std::string_view text) {
+    r.spans[0].text = std::string(text);
+    return text_.Measure(r).x;
+  };
+  const std::string& text = field.text();
+  float before = widthOf(std::string_view(text).substr(0, field.caretPosition()));
+  float whole = widthOf(text);
+  r.spans[0].text = "Ag";
+  float lineHeight = text_.Measure(r).y;
+  if (lineHeight <= 0) lineHeight = r.fontSize * 1.2f;
+
+  float x = world.x + (world.width - whole) * HorizontalAlignment(label->alignment) + before;
+  float top = world.yMax() - (world.height - lineHeight) * VerticalAlignmentFromTop(label->alignment);
+  renderer_.FillRect({std::round(x), top - lineHeight, std::max(1.0f, std::round(2 * px)), lineHeight},
+                     WithAlpha(label->drawColor(), alpha));
 }
 
 void SceneDrawer::DrawImage(const Image& image, float alpha) {

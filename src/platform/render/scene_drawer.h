@@ -26,6 +26,7 @@ namespace Velorin {
 
 class GameObject;
 class Image;
+class InputField;
 class RawImage;
 class Text;
 class World;
@@ -54,6 +55,8 @@ class SceneDrawer {
   int drawnGraphics() const { return drawn_; }
 
  private:
+  // Seconds the caret shows, then hides.
+  static constexpr float kCaretBlink = 0.5f;
   void Walk(const GameObject& object, CanvasGroupState groups, const Rect* mask);
   void UseClip(const Rect* clip);
   void DrawImage(const Image& image, float alpha);
@@ -61,6 +64,7 @@ class SceneDrawer {
   void DrawFilled(const Image& image, Rect dest, Color tint);
   void DrawRawImage(const RawImage& image, float alpha);
   void DrawText(const Text& label, float alpha);
+  void DrawCaret(const InputField& field, float alpha);
   std::shared_ptr<FontAsset> FontFor(const Text& label);
 
   Renderer& renderer_;

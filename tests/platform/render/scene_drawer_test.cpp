@@ -4,6 +4,7 @@
 #include "platform/render/render_fixture.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
@@ -256,3 +257,33 @@ TEST_F(SceneDrawerTest, RichTextLinksAreFoundWhereTheyWereDrawn) {
 
 }  // namespace
 }  // namespace Velorin
+
+namespace Velorin::Testing {
+namespace {
+
+class CaretTest : public RenderTest {};
+
+TEST_F(CaretTest, AFocusedFieldShowsABlinkingCaretWhereTheTextGoes) {
+  auto* fieldObject = Box("Field", canvas, {20, 80, 160, 40});
+  auto* field = fieldObject->AddComponent<InputField>();
+  auto* label = Box("Text", fieldObject, {0, 0, 160, 40})->AddComponent<Text>();
+  label->fontSize = 20;
+  label->alignment = TextAnchor::MiddleLeft;
+  field->textComponent = Handle<Text>(label);
+  const Rect caretColumn{19, 80, 4, 40};  // an empty field's caret sits at its left edge
+
+  Draw();
+  EXPECT_EQ(Inked(caretColumn, true), 0) << "no caret without the focus";
+
+  field->ActivateInputField();
+  Draw();
+  EXPECT_GT(Inked(caretColumn, true), 10);
+  EXPECT_EQ(Inked({0, 0, 200, 200}, true) - Inked(caretColumn, true), 0) << "nothing else is drawn";
+
+  Seconds(0.5f);  // the second half of the blink
+  Draw();
+  EXPECT_EQ(Inked(caretColumn, true), 0);
+}
+
+}  // namespace
+}  // namespace Velorin::Testing
