@@ -1,4 +1,6 @@
 // The ways to play a category: four fixed lengths, pathology only, one per sub-category.
+#include <algorithm>
+
 #include "content/game_manager.h"
 #include "localization/localization_manager.h"
 #include "platform/engine/log.h"
@@ -40,9 +42,8 @@ std::optional<std::vector<GameManager::QuizDifficulty>> GameManager::GetSubCateg
     const std::string tag = language ? language->tag : std::string();
     const std::string& shown = q.SubCategoryTextIn(ContentLanguageOf(tag));
     if (shown.empty()) continue;
-    bool known = false;
-    for (const auto& e : entries) known = known || e.name == shown;
-    if (known) continue;
+    if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.name == shown; }))
+      continue;
     entries.push_back({shown, kSubCategoryQuestionCount, Category, q.subCategory});
     if (tag == "zh-Hans") Log::Info("Added subcategory: " + shown);
   }
