@@ -20,6 +20,7 @@ struct Piece {
   PieceKind kind = PieceKind::Word;
   std::string text;
   float width = 0;
+  int group = 0;  // a word over several spans is one group; every run of spaces is one
 };
 
 struct SpanFont {
@@ -34,6 +35,7 @@ struct Placed {
   std::string text;
   float x = 0;
   float width = 0;
+  int group = 0;
 };
 
 struct Line {
@@ -48,6 +50,19 @@ std::size_t NextCodePoint(const std::string& s, std::size_t i) {
   ++i;
   while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
   return i;
+}
+
+// Arabic letters, in their ordinary or their presentation forms.
+bool HasArabic(const std::string& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0xD8 && b <= 0xDB) return true;  // U+0600 to U+06FF
+    if (b == 0xEF && i + 1 < s.size()) {
+      auto n = static_cast<unsigned char>(s[i + 1]);
+      if ((n >= 0xAD && n <= 0xB7) || (n >= 0xB9 && n <= 0xBB)) return true;  // U+FB50 to U+FDFF, U+FE70 to U+FEFF
+    }
+  }
+  return false;
 }
 
 float Measure(TTF_Font* font, const std::string& text) {
@@ -139,42 +154,88 @@ class Layout {
         }
       }
     }
-    for (auto& p : pieces_) p.width = Measure(FontOf(p.span).font, p.text);
+    int group = 0;
+    for (std::size_t k = 0; k < pieces_.size(); ++k) {
+      Piece& p = pieces_[k];
+      bool continuesWord = k > 0 && p.kind == PieceKind::Word && pieces_[k - 1].kind == PieceKind::Word;
+      if (!continuesWord) ++group;
+      p.group = group;
+      p.width = Measure(FontOf(p.span).font, p.text);
+    }
   }
 
+  // Every line break ends a paragraph; each paragraph is filled with words on its own.
   void BreakLines() {
-    const float maxWidth = request_.width + kSlack;
-    Line line;
-    bool any = false;
-    std::size_t i = 0;
-    while (i < pieces_.size()) {
-      const Piece& p = pieces_[i];
-      any = true;
-      if (p.kind == PieceKind::Break) {
-        Finish(line);
-        ++i;
-        continue;
+    if (pieces_.empty()) return;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= pieces_.size(); ++i)
+      if (i == pieces_.size() || pieces_[i].kind == PieceKind::Break) {
+        BreakParagraph(start, i);
+        start = i + 1;
       }
+  }
+
+  // Arabic is stored in display order, so a paragraph of it reads from the end of the stored
+  // text: its lines are filled from the last word back, then each is laid out left to right.
+  void BreakParagraph(std::size_t begin, std::size_t end) {
+    std::vector<const Piece*> order;
+    for (std::size_t i = begin; i < end; ++i) order.push_back(&pieces_[i]);
+    bool rightToLeft = std::any_of(order.begin(), order.end(), [](const Piece* p) { return HasArabic(p->text); });
+    if (rightToLeft) ReverseGroups(order);
+
+    const float maxWidth = request_.width + kSlack;
+    const std::size_t firstLine = lines_.size();
+    Line line;
+    std::size_t i = 0;
+    while (i < order.size()) {
+      const Piece& p = *order[i];
       if (p.kind == PieceKind::Space) {
         // Spaces that open a wrapped line are dropped; others count once a word follows.
-        if (!line.items.empty()) Append(line, p.span, true, p.text, p.width);
+        if (!line.items.empty()) Append(line, p, p.text, p.width);
         ++i;
         continue;
       }
       // A word may run over several spans ("<b>Bo</b>ld"); it breaks as one.
-      std::size_t end = i;
+      std::size_t wordEnd = i;
       float width = 0;
-      while (end < pieces_.size() && pieces_[end].kind == PieceKind::Word) width += pieces_[end++].width;
+      while (wordEnd < order.size() && order[wordEnd]->group == p.group) width += order[wordEnd++]->width;
 
       if (request_.wrap && HasWord(line) && LineEnd(line) + width > maxWidth) Finish(line);
       if (request_.wrap && LineEnd(line) + width > maxWidth) {
-        for (std::size_t k = i; k < end; ++k) BreakWord(line, pieces_[k], maxWidth);
+        for (std::size_t k = i; k < wordEnd; ++k) BreakWord(line, *order[k], maxWidth);
       } else {
-        for (std::size_t k = i; k < end; ++k) Append(line, pieces_[k].span, false, pieces_[k].text, pieces_[k].width);
+        for (std::size_t k = i; k < wordEnd; ++k) Append(line, *order[k], order[k]->text, order[k]->width);
       }
-      i = end;
+      i = wordEnd;
     }
-    if (any) Finish(line);
+    Finish(line);
+    if (rightToLeft)
+      for (std::size_t k = firstLine; k < lines_.size(); ++k) ReverseGroups(lines_[k]);
+  }
+
+  // Reverses the order of the groups (words, runs of spaces), keeping each group's own order.
+  template <class T>
+  static void ReverseGroups(std::vector<T>& items) {
+    auto groupOf = [](const auto& item) {
+      if constexpr (std::is_pointer_v<T>) return item->group;
+      else return item.group;
+    };
+    std::reverse(items.begin(), items.end());
+    for (std::size_t a = 0; a < items.size();) {
+      std::size_t b = a;
+      while (b < items.size() && groupOf(items[b]) == groupOf(items[a])) ++b;
+      std::reverse(items.begin() + static_cast<std::ptrdiff_t>(a), items.begin() + static_cast<std::ptrdiff_t>(b));
+      a = b;
+    }
+  }
+  static void ReverseGroups(Line& line) {
+    ReverseGroups(line.items);
+    float x = 0;
+    for (auto& item : line.items) {
+      item.x = x;
+      x += item.width;
+    }
+    line.width = x;
   }
 
   // Sets a word too wide for a whole line character by character, breaking where it must.
@@ -200,7 +261,7 @@ class Layout {
         fit = NextCodePoint(piece.text, start);  // at least one character a line
         fitWidth = Measure(font, piece.text.substr(start, fit - start));
       }
-      Append(line, piece.span, false, piece.text.substr(start, fit - start), fitWidth);
+      Append(line, piece, piece.text.substr(start, fit - start), fitWidth);
       start = fit;
       if (start < piece.text.size()) Finish(line);
     }
@@ -212,8 +273,8 @@ class Layout {
   static float LineEnd(const Line& line) {
     return line.items.empty() ? 0 : line.items.back().x + line.items.back().width;
   }
-  static void Append(Line& line, int span, bool space, std::string text, float width) {
-    line.items.push_back({span, space, std::move(text), LineEnd(line), width});
+  static void Append(Line& line, const Piece& piece, std::string text, float width) {
+    line.items.push_back({piece.span, piece.kind == PieceKind::Space, std::move(text), LineEnd(line), width, piece.group});
   }
 
   void Finish(Line& line) {

@@ -157,3 +157,43 @@ TEST_F(TextRendererTest, MissingOrBrokenFontsDrawNothing) {
 
 }  // namespace
 }  // namespace Velorin
+
+namespace Velorin {
+namespace {
+
+class TextWrapOrderTest : public ::testing::Test {
+ protected:
+  // Three one-word spans in a rectangle that holds one word a line; the top of each span.
+  std::vector<float> LineTops(const std::vector<std::string>& words) {
+    TextRequest r;
+    r.font = Testing::LoadTestFont();
+    r.fontSize = 16;
+    r.width = 70;
+    r.height = 200;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      r.spans.emplace_back();
+      r.spans.back().text = words[i] + (i + 1 < words.size() ? " " : "");
+    }
+    const TextPicture& picture = text.Render(&owner, r);
+    std::vector<float> tops;
+    for (const auto& rects : picture.spanRects) tops.push_back(rects.empty() ? -1 : rects.front().y);
+    return tops;
+  }
+  TextRenderer text;
+  Object owner;
+};
+
+TEST_F(TextWrapOrderTest, StoredArabicReadsItsLinesFromTheEndOfTheText) {
+  // Left-to-right text fills its lines from the start of the text.
+  auto latin = LineTops({"first", "second", "third"});
+  EXPECT_LT(latin[0], latin[1]);
+  EXPECT_LT(latin[1], latin[2]);
+  // Arabic is stored in display order (presentation forms, visual order): the text's end is what
+  // a reader meets first, so it goes on the first line.
+  auto arabic = LineTops({"ﺔﺠﻴﺘﻨﻟﺍ", "ﺐﻠﻘﻟﺍ", "ﺪﺒﻜﻟﺍ"});
+  EXPECT_GT(arabic[0], arabic[1]);
+  EXPECT_GT(arabic[1], arabic[2]);
+}
+
+}  // namespace
+}  // namespace Velorin
