@@ -66,9 +66,9 @@ function planArabic(text) {
 
 function runFribidi() {
   if (arabicPieces.length === 0) return [];
-  // Runs of white space at the ends of a piece would be trimmed or moved by the reordering.
+  // Every Arabic text reads right to left, also one that starts with a Latin word ("Velorin …").
   const input = arabicPieces.map((p) => p.replace(/\n/g, ' ')).join('\n') + '\n';
-  const out = execFileSync('fribidi', ['--nopad', '--nobreak', '--wrtl'], { input, encoding: 'utf8' });
+  const out = execFileSync('fribidi', ['--nopad', '--nobreak', '--rtl'], { input, encoding: 'utf8' });
   const lines = out.split('\n');
   return arabicPieces.map((_, i) => lines[i] ?? '');
 }
