@@ -187,12 +187,13 @@ function main() {
         for (const pin of picture.pins) {
           const s = structures[pin.id];
           if (!s || !complete(s.name, `structure ${pin.id} (${pin.title})`)) continue;
-          const system = systems[systemOf.get(pin.id)] || systems[s.system];
-          const q = imageQuestion(picture.file, pin, s.name, labelled(s.name, s.classification), complete(system, `system of ${pin.id}`) ? system : null);
+          const found = systems[systemOf.get(pin.id)] || systems[s.system];
+          const system = complete(found, `system of ${pin.id}`) ? found : null;
+          const q = imageQuestion(picture.file, pin, s.name, labelled(s.name, s.classification), system);
           addUnique(category, q, pin.id, seen);
           addImage(picture.file, picture.source);
           if (companion && s.pathology && complete(s.pathology.name, `pathology of ${pin.id}`)) {
-            const p = imageQuestion(picture.file, pin, s.pathology.name, labelled(s.pathology.name, s.pathology.classification), system && complete(system, '') ? system : null);
+            const p = imageQuestion(picture.file, pin, s.pathology.name, labelled(s.pathology.name, s.pathology.classification), system);
             p.isPathology = true;
             addUnique(companion, p, 'pathology:' + pin.id, seenPathology);
           }

@@ -1,4 +1,5 @@
 #include "content/game_manager.h"
+#include "localization/language_list.h"
 #include "localization/localization_manager.h"
 #include "platform/engine/world.h"
 #include "platform/resources/resources.h"
@@ -19,22 +20,12 @@ const Color kBackground = Color::FromHex(0x17324D);
 void AddManagers() {
   auto* localization = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
   localization->defaultFont = Resources::LoadFont("fonts/DejaVuSans");
-  struct Entry {
-    const char* name;
-    const char* tag;
-    bool rightToLeft;
-    const char* font;  // none: the default font, which covers Latin, Cyrillic and Arabic
-  };
-  const Entry languages[] = {{"English", "en", false, nullptr},   {"Español", "es", false, nullptr},
-                             {"Français", "fr", false, nullptr},  {"Italiano", "it", false, nullptr},
-                             {"العربية", "ar", true, nullptr},
-                             {"简体中文", "zh-Hans", false, "fonts/WenQuanYiMicroHei"},
-                             {"Русский", "ru", false, nullptr}};
-  for (const auto& l : languages)
-    localization->Languages.push_back(LanguageData{l.name, l.tag,
-                                                   WholeSprite(std::string("flags/") + l.tag),
-                                                   l.font ? Resources::LoadFont(l.font) : nullptr,
-                                                   l.rightToLeft});
+  localization->Languages = DefaultLanguages();
+  for (auto& language : localization->Languages) {
+    language.sprite = WholeSprite("flags/" + language.tag);
+    // The default font covers Latin, Cyrillic and Arabic; Chinese has a font of its own.
+    if (language.tag == "zh-Hans") language.font = Resources::LoadFont("fonts/WenQuanYiMicroHei");
+  }
 
   auto* catalogue = GameObject::Create("GameManager")->AddComponent<GameManager>();
   // The colour of the links in the about and feedback texts.

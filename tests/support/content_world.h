@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/game_manager.h"
+#include "localization/language_list.h"
 #include "localization/localization_manager.h"
 #include "platform/resources/resources.h"
 #include "platform/storage/player_prefs.h"
@@ -21,10 +22,7 @@ class ContentWorld : public TestWorld {
   void StartManagers() {
     world.RegisterScene(1, "Main", [](Scene&) {
       auto* lm = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
-      for (auto [tag, rtl] : std::vector<std::pair<std::string, bool>>{
-               {"en", false}, {"es", false}, {"fr", false}, {"it", false},
-               {"ar", true}, {"zh-Hans", false}, {"ru", false}})
-        lm->Languages.push_back(LanguageData{tag + " language", tag, nullptr, nullptr, rtl});
+      lm->Languages = DefaultLanguages();
       GameObject::Create("GameManager")->AddComponent<GameManager>();
     });
     world.LoadScene(1);

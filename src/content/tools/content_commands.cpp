@@ -13,6 +13,7 @@
 #include "content/tools/content_tools.h"
 #include "content/tools/legacy_data.h"
 #include "content/tools/quiz_builder.h"
+#include "localization/language_list.h"
 #include "localization/localization_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -50,21 +51,6 @@ constexpr std::array<OptionSpec, 7> kOptionSpecs{{{kResources, "--resources"},
                                                   {kSeed, "--seed"},
                                                   {kFrom, "--from"}}};
 
-struct LanguageEntry {
-  std::string_view name;
-  std::string_view tag;
-  bool rightToLeft;
-};
-
-// The game's language list, in its order.
-constexpr std::array<LanguageEntry, 7> kLanguages{{{"English", "en", false},
-                                                   {"Español", "es", false},
-                                                   {"Français", "fr", false},
-                                                   {"Italiano", "it", false},
-                                                   {"العربية", "ar", true},
-                                                   {"简体中文", "zh-Hans", false},
-                                                   {"Русский", "ru", false}}};
-
 struct Options {
   bool help = false;
   std::optional<fs::path> resources;
@@ -82,7 +68,7 @@ fs::path DefaultDataFolder() { return DefaultResources().parent_path().parent_pa
 
 std::string LanguageTags() {
   std::string tags;
-  for (const auto& l : kLanguages) tags += (tags.empty() ? "" : ", ") + std::string(l.tag);
+  for (const auto& l : kLanguageList) tags += (tags.empty() ? "" : ", ") + std::string(l.tag);
   return tags;
 }
 
@@ -216,9 +202,7 @@ class Session {
   void Start(bool withCatalogue) {
     world_.RegisterScene(0, "Main", [withCatalogue](Scene&) {
       auto* manager = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
-      for (const auto& l : kLanguages)
-        manager->Languages.push_back(
-            LanguageData{std::string(l.name), std::string(l.tag), nullptr, nullptr, l.rightToLeft});
+      manager->Languages = DefaultLanguages();
       if (withCatalogue) GameObject::Create("GameManager")->AddComponent<GameManager>();
     });
     world_.LoadScene(0);
@@ -415,7 +399,7 @@ std::string ParseOptions(const Command& command, const std::vector<std::string>&
       case kFrom: options.from = fs::path(*value); break;
       case kLang: {
         bool known = false;
-        for (const auto& l : kLanguages) known = known || l.tag == *value;
+        for (const auto& l : kLanguageList) known = known || l.tag == *value;
         if (!known) return "--lang " + *value + " is not one of " + LanguageTags();
         options.lang = *value;
         break;

@@ -7,6 +7,7 @@
 
 #include "content/quiz_data.h"
 #include "content/tools/atomic_file.h"
+#include "localization/language_list.h"
 #include "localization/localization.h"
 #include "platform/json/json.h"
 
@@ -14,8 +15,6 @@ namespace Velorin {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kTags[] = {"en", "es", "fr", "it", "ar", "zh-Hans", "ru"};
 
 Result<std::string> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,8 +41,8 @@ Result<int> ContentPack::Write(const fs::path& from, const fs::path& resources) 
   auto data = Normalised<VelorinGameData>(from / "quizdata.json");
   if (!data) return Result<int>::Fail(data.error());
   files.emplace_back(resources / "QuizData-en.txt", std::move(data).value());
-  for (const char* tag : kTags) {
-    const std::string name = std::string("strings-") + tag;
+  for (const auto& language : kLanguageList) {
+    const std::string name = "strings-" + std::string(language.tag);
     auto texts = Normalised<Localization>(from / "localization" / (name + ".json"));
     if (!texts) return Result<int>::Fail(texts.error());
     files.emplace_back(resources / "localization" / (name + ".txt"), std::move(texts).value());

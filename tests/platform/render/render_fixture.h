@@ -20,6 +20,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_fixture.h"
 #include "support/test_world.h"
 
 namespace Velorin::Testing {
@@ -60,12 +61,7 @@ class RenderTest : public TestWorld {
   }
 
   static GameObject* Box(std::string name, GameObject* parent, Rect rect) {
-    auto* go = GameObject::Create(std::move(name), parent);
-    auto* rt = go->rectTransform();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->anchoredPosition = {rect.x, rect.y};
-    rt->sizeDelta = {rect.width, rect.height};
-    return go;
+    return Testing::Box(std::move(name), parent, rect);
   }
   // An untextured image of one colour.
   static Image* ColourBox(std::string name, GameObject* parent, Rect rect, Color colour) {
