@@ -36,7 +36,8 @@ VelorinGameData MakeCatalogue() {
     category.localized = {"Category", "Categoría", "Catégorie", "Categoria", "类别", "Категория", "فئة"};
     for (int i = 0; i < kQuestionsPerCategory; ++i) {
       QuizQuestion q;
-      std::string picture = "picture-" + std::to_string(c) + "-" + std::to_string(i / kStructuresPerPicture) + ".jpg";
+      std::string picture =
+          "picture-" + std::to_string(c) + "-" + std::to_string(i / kStructuresPerPicture) + ".jpg";
       for (std::string* f : {&q.question, &q.question_SPANISH, &q.question_FRENCH, &q.question_ITALIAN,
                              &q.question_ARABIC, &q.question_CHINESE, &q.question_RUSSIAN})
         *f = picture;
@@ -44,9 +45,9 @@ VelorinGameData MakeCatalogue() {
       for (std::string* f : {&q.answer, &q.answer_SPANISH, &q.answer_FRENCH, &q.answer_ITALIAN,
                              &q.answer_ARABIC, &q.answer_CHINESE, &q.answer_RUSSIAN})
         *f = Words("Structure", i * 10 + n++);
-      for (std::string* f : {&q.classification, &q.classification_SPANISH, &q.classification_FRENCH,
-                             &q.classification_ITALIAN, &q.classification_ARABIC,
-                             &q.classification_CHINESE, &q.classification_RUSSIAN})
+      for (std::string* f :
+           {&q.classification, &q.classification_SPANISH, &q.classification_FRENCH, &q.classification_ITALIAN,
+            &q.classification_ARABIC, &q.classification_CHINESE, &q.classification_RUSSIAN})
         *f = Words("Label", i * 10 + n++);
       q.pin = {0.1f + 0.0001f * static_cast<float>(i), 0.5f};
       q.subCategory = "Sub " + std::to_string(i % kSubCategories);

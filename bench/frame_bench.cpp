@@ -43,7 +43,8 @@ struct Screen {
     auto* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     auto* scaler = canvas->AddComponent<CanvasScaler>();
-    frontend.SetResizeHandler([scaler](int w, int h) { scaler->Apply(static_cast<float>(w), static_cast<float>(h)); });
+    frontend.SetResizeHandler(
+        [scaler](int w, int h) { scaler->Apply(static_cast<float>(w), static_cast<float>(h)); });
 
     std::vector<TexturePtr> textures;
     for (int i = 0; i < 10; ++i) {
@@ -52,13 +53,15 @@ struct Screen {
       textures.push_back(t);
     }
     for (int i = 0; i < kImages; ++i) {
-      auto* image = Box("Image", canvas, {static_cast<float>(i % 5) * 216, static_cast<float>(i / 5) * 192, 200, 180})
-                        ->AddComponent<Image>();
+      auto* image =
+          Box("Image", canvas, {static_cast<float>(i % 5) * 216, static_cast<float>(i / 5) * 192, 200, 180})
+              ->AddComponent<Image>();
       image->sprite = Sprite::Create(textures[static_cast<std::size_t>(i % 10)], {0, 0, 64, 64});
     }
     for (int i = 0; i < kLabels; ++i) {
-      auto* label = Box("Label", canvas, {static_cast<float>(i % 4) * 270, static_cast<float>(i / 4) * 38, 260, 36})
-                        ->AddComponent<Text>();
+      auto* label =
+          Box("Label", canvas, {static_cast<float>(i % 4) * 270, static_cast<float>(i / 4) * 38, 260, 36})
+              ->AddComponent<Text>();
       label->text = "Label " + std::to_string(i);
       label->fontSize = 30;
       label->color = Color::Black();

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The quiz content's own records.
 using BenchType = Velorin::QuizType;
 using BenchQuestion = Velorin::QuizQuestion;
@@ -37,9 +36,8 @@ BenchGameData MakeGameData(std::size_t targetBytes) {
       std::string id = n + "_" + std::to_string(q);
       std::string picture = "structure_" + id + ".jpg";
       question.type = q % 10 == 9 ? BenchType::Text : BenchType::Image;
-      question.question = question.question_SPANISH = question.question_FRENCH =
-          question.question_ITALIAN = question.question_ARABIC = question.question_CHINESE =
-              question.question_RUSSIAN = picture;
+      question.question = question.question_SPANISH = question.question_FRENCH = question.question_ITALIAN =
+          question.question_ARABIC = question.question_CHINESE = question.question_RUSSIAN = picture;
       question.answer = "Lateral epicondyle " + id;
       question.answer_SPANISH = "Epicóndilo lateral " + id;
       question.answer_FRENCH = "Épicondyle latéral " + id;

@@ -54,8 +54,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--script") {
       if (!value(o.script)) return false;
     } else if (a == "--size") {
-      if (!value(size) || std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 ||
-          o.width <= 0 || o.height <= 0)
+      if (!value(size) || std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
+          o.height <= 0)
         return false;
     } else {
       return false;
@@ -121,8 +121,7 @@ int main(int argc, char** argv) {
   world.LoadScene(kStartSceneIndex);
   frontend->CheckScreen();
 
-  if (!options.script.empty())
-    return RunAutomationScript(*frontend, options.script, std::cout, std::cerr);
+  if (!options.script.empty()) return RunAutomationScript(*frontend, options.script, std::cout, std::cerr);
   if (options.headless) {
     std::cerr << "velorin: --headless needs a --script to drive it\n";
     return 2;

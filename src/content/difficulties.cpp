@@ -23,11 +23,9 @@ std::vector<GameManager::QuizDifficulty> GameManager::GenerateDifficulties(
   const std::string companion = Category + " Pathology";
   if (CategoryExists(companion)) {
     const QuizCategory* c = FindCategoryIgnoringCase(companion);
-    entries.push_back(
-        {texts.btn_PathologyOnly, static_cast<int>(c->questions.size()), c->name, ""});
+    entries.push_back({texts.btn_PathologyOnly, static_cast<int>(c->questions.size()), c->name, ""});
   }
-  if (auto subs = GetSubCategories(Category))
-    entries.insert(entries.end(), subs->begin(), subs->end());
+  if (auto subs = GetSubCategories(Category)) entries.insert(entries.end(), subs->begin(), subs->end());
   return entries;
 }
 
@@ -42,8 +40,7 @@ std::optional<std::vector<GameManager::QuizDifficulty>> GameManager::GetSubCateg
     const std::string tag = language ? language->tag : std::string();
     const std::string& shown = q.SubCategoryTextIn(ContentLanguageOf(tag));
     if (shown.empty()) continue;
-    if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.name == shown; }))
-      continue;
+    if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.name == shown; })) continue;
     entries.push_back({shown, kSubCategoryQuestionCount, Category, q.subCategory});
     if (tag == "zh-Hans") Log::Info("Added subcategory: " + shown);
   }

@@ -33,11 +33,9 @@ void GameManager::LoadGameData() {
   }
   gameData = std::make_unique<VelorinGameData>(std::move(parsed).value());
   if (FinishedLoadingData.HasListeners()) FinishedLoadingData.Raise();
-  if (auto* search = dynamic_cast<Screen_Search*>(Screen::Find("Search")))
-    search->BuildSearchResults();
+  if (auto* search = dynamic_cast<Screen_Search*>(Screen::Find("Search"))) search->BuildSearchResults();
   Log::Info("Loaded QuizData with " + std::to_string(gameData->categories.size()) +
-            " Category definitions and " + std::to_string(gameData->images.size()) +
-            " Image definitions.");
+            " Category definitions and " + std::to_string(gameData->images.size()) + " Image definitions.");
 }
 
 const QuizCategory* GameManager::FindCategory(const std::string& name) const {
@@ -60,8 +58,7 @@ bool GameManager::CategoryExists(const std::string& categoryName) const {
   return c && !c->questions.empty();
 }
 
-void GameManager::AssignSpriteToCategory(const std::string& categoryName,
-                                         std::shared_ptr<Sprite> spr) {
+void GameManager::AssignSpriteToCategory(const std::string& categoryName, std::shared_ptr<Sprite> spr) {
   if (!gameData) return;
   for (auto& c : gameData->categories) {
     if (c.name != categoryName) continue;

@@ -55,8 +55,7 @@ class GameManager : public Component {
   const QuizQuestion* GetNewQuestion(const std::string& category, const std::string& subcategory,
                                      const std::vector<const QuizQuestion*>& alreadyPicked,
                                      int targetQuestionCount) const;
-  std::vector<std::string> GetWrongAnswers(const std::string& category,
-                                           const std::string& subcategory,
+  std::vector<std::string> GetWrongAnswers(const std::string& category, const std::string& subcategory,
                                            const QuizQuestion& question) const;
   static void AttachPinToImage(Image* pin, Image* image, const QuizQuestion& question);
 

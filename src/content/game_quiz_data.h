@@ -8,8 +8,8 @@ namespace Velorin {
 struct QuizQuestion;
 
 struct GameQuizData {
-  std::string Category;     // the difficulty's category, also for a companion's question
-  std::string SubCategory;  // empty for none
+  std::string Category;                    // the difficulty's category, also for a companion's question
+  std::string SubCategory;                 // empty for none
   const QuizQuestion* Question = nullptr;  // shared with the catalogue
   std::vector<std::string> WrongAnswers;   // three texts; an empty one is a slot left unfilled
 

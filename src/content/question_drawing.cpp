@@ -29,9 +29,9 @@ bool Acceptable(const QuizQuestion* q, const std::unordered_set<const QuizQuesti
 
 }  // namespace
 
-const QuizQuestion* GameManager::GetNewQuestion(
-    const std::string& category, const std::string& subcategory,
-    const std::vector<const QuizQuestion*>& alreadyPicked, int targetQuestionCount) const {
+const QuizQuestion* GameManager::GetNewQuestion(const std::string& category, const std::string& subcategory,
+                                                const std::vector<const QuizQuestion*>& alreadyPicked,
+                                                int targetQuestionCount) const {
   Log::Error("GetNewQuestion");
   if (!HasData()) {
     Log::Error("CANNOT SELECT NEXT QUESTION BECAUSE GAME DATA IS NULL!");
@@ -48,8 +48,7 @@ const QuizQuestion* GameManager::GetNewQuestion(
       havePool = true;
     }
     if (!alreadyPicked.empty() && !NameMentionsPathology(category) &&
-        CategoryExists(category + " Pathology") &&
-        Random::Range(0, 100) < kPathologyChancePercent) {
+        CategoryExists(category + " Pathology") && Random::Range(0, 100) < kPathologyChancePercent) {
       if (const QuizCategory* companion = FindCategory(category + " Pathology")) {
         Log::Warning("Picking a new question from pathology category: " + companion->name);
         pool.clear();
@@ -61,8 +60,7 @@ const QuizQuestion* GameManager::GetNewQuestion(
     for (const auto& q : c->questions)
       if (q.subCategory == subcategory) pool.push_back(&q);
     havePool = true;
-    Log::Warning("Added " + std::to_string(pool.size()) + " subcategory questions for " +
-                 subcategory);
+    Log::Warning("Added " + std::to_string(pool.size()) + " subcategory questions for " + subcategory);
   }
   if (!havePool) {
     Log::Error("c == null when trying to pick NextQuestion");
@@ -98,15 +96,13 @@ std::vector<std::string> GameManager::GetWrongAnswers(const std::string& categor
                                                       const std::string& /*subcategory*/,
                                                       const QuizQuestion& question) const {
   if (!HasData()) return {};
-  const std::string answerCategory = question.isPathology && !NameMentionsPathology(category)
-                                         ? category + " Pathology"
-                                         : category;
+  const std::string answerCategory =
+      question.isPathology && !NameMentionsPathology(category) ? category + " Pathology" : category;
   std::vector<std::string> chosen;
   const std::string& rightAnswer = question.AnswerText();
   const QuizCategory* c = FindCategory(answerCategory);
   if (!c) {
-    Log::Error("No answer category " + answerCategory + " for the wrong answers of " +
-               question.question);
+    Log::Error("No answer category " + answerCategory + " for the wrong answers of " + question.question);
     return {"", "", ""};
   }
 
@@ -139,11 +135,9 @@ std::vector<std::string> GameManager::GetWrongAnswers(const std::string& categor
         continue;
       }
       // The whole category may hold fewer distinct answers than there are slots.
-      if (!samePicture && std::all_of(candidates.begin(), candidates.end(), [&](auto* q) {
-            return isChosen(q->AnswerText());
-          })) {
-        Log::Error("Not enough different wrong answers in " + answerCategory + " for " +
-                   question.question);
+      if (!samePicture && std::all_of(candidates.begin(), candidates.end(),
+                                      [&](auto* q) { return isChosen(q->AnswerText()); })) {
+        Log::Error("Not enough different wrong answers in " + answerCategory + " for " + question.question);
         break;
       }
       const QuizQuestion* candidate =

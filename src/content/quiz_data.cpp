@@ -14,22 +14,21 @@ using TextField = std::string QuizQuestion::*;
 using Table = std::array<TextField, kContentLanguageCount>;
 
 // Indexed by ContentLanguage: English, Spanish, French, Italian, Arabic, Chinese, Russian.
-constexpr Table kQuestion{&QuizQuestion::question,         &QuizQuestion::question_SPANISH,
-                          &QuizQuestion::question_FRENCH,  &QuizQuestion::question_ITALIAN,
-                          &QuizQuestion::question_ARABIC,  &QuizQuestion::question_CHINESE,
+constexpr Table kQuestion{&QuizQuestion::question,        &QuizQuestion::question_SPANISH,
+                          &QuizQuestion::question_FRENCH, &QuizQuestion::question_ITALIAN,
+                          &QuizQuestion::question_ARABIC, &QuizQuestion::question_CHINESE,
                           &QuizQuestion::question_RUSSIAN};
-constexpr Table kAnswer{&QuizQuestion::answer,         &QuizQuestion::answer_SPANISH,
-                        &QuizQuestion::answer_FRENCH,  &QuizQuestion::answer_ITALIAN,
-                        &QuizQuestion::answer_ARABIC,  &QuizQuestion::answer_CHINESE,
+constexpr Table kAnswer{&QuizQuestion::answer,        &QuizQuestion::answer_SPANISH,
+                        &QuizQuestion::answer_FRENCH, &QuizQuestion::answer_ITALIAN,
+                        &QuizQuestion::answer_ARABIC, &QuizQuestion::answer_CHINESE,
                         &QuizQuestion::answer_RUSSIAN};
-constexpr Table kClassification{
-    &QuizQuestion::classification,         &QuizQuestion::classification_SPANISH,
-    &QuizQuestion::classification_FRENCH,  &QuizQuestion::classification_ITALIAN,
-    &QuizQuestion::classification_ARABIC,  &QuizQuestion::classification_CHINESE,
-    &QuizQuestion::classification_RUSSIAN};
-constexpr Table kSubCategory{&QuizQuestion::subCategory,         &QuizQuestion::subCategory_SPANISH,
-                             &QuizQuestion::subCategory_FRENCH,  &QuizQuestion::subCategory_ITALIAN,
-                             &QuizQuestion::subCategory_ARABIC,  &QuizQuestion::subCategory_CHINESE,
+constexpr Table kClassification{&QuizQuestion::classification,        &QuizQuestion::classification_SPANISH,
+                                &QuizQuestion::classification_FRENCH, &QuizQuestion::classification_ITALIAN,
+                                &QuizQuestion::classification_ARABIC, &QuizQuestion::classification_CHINESE,
+                                &QuizQuestion::classification_RUSSIAN};
+constexpr Table kSubCategory{&QuizQuestion::subCategory,        &QuizQuestion::subCategory_SPANISH,
+                             &QuizQuestion::subCategory_FRENCH, &QuizQuestion::subCategory_ITALIAN,
+                             &QuizQuestion::subCategory_ARABIC, &QuizQuestion::subCategory_CHINESE,
                              &QuizQuestion::subCategory_RUSSIAN};
 
 std::size_t Index(ContentLanguage language) { return static_cast<std::size_t>(language); }
@@ -59,9 +58,7 @@ ContentLanguage CurrentContentLanguage() {
 const std::string& QuizQuestion::QuestionTextIn(ContentLanguage l) const {
   return this->*kQuestion[Index(l)];
 }
-const std::string& QuizQuestion::AnswerTextIn(ContentLanguage l) const {
-  return this->*kAnswer[Index(l)];
-}
+const std::string& QuizQuestion::AnswerTextIn(ContentLanguage l) const { return this->*kAnswer[Index(l)]; }
 const std::string& QuizQuestion::ClassificationTextIn(ContentLanguage l) const {
   return this->*kClassification[Index(l)];
 }
@@ -69,12 +66,8 @@ const std::string& QuizQuestion::SubCategoryTextIn(ContentLanguage l) const {
   return this->*kSubCategory[Index(l)];
 }
 
-const std::string& QuizQuestion::QuestionText() const {
-  return QuestionTextIn(CurrentContentLanguage());
-}
-const std::string& QuizQuestion::AnswerText() const {
-  return AnswerTextIn(CurrentContentLanguage());
-}
+const std::string& QuizQuestion::QuestionText() const { return QuestionTextIn(CurrentContentLanguage()); }
+const std::string& QuizQuestion::AnswerText() const { return AnswerTextIn(CurrentContentLanguage()); }
 const std::string& QuizQuestion::ClassificationText() const {
   return ClassificationTextIn(CurrentContentLanguage());
 }
@@ -96,19 +89,24 @@ TexturePtr QuizQuestion::Texture() const {
 
 const std::string& LocalizedCategoryNames::For(ContentLanguage l) const {
   switch (l) {
-    case ContentLanguage::English: return en;
-    case ContentLanguage::Spanish: return es;
-    case ContentLanguage::French: return fr;
-    case ContentLanguage::Italian: return it;
-    case ContentLanguage::Arabic: return ar;
-    case ContentLanguage::Chinese: return zhHans;
-    case ContentLanguage::Russian: return ru;
+    case ContentLanguage::English:
+      return en;
+    case ContentLanguage::Spanish:
+      return es;
+    case ContentLanguage::French:
+      return fr;
+    case ContentLanguage::Italian:
+      return it;
+    case ContentLanguage::Arabic:
+      return ar;
+    case ContentLanguage::Chinese:
+      return zhHans;
+    case ContentLanguage::Russian:
+      return ru;
   }
   return en;
 }
 
-const std::string& QuizCategory::GetLocalizedName() const {
-  return localized.For(CurrentContentLanguage());
-}
+const std::string& QuizCategory::GetLocalizedName() const { return localized.For(CurrentContentLanguage()); }
 
 }  // namespace Velorin

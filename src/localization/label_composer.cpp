@@ -4,8 +4,7 @@
 
 namespace Velorin {
 
-std::string ComposeLabel(std::string_view word, std::string_view value, LabelJoin join,
-                         bool rightToLeft) {
+std::string ComposeLabel(std::string_view word, std::string_view value, LabelJoin join, bool rightToLeft) {
   std::string out;
   if (!rightToLeft) {
     out.append(word).append(join == LabelJoin::Colon ? ": " : " ").append(value);

@@ -13,7 +13,6 @@ enum class LabelJoin {
 
 std::string ComposeLabel(std::string_view word, std::string_view value, LabelJoin join);
 // The same with the direction given, for callers that already know it.
-std::string ComposeLabel(std::string_view word, std::string_view value, LabelJoin join,
-                         bool rightToLeft);
+std::string ComposeLabel(std::string_view word, std::string_view value, LabelJoin join, bool rightToLeft);
 
 }  // namespace Velorin

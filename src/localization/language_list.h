@@ -16,12 +16,12 @@ struct LanguageEntry {
 };
 
 inline constexpr std::array<LanguageEntry, 7> kLanguageList{{{"English", "en", false},
-                                                            {"Español", "es", false},
-                                                            {"Français", "fr", false},
-                                                            {"Italiano", "it", false},
-                                                            {"العربية", "ar", true},
-                                                            {"简体中文", "zh-Hans", false},
-                                                            {"Русский", "ru", false}}};
+                                                             {"Español", "es", false},
+                                                             {"Français", "fr", false},
+                                                             {"Italiano", "it", false},
+                                                             {"العربية", "ar", true},
+                                                             {"简体中文", "zh-Hans", false},
+                                                             {"Русский", "ru", false}}};
 
 // The list as language entries without icons or fonts.
 inline std::vector<LanguageData> DefaultLanguages() {

@@ -42,8 +42,8 @@ SpritePtr WholeSprite(const std::string& resourceName) {
     Log::Error("The scene's picture " + resourceName + " is missing");
     return nullptr;
   }
-  auto sprite = Sprite::Create(texture, {0, 0, static_cast<float>(texture->width()),
-                                         static_cast<float>(texture->height())});
+  auto sprite = Sprite::Create(
+      texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
   sprite->name = resourceName;
   return sprite;
 }

@@ -23,8 +23,7 @@ GameObject* CreateCanvas(const std::string& name);
 // A child stretched over its whole parent.
 GameObject* CreateStretched(const std::string& name, GameObject* parent);
 // A child of `size` reference units centred at `offset` from the parent's centre.
-GameObject* CreateCentred(const std::string& name, GameObject* parent, Vector2 size,
-                          Vector2 offset = {0, 0});
+GameObject* CreateCentred(const std::string& name, GameObject* parent, Vector2 size, Vector2 offset = {0, 0});
 // The whole of a picture from the resources as a sprite; none (logged) when it is missing.
 std::shared_ptr<Sprite> WholeSprite(const std::string& resourceName);
 // A picture from the resources, keeping its proportions inside the rectangle.

@@ -29,8 +29,8 @@ CanvasGroup* Screen::Group() {
 
 void Screen::Open(const ScreenArgs& args) {
   if (current.get() == this) return;
-  Log::Warning("Opening screen: " + gameObject()->name + " with " +
-               std::to_string(args.size()) + " arguments.");
+  Log::Warning("Opening screen: " + gameObject()->name + " with " + std::to_string(args.size()) +
+               " arguments.");
   CanvasGroup* group = Group();
   if (Screen* previous = current) previous->Close();
   group->alpha = 0;

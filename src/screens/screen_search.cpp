@@ -15,9 +15,8 @@ void Screen_Search::BuildSearchResults() {
     if (TextUtil::ToUpperInvariant(category.name).find("MEDICINE") != std::string::npos) continue;
     for (const auto& q : category.questions) searchData.push_back(&q);
   }
-  TextCulture::StableSort(searchData, [](const QuizQuestion* q) -> const std::string& {
-    return q->ClassificationText();
-  });
+  TextCulture::StableSort(
+      searchData, [](const QuizQuestion* q) -> const std::string& { return q->ClassificationText(); });
 }
 
 }  // namespace Velorin

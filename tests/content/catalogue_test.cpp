@@ -17,17 +17,16 @@ TEST_F(CatalogueTest, FirstRunLoadsEnglishAndTheData) {
   ASSERT_TRUE(LocalizationManager::localization.get());
   EXPECT_EQ(CurrentTexts().startQuiz, "Start quiz");
   ASSERT_TRUE(Catalogue().HasData());
-  EXPECT_TRUE(log.Contains(LogLevel::Info,
-                           "Loaded QuizData with 4 Category definitions and 2 Image definitions."));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "Loaded QuizData with 4 Category definitions and 2 Image definitions."));
   EXPECT_FALSE(PlayerPrefs::HasKey("LanguageTag")) << "a first run stores no language";
 }
 
 TEST_F(CatalogueTest, StoredLanguageIsRestoredBeforeTheDataLoads) {
   PlayerPrefs::SetString("LanguageTag", "es");
   std::string firstAnswerSeen;
-  GameManager::FinishedLoadingData.Add([&] {
-    firstAnswerSeen = GameManager::Instance->gameData->categories[0].questions[0].AnswerText();
-  });
+  GameManager::FinishedLoadingData.Add(
+      [&] { firstAnswerSeen = GameManager::Instance->gameData->categories[0].questions[0].AnswerText(); });
   StartManagers();
   EXPECT_EQ(firstAnswerSeen, "Hígado");
   EXPECT_EQ(CurrentTexts().startQuiz, "Empezar");

@@ -32,8 +32,8 @@ class DifficultiesTest : public Testing::ContentWorld {
 TEST_F(DifficultiesTest, FixedFourThenPathologyThenSubCategories) {
   auto d = Catalogue().GenerateDifficulties("ABCDEHead and Neck");
   ASSERT_EQ(d.size(), 7u);
-  EXPECT_EQ(Names(d), (std::vector<std::string>{"Easy", "Medium", "Hard", "Expert",
-                                                "Pathology only", "Bones", "Organs"}));
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"Easy", "Medium", "Hard", "Expert", "Pathology only", "Bones",
+                                                "Organs"}));
   EXPECT_EQ(d[0].questionCount, 10);
   EXPECT_EQ(d[3].questionCount, 150);
   // The companion is stored in capitals: the entry carries its stored name and its size.
@@ -53,9 +53,9 @@ TEST_F(DifficultiesTest, UnknownCategoryGivesTheFixedFour) {
 TEST_F(DifficultiesTest, SubCategoriesFollowTheShownNamesOfTheLanguage) {
   QuizCategory c;
   c.name = "ABCDESubs";
-  c.questions = {WithSub("Veins", "Venas"),   WithSub("Arteries", ""), WithSub("", "Nervios"),
-                 WithSub("Veins", "Venas"),   WithSub("Vessels", "Venas"),
-                 WithSub("Bones", "Huesos"),  WithSub("Bones", "Osamenta")};
+  c.questions = {WithSub("Veins", "Venas"),   WithSub("Arteries", ""),     WithSub("", "Nervios"),
+                 WithSub("Veins", "Venas"),   WithSub("Vessels", "Venas"), WithSub("Bones", "Huesos"),
+                 WithSub("Bones", "Osamenta")};
   Catalogue().gameData->categories.push_back(c);
 
   auto en = *Catalogue().GetSubCategories("ABCDESubs");

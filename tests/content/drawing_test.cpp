@@ -39,8 +39,7 @@ class DrawingTest : public Testing::ContentWorld {
   }
 
   // The quiz setup's calling pattern.
-  std::vector<const QuizQuestion*> Draw(const std::string& category, const std::string& sub,
-                                        int count) {
+  std::vector<const QuizQuestion*> Draw(const std::string& category, const std::string& sub, int count) {
     std::vector<const QuizQuestion*> picked;
     for (int i = 0; i < count; ++i) {
       const QuizQuestion* q = Catalogue().GetNewQuestion(category, sub, picked, count);
@@ -89,7 +88,8 @@ TEST_F(DrawingTest, CompanionQuestionsAreMixedInButNeverFirst) {
   // About one draw in ten after the first comes from the companion.
   EXPECT_GT(fromCompanion, draws / 20);
   EXPECT_LT(fromCompanion, draws / 5);
-  EXPECT_TRUE(log.ContainsPrefix(LogLevel::Warning, "Picking a new question from pathology category: ABCDEArm Pathology"));
+  EXPECT_TRUE(log.ContainsPrefix(LogLevel::Warning,
+                                 "Picking a new question from pathology category: ABCDEArm Pathology"));
 }
 
 TEST_F(DrawingTest, SubCategoryDrawsStayInTheSubCategoryAndNeverVisitTheCompanion) {
@@ -170,15 +170,15 @@ TEST_F(DrawingTest, TooFewDistinctAnswersLeaveAnEmptySlot) {
   auto wrong = Catalogue().GetWrongAnswers("ABCDETwoAnswers", "", q);
   ASSERT_EQ(wrong.size(), 3u);
   std::vector<std::string> filled;
-  for (const auto& w : wrong) if (!w.empty()) filled.push_back(w);
+  for (const auto& w : wrong)
+    if (!w.empty()) filled.push_back(w);
   EXPECT_EQ(filled.size(), 2u);
   EXPECT_EQ(wrong[2], "");
   EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Not enough different wrong answers"));
 
   QuizQuestion orphan = Cat(2).questions[0];
   orphan.isPathology = true;  // ABCDELonely has no companion
-  EXPECT_EQ(Catalogue().GetWrongAnswers("ABCDELonely", "", orphan),
-            (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(Catalogue().GetWrongAnswers("ABCDELonely", "", orphan), (std::vector<std::string>{"", "", ""}));
 }
 
 TEST_F(DrawingTest, PinIsAnchoredOnItsStructure) {

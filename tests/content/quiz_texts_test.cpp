@@ -26,11 +26,10 @@ TEST_F(QuizTextsTest, EachTagChoosesItsOwnFieldsAndAnyOtherTagEnglish) {
   std::string* fields[][7] = {
       {&q.question, &q.question_SPANISH, &q.question_FRENCH, &q.question_ITALIAN, &q.question_ARABIC,
        &q.question_CHINESE, &q.question_RUSSIAN},
-      {&q.answer, &q.answer_SPANISH, &q.answer_FRENCH, &q.answer_ITALIAN, &q.answer_ARABIC,
-       &q.answer_CHINESE, &q.answer_RUSSIAN},
-      {&q.classification, &q.classification_SPANISH, &q.classification_FRENCH,
-       &q.classification_ITALIAN, &q.classification_ARABIC, &q.classification_CHINESE,
-       &q.classification_RUSSIAN}};
+      {&q.answer, &q.answer_SPANISH, &q.answer_FRENCH, &q.answer_ITALIAN, &q.answer_ARABIC, &q.answer_CHINESE,
+       &q.answer_RUSSIAN},
+      {&q.classification, &q.classification_SPANISH, &q.classification_FRENCH, &q.classification_ITALIAN,
+       &q.classification_ARABIC, &q.classification_CHINESE, &q.classification_RUSSIAN}};
   const char* group[] = {"q", "a", "c"};
   for (int g = 0; g < 3; ++g)
     for (int l = 0; l < 7; ++l) *fields[g][l] = group[g] + suffix[l];
@@ -42,10 +41,11 @@ TEST_F(QuizTextsTest, EachTagChoosesItsOwnFieldsAndAnyOtherTagEnglish) {
     const char* suffix;
     const char* name;
   };
-  const Case cases[] = {{"en", "", "en"},          {"es", "_SPANISH", "es"}, {"fr", "_FRENCH", "fr"},
-                        {"it", "_ITALIAN", "it"},  {"ar", "_ARABIC", "ar"},  {"zh-Hans", "_CHINESE", "zh"},
-                        {"ru", "_RUSSIAN", "ru"},  {"de", "", "en"},         {"zh-hans", "", "en"},
-                        {"", "", "en"}};
+  const Case cases[] = {{"en", "", "en"},         {"es", "_SPANISH", "es"},
+                        {"fr", "_FRENCH", "fr"},  {"it", "_ITALIAN", "it"},
+                        {"ar", "_ARABIC", "ar"},  {"zh-Hans", "_CHINESE", "zh"},
+                        {"ru", "_RUSSIAN", "ru"}, {"de", "", "en"},
+                        {"zh-hans", "", "en"},    {"", "", "en"}};
   for (const auto& k : cases) {
     UseTag(k.tag);
     EXPECT_EQ(q.QuestionText(), std::string("q") + k.suffix) << k.tag;

@@ -11,10 +11,9 @@
 namespace Velorin {
 namespace {
 
-const ContentLanguage kLanguages[] = {ContentLanguage::English, ContentLanguage::Spanish,
-                                      ContentLanguage::French,  ContentLanguage::Italian,
-                                      ContentLanguage::Arabic,  ContentLanguage::Chinese,
-                                      ContentLanguage::Russian};
+const ContentLanguage kLanguages[] = {
+    ContentLanguage::English, ContentLanguage::Spanish, ContentLanguage::French, ContentLanguage::Italian,
+    ContentLanguage::Arabic,  ContentLanguage::Chinese, ContentLanguage::Russian};
 
 class ShippedPackTest : public Testing::ContentWorld {
  protected:
@@ -94,7 +93,8 @@ TEST_F(ShippedPackTest, NoTwoStructuresOfACategoryShareAnAnswer) {
       for (const auto& q : c.questions) {
         auto [it, added] = englishOf.emplace(q.AnswerTextIn(l), q.answer);
         EXPECT_TRUE(added || it->second == q.answer)
-            << c.name << ": \"" << q.AnswerTextIn(l) << "\" answers both " << it->second << " and " << q.answer;
+            << c.name << ": \"" << q.AnswerTextIn(l) << "\" answers both " << it->second << " and "
+            << q.answer;
       }
     }
 }

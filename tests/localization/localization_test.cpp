@@ -18,9 +18,7 @@ TEST_F(LocalizationTest, ChangeLanguageStoresTheTagFiresFontThenTextEvents) {
     order.push_back("font");
     fontSeen = f;
   });
-  LocalizationManager::OnLanguageChanged.Add([&] {
-    order.push_back("texts:" + CurrentTexts().score);
-  });
+  LocalizationManager::OnLanguageChanged.Add([&] { order.push_back("texts:" + CurrentTexts().score); });
 
   LocalizationManager::ChangeLanguage("ar");
   EXPECT_EQ(PlayerPrefs::GetString("LanguageTag"), "ar");

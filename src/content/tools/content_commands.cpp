@@ -78,11 +78,13 @@ std::string ResourcesHelp(std::string_view what) {
 }
 std::string DataDirHelp() {
   return "  --data-dir DIR    the data folder to write under; it must exist\n"
-         "                    (default: the project folder, " + DefaultDataFolder().string() + ")\n";
+         "                    (default: the project folder, " +
+         DefaultDataFolder().string() + ")\n";
 }
 std::string LangHelp() {
   return "  --lang TAG        the language of the texts for this run only, one of\n"
-         "                    " + LanguageTags() + " (default: en); no preference is written\n";
+         "                    " +
+         LanguageTags() + " (default: en); no preference is written\n";
 }
 const char* const kHelpHelp = "  --help            show this help\n";
 
@@ -96,8 +98,8 @@ std::string ConvertHelp() {
          "Writes: DATA/_App/Resources/QuizData.txt, indented JSON, replacing an earlier file in\n"
          "        one step. Nothing is written when a legacy resource is missing or not valid\n"
          "        JSON. A missing picture is logged and leaves that pin in pixels.\n\n"
-         "Options:\n" + ResourcesHelp("holding the older data sets and the pictures") +
-         DataDirHelp() + kHelpHelp;
+         "Options:\n" +
+         ResourcesHelp("holding the older data sets and the pictures") + DataDirHelp() + kHelpHelp;
 }
 
 std::string ExportHelp() {
@@ -106,7 +108,8 @@ std::string ExportHelp() {
          "Reads:  the quiz data file QuizData-en.txt of the resource folder.\n"
          "Writes: DATA/_App/Resources/ONELINER.txt, compact JSON with the fields in declaration\n"
          "        order, replacing an earlier file in one step; nothing when the data does not load.\n\n"
-         "Options:\n" + ResourcesHelp("holding QuizData-en.txt") + DataDirHelp() + kHelpHelp;
+         "Options:\n" +
+         ResourcesHelp("holding QuizData-en.txt") + DataDirHelp() + kHelpHelp;
 }
 
 std::string CheckHelp() {
@@ -117,7 +120,8 @@ std::string CheckHelp() {
          "Reads:  QuizData-en.txt and the pictures jpg/NAME of the resource folder; the name is\n"
          "        the question text in the chosen language.\n"
          "Writes: nothing; the findings are log lines on standard error.\n\n"
-         "Options:\n" + ResourcesHelp("holding QuizData-en.txt and jpg/") + LangHelp() + kHelpHelp;
+         "Options:\n" +
+         ResourcesHelp("holding QuizData-en.txt and jpg/") + LangHelp() + kHelpHelp;
 }
 
 std::string DifficultiesHelp() {
@@ -320,13 +324,12 @@ int RunDraw(const Context& c, Session& session) {
   const auto difficulties = catalogue->GenerateDifficulties(*c.options.category);
   const int index = *c.options.difficulty;
   if (index >= static_cast<int>(difficulties.size()))
-    return c.Fail(ContentCommands::kUsage,
-                  "--difficulty " + std::to_string(index) + " is out of range: \"" +
-                      *c.options.category + "\" has difficulties 0 to " +
-                      std::to_string(difficulties.size() - 1));
+    return c.Fail(ContentCommands::kUsage, "--difficulty " + std::to_string(index) + " is out of range: \"" +
+                                               *c.options.category + "\" has difficulties 0 to " +
+                                               std::to_string(difficulties.size() - 1));
   if (c.options.seed) Random::InitState(*c.options.seed);
-  const auto quiz = QuizBuilder::Build(*catalogue, *c.options.category,
-                                       difficulties[static_cast<std::size_t>(index)]);
+  const auto quiz =
+      QuizBuilder::Build(*catalogue, *c.options.category, difficulties[static_cast<std::size_t>(index)]);
   for (const auto& entry : quiz) {
     c.out << Cell(entry.Question->question) << '\t' << Cell(entry.Question->answer);
     for (const auto& wrong : entry.WrongAnswers) c.out << '\t' << Cell(wrong);
@@ -348,10 +351,9 @@ const std::array<Command, 6> kCommands{{
     {"convert-legacy", kResources | kDataDir, 0, &ConvertHelp, &RunConvert},
     {"export-oneline", kResources | kDataDir, 0, &ExportHelp, &RunExport},
     {"check-images", kResources | kLang, 0, &CheckHelp, &RunCheck},
-    {"difficulties", kResources | kLang | kCategory, kCategory, &DifficultiesHelp,
-     &RunDifficulties},
-    {"draw", kResources | kLang | kCategory | kDifficulty | kSeed, kCategory | kDifficulty,
-     &DrawHelp, &RunDraw},
+    {"difficulties", kResources | kLang | kCategory, kCategory, &DifficultiesHelp, &RunDifficulties},
+    {"draw", kResources | kLang | kCategory | kDifficulty | kSeed, kCategory | kDifficulty, &DrawHelp,
+     &RunDraw},
     {"pack", kResources | kFrom, kFrom, &PackHelp, &RunPack},
 }};
 
@@ -364,8 +366,7 @@ std::optional<Integer> ParseInteger(std::string_view text) {
 }
 
 // Reads the options after the command's name; an error text for the first wrong one.
-std::string ParseOptions(const Command& command, const std::vector<std::string>& args,
-                         Options& options) {
+std::string ParseOptions(const Command& command, const std::vector<std::string>& args, Options& options) {
   unsigned seen = 0;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -393,10 +394,18 @@ std::string ParseOptions(const Command& command, const std::vector<std::string>&
     if (seen & option->bit) return std::string(name) + " is given twice";
     seen |= option->bit;
     switch (option->bit) {
-      case kResources: options.resources = fs::path(*value); break;
-      case kDataDir: options.dataDir = fs::path(*value); break;
-      case kCategory: options.category = *value; break;
-      case kFrom: options.from = fs::path(*value); break;
+      case kResources:
+        options.resources = fs::path(*value);
+        break;
+      case kDataDir:
+        options.dataDir = fs::path(*value);
+        break;
+      case kCategory:
+        options.category = *value;
+        break;
+      case kFrom:
+        options.from = fs::path(*value);
+        break;
       case kLang: {
         bool known = false;
         for (const auto& l : kLanguageList) known = known || l.tag == *value;
@@ -423,8 +432,7 @@ std::string ParseOptions(const Command& command, const std::vector<std::string>&
 
 }  // namespace
 
-int ContentCommands::Run(const std::vector<std::string>& args, std::ostream& out,
-                         std::ostream& err) {
+int ContentCommands::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << MainHelp();
     return kUsage;
@@ -449,8 +457,8 @@ int ContentCommands::Run(const std::vector<std::string>& args, std::ostream& out
 
   Options options;
   if (std::string error = ParseOptions(*command, args, options); !error.empty()) {
-    err << kProgram << ' ' << command->name << ": " << error << " (see " << kProgram << ' '
-        << command->name << " --help)\n";
+    err << kProgram << ' ' << command->name << ": " << error << " (see " << kProgram << ' ' << command->name
+        << " --help)\n";
     return kUsage;
   }
   if (options.help) {

@@ -50,8 +50,7 @@ Result<int> ContentPack::Write(const fs::path& from, const fs::path& resources) 
   std::error_code ec;
   fs::create_directories(resources / "localization", ec);
   for (const auto& [path, text] : files)
-    if (std::string error = AtomicFile::Write(path, text); !error.empty())
-      return Result<int>::Fail(error);
+    if (std::string error = AtomicFile::Write(path, text); !error.empty()) return Result<int>::Fail(error);
   return Result<int>::Ok(static_cast<int>(files.size()));
 }
 

@@ -13,7 +13,8 @@ Result<fs::path> ContentTools::ExPORT(const GameManager& catalogue, const fs::pa
   const fs::path target = dataFolder / kOneLineFile;
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
-  if (ec) return Result<fs::path>::Fail("cannot create " + target.parent_path().string() + ": " + ec.message());
+  if (ec)
+    return Result<fs::path>::Fail("cannot create " + target.parent_path().string() + ": " + ec.message());
   if (std::string error = AtomicFile::Write(target, Json::Write(*catalogue.gameData, JsonStyle::Compact));
       !error.empty())
     return Result<fs::path>::Fail(error);

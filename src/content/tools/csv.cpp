@@ -28,8 +28,7 @@ bool CsvRow::Add(std::string column, std::string value) {
   return true;
 }
 
-CsvOutcome<std::vector<CsvRow>> CSV::Parse(std::string_view csvText, char lineSeparator,
-                                           char delimiter) {
+CsvOutcome<std::vector<CsvRow>> CSV::Parse(std::string_view csvText, char lineSeparator, char delimiter) {
   if (csvText.empty()) {
     Log::Error("TEXT DID NOT LOAD FOR CSV PARSING");
     return {};

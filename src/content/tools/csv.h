@@ -51,8 +51,7 @@ class CSV {
   // The rows of `csvText`, lines split at `lineSeparator` and cells at `delimiter`. Empty lines
   // are skipped; carriage returns are dropped. An empty text logs an error and gives no value.
   // A failure logs the line and column it stopped at and hands the error back; no rows then.
-  static CsvOutcome<std::vector<CsvRow>> Parse(std::string_view csvText, char lineSeparator,
-                                               char delimiter);
+  static CsvOutcome<std::vector<CsvRow>> Parse(std::string_view csvText, char lineSeparator, char delimiter);
 
   // The rows of `text` (lines at line feeds, cells at "|") as JSON: an array with one object per
   // row, members in column order. An empty text gives "null"; a failure gives its error.

@@ -20,8 +20,7 @@ Result<T> ReadLegacy(std::string_view name) {
                            Resources::Root().string());
   auto parsed = Json::Read<T>(resource->text);
   if (!parsed)
-    return Result<T>::Fail("legacy resource \"" + std::string(name) + "\" is not valid: " +
-                           parsed.error());
+    return Result<T>::Fail("legacy resource \"" + std::string(name) + "\" is not valid: " + parsed.error());
   return parsed;
 }
 
@@ -39,8 +38,8 @@ void ConvertPins(VelorinGameData& data) {
       if (question.type != QuizType::Image) continue;
       const std::string& name = question.QuestionText();
       if (TexturePtr texture = Resources::LoadTexture("jpg/" + TextUtil::ReplaceAll(name, ".jpg", ""))) {
-        const Vector2 fraction = LegacyData::ConvertImageCoordinates_PixelToPercentage(
-            *texture, {question.pin.x, question.pin.y});
+        const Vector2 fraction =
+            LegacyData::ConvertImageCoordinates_PixelToPercentage(*texture, {question.pin.x, question.pin.y});
         if (fraction.x > 1 || fraction.y > 1)
           Log::Warning(question.ClassificationText() + " has an issue with its pin location... ?");
         question.pin = {fraction.x, fraction.y};
@@ -55,8 +54,7 @@ void ConvertPins(VelorinGameData& data) {
 
 }  // namespace
 
-Vector2 LegacyData::ConvertImageCoordinates_PixelToPercentage(const Texture& texture,
-                                                              Vector2 pixelCoords) {
+Vector2 LegacyData::ConvertImageCoordinates_PixelToPercentage(const Texture& texture, Vector2 pixelCoords) {
   return {pixelCoords.x / static_cast<float>(texture.width()),
           pixelCoords.y / static_cast<float>(texture.height())};
 }
@@ -110,7 +108,8 @@ Result<fs::path> LegacyData::LoadAndConvertLegacyData(const fs::path& dataFolder
   const fs::path target = dataFolder / kOutputFile;
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
-  if (ec) return Result<fs::path>::Fail("cannot create " + target.parent_path().string() + ": " + ec.message());
+  if (ec)
+    return Result<fs::path>::Fail("cannot create " + target.parent_path().string() + ": " + ec.message());
   if (std::string error = AtomicFile::Write(target, FileText(data.value())); !error.empty())
     return Result<fs::path>::Fail(error);
   return Result<fs::path>::Ok(target);

@@ -59,8 +59,8 @@ struct OldSourceObject {
 
   using O = OldSourceObject;
   static constexpr auto kFields =
-      std::make_tuple(JsonField("ID", &O::ID), JsonField("image", &O::image),
-                      JsonField("name", &O::name), JsonField("source", &O::source));
+      std::make_tuple(JsonField("ID", &O::ID), JsonField("image", &O::image), JsonField("name", &O::name),
+                      JsonField("source", &O::source));
 };
 
 struct OldQuizData {
@@ -87,8 +87,7 @@ class LegacyData {
   // Reads the resources "Velorin", "Medicine" and "Source", converts them and writes the quiz
   // data file under `dataFolder`; the path written, or why nothing was written (a legacy
   // resource missing or unreadable, the file not writable).
-  static Result<std::filesystem::path> LoadAndConvertLegacyData(
-      const std::filesystem::path& dataFolder);
+  static Result<std::filesystem::path> LoadAndConvertLegacyData(const std::filesystem::path& dataFolder);
 
   // The conversion alone, pins included, without writing anything.
   static Result<VelorinGameData> Convert();
@@ -97,8 +96,7 @@ class LegacyData {
   static std::string FileText(const VelorinGameData& data);
 
   // A pixel position (from the top-left corner) as fractions of the picture's width and height.
-  static Vector2 ConvertImageCoordinates_PixelToPercentage(const Texture& texture,
-                                                           Vector2 pixelCoords);
+  static Vector2 ConvertImageCoordinates_PixelToPercentage(const Texture& texture, Vector2 pixelCoords);
 };
 
 }  // namespace Velorin

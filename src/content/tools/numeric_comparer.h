@@ -24,9 +24,8 @@ class NumericComparer {
 
   // Any other values compare by their text forms.
   template <class A, class B>
-    requires(!(std::convertible_to<const A&, std::string_view> &&
-               std::convertible_to<const B&, std::string_view>))
-  static int Compare(const A& a, const B& b) {
+  requires(!(std::convertible_to<const A&, std::string_view> &&
+             std::convertible_to<const B&, std::string_view>)) static int Compare(const A& a, const B& b) {
     return Compare(std::string_view(TextOf(a)), std::string_view(TextOf(b)));
   }
 

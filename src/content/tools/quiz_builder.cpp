@@ -8,8 +8,7 @@
 
 namespace Velorin {
 
-std::vector<GameQuizData> QuizBuilder::Build(const GameManager& catalogue,
-                                             const std::string& category,
+std::vector<GameQuizData> QuizBuilder::Build(const GameManager& catalogue, const std::string& category,
                                              const GameManager::QuizDifficulty& difficulty) {
   std::vector<GameQuizData> quiz;
   if (!catalogue.CategoryExists(category)) {
@@ -25,8 +24,8 @@ std::vector<GameQuizData> QuizBuilder::Build(const GameManager& catalogue,
   if (upper.find("PATHOLOGY") == std::string::npos || upper.find("ECG") != std::string::npos) {
     std::vector<const QuizQuestion*> alreadyPicked;
     for (int i = 0; i < difficulty.questionCount; ++i) {
-      const QuizQuestion* question = catalogue.GetNewQuestion(
-          difficulty.category, difficulty.subcategory, alreadyPicked, difficulty.questionCount);
+      const QuizQuestion* question = catalogue.GetNewQuestion(difficulty.category, difficulty.subcategory,
+                                                              alreadyPicked, difficulty.questionCount);
       // The draw has logged why; a quiz of the questions so far beats one with a hole.
       if (!question) break;
       add(question);

@@ -14,9 +14,7 @@ int RecordingBackend::EffectPlayCount(std::string_view clip) const {
 
 std::vector<std::string> RecordingBackend::Effects() const { return Names(AudioAction::PlayEffect); }
 
-std::vector<std::string> RecordingBackend::MusicPlayed() const {
-  return Names(AudioAction::PlayMusic);
-}
+std::vector<std::string> RecordingBackend::MusicPlayed() const { return Names(AudioAction::PlayMusic); }
 
 void RecordingBackend::FinishMusic() {
   if (currentMusic() && !IsMusicLooping()) finished_ = true;

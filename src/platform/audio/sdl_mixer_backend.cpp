@@ -63,8 +63,7 @@ struct SdlMixerBackend::Impl {
     std::erase_if(effects, [](const auto& entry) { return entry.second.clip.expired(); });
     ChunkPtr chunk;
     if (SDL_RWops* rw = OpenBytes(*clip)) chunk.reset(Mix_LoadWAV_RW(rw, 1));
-    if (!chunk)
-      Log::Warning("The sound \"" + clip->name + "\" cannot be decoded: " + SDL_GetError());
+    if (!chunk) Log::Warning("The sound \"" + clip->name + "\" cannot be decoded: " + SDL_GetError());
     Mix_Chunk* raw = chunk.get();
     effects[clip.get()] = CachedEffect{clip, std::move(chunk)};
     return raw;
@@ -170,8 +169,6 @@ void SdlMixerBackend::OnVolumeChanged() {
   Mix_MasterVolume(MixerLevel(masterVolume()));
 }
 
-bool SdlMixerBackend::MusicFinished() const {
-  return impl_->open && impl_->music && Mix_PlayingMusic() == 0;
-}
+bool SdlMixerBackend::MusicFinished() const { return impl_->open && impl_->music && Mix_PlayingMusic() == 0; }
 
 }  // namespace Velorin

@@ -13,10 +13,9 @@ using Curve = float (*)(float);
 
 // Indexed by Ease; keep in the order of the enum.
 constexpr Curve kCurves[] = {
-    Easing::Linear,    Easing::InSine,     Easing::OutSine,    Easing::InOutSine,
-    Easing::InQuad,    Easing::OutQuad,    Easing::InOutQuad,  Easing::InCubic,
-    Easing::OutCubic,  Easing::InOutCubic, Easing::InBack,     Easing::OutBack,
-    Easing::InOutBack, Easing::OutElastic, Easing::OutBounce,
+    Easing::Linear,  Easing::InSine,    Easing::OutSine,   Easing::InOutSine,  Easing::InQuad,
+    Easing::OutQuad, Easing::InOutQuad, Easing::InCubic,   Easing::OutCubic,   Easing::InOutCubic,
+    Easing::InBack,  Easing::OutBack,   Easing::InOutBack, Easing::OutElastic, Easing::OutBounce,
 };
 static_assert(sizeof(kCurves) / sizeof(kCurves[0]) == static_cast<int>(Ease::OutBounce) + 1);
 }  // namespace

@@ -130,8 +130,7 @@ void GameObject::RunOnDestroy() {
 
 std::unique_ptr<GameObject> GameObject::Detach() {
   auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [this](const auto& p) { return p.get() == this; });
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
@@ -200,10 +199,7 @@ GameObject* GameObject::Find(std::string_view path) const {
   return const_cast<GameObject*>(at);
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name : name;
-}
-
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 GameObject* GameObject::Instantiate(const GameObject* original, GameObject* parent) {
   if (!original) {

@@ -31,8 +31,7 @@ const bool kResetRegistered = [] {
 
 Touch* FindTouch(int fingerId) {
   for (auto& t : State().touches)
-    if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
-      return &t;
+    if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
   return nullptr;
 }
 
@@ -115,11 +114,21 @@ void Input::Process(const InputEvent& e) {
       if (e.pointerId == s.primaryId || (e.pointerId == 0 && s.primaryId < 0)) s.mouse = e.position;
       break;
     }
-    case InputType::PointerUp: EndTouch(e, TouchPhase::Ended); break;
-    case InputType::PointerCancel: EndTouch(e, TouchPhase::Canceled); break;
-    case InputType::Scroll: s.scroll += e.scroll; break;
-    case InputType::Text: s.typed += e.text; break;
-    case InputType::Key: s.keysDown.push_back(e.key); break;
+    case InputType::PointerUp:
+      EndTouch(e, TouchPhase::Ended);
+      break;
+    case InputType::PointerCancel:
+      EndTouch(e, TouchPhase::Canceled);
+      break;
+    case InputType::Scroll:
+      s.scroll += e.scroll;
+      break;
+    case InputType::Text:
+      s.typed += e.text;
+      break;
+    case InputType::Key:
+      s.keysDown.push_back(e.key);
+      break;
   }
 }
 

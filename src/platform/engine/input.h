@@ -29,8 +29,8 @@ struct InputEvent {
   InputType type = InputType::PointerMove;
   int pointerId = 0;  // 0 for the mouse, the finger's id for touches
   Vector2 position;
-  Vector2 scroll;     // wheel steps, y positive away from the user
-  std::string text;   // committed UTF-8 text of a Text event
+  Vector2 scroll;    // wheel steps, y positive away from the user
+  std::string text;  // committed UTF-8 text of a Text event
   Key key = Key::None;
 };
 

@@ -20,9 +20,7 @@ float Random::Range(float a, float b) {
   return a + (b - a) * value();
 }
 
-float Random::value() {
-  return static_cast<float>(Generator()()) / static_cast<float>(std::mt19937::max());
-}
+float Random::value() { return static_cast<float>(Generator()()) / static_cast<float>(std::mt19937::max()); }
 
 void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
 

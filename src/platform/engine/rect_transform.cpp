@@ -40,8 +40,8 @@ Affine2 RectTransform::LocalToWorld() const {
 std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
   Rect r = rect();
   Affine2 m = LocalToWorld();
-  return {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}),
-          m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMax(), r.yMin()})};
+  return {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
+          m.Apply({r.xMax(), r.yMin()})};
 }
 
 Rect RectTransform::worldRect() const {

@@ -27,9 +27,7 @@ WaitAwaiter WaitForSecondsRealtime(float seconds) {
 
 WaitAwaiter NextFrame() { return {WaitState{WaitKind::NextFrame, 0, Time::frameCount(), {}}}; }
 
-WaitAwaiter WaitForEndOfFrame() {
-  return {WaitState{WaitKind::EndOfFrame, 0, Time::frameCount(), {}}};
-}
+WaitAwaiter WaitForEndOfFrame() { return {WaitState{WaitKind::EndOfFrame, 0, Time::frameCount(), {}}}; }
 
 WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {WaitState{WaitKind::Until, 0, Time::frameCount(), std::move(condition)}};

@@ -21,8 +21,8 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Unt
 
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  float until = 0;      // game or real time at which a timed wait is due
-  long frame = 0;       // frame in which the wait began
+  float until = 0;  // game or real time at which a timed wait is due
+  long frame = 0;   // frame in which the wait began
   std::function<bool()> condition;
 };
 

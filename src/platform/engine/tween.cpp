@@ -77,8 +77,7 @@ void Compact() {
   if (g_running) return;
   auto& list = List();
   std::vector<std::shared_ptr<Tween>> dead;
-  auto keep = std::stable_partition(list.begin(), list.end(),
-                                    [](const auto& t) { return !t->finished; });
+  auto keep = std::stable_partition(list.begin(), list.end(), [](const auto& t) { return !t->finished; });
   dead.assign(std::make_move_iterator(keep), std::make_move_iterator(list.end()));
   list.erase(keep, list.end());
   // Releasing may destroy captures that call back into the facility; the list is whole by now.
@@ -100,8 +99,8 @@ Vector2 Lerp(Vector2 a, Vector2 b, float t) { return Vector2::Lerp(a, b, t); }
 Color Lerp(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
 
 template <class T>
-TweenRef ToValue(std::function<T()> getter, std::function<void(T)> setter, T endValue,
-                 float duration, Object* target) {
+TweenRef ToValue(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration,
+                 Object* target) {
   auto tween = std::make_shared<Tween>();
   auto start = std::make_shared<T>();
   tween->begin = [getter = std::move(getter), start] {
@@ -141,8 +140,7 @@ struct Offset {
   }
 };
 
-TweenRef OffsetTween(RectTransform* rt, Vector2 RectTransform::* field, Path path,
-                     float duration) {
+TweenRef OffsetTween(RectTransform* rt, Vector2 RectTransform::*field, Path path, float duration) {
   auto tween = std::make_shared<Tween>();
   auto offset = std::make_shared<Offset>();
   tween->begin = [rt, field, offset] { offset->Begin(rt->*field); };
@@ -281,13 +279,13 @@ const std::string& TweenRef::id() const {
 
 namespace Tweens {
 
-TweenRef To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-            float duration, Object* target) {
+TweenRef To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration,
+            Object* target) {
   return ToValue(std::move(getter), std::move(setter), endValue, duration, target);
 }
 
-TweenRef To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
-            Vector2 endValue, float duration, Object* target) {
+TweenRef To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
+            float duration, Object* target) {
   return ToValue(std::move(getter), std::move(setter), endValue, duration, target);
 }
 
@@ -306,8 +304,7 @@ TweenRef Float(float from, float to, float duration, std::function<void(float)> 
 
 TweenRef Scale(RectTransform* rt, Vector2 endScale, float duration) {
   if (Missing(rt, "A scale")) return {};
-  return To([rt] { return rt->localScale; }, [rt](Vector2 v) { rt->localScale = v; }, endScale,
-            duration, rt);
+  return To([rt] { return rt->localScale; }, [rt](Vector2 v) { rt->localScale = v; }, endScale, duration, rt);
 }
 
 TweenRef Scale(RectTransform* rt, float endScale, float duration) {
@@ -316,8 +313,8 @@ TweenRef Scale(RectTransform* rt, float endScale, float duration) {
 
 TweenRef Size(RectTransform* rt, Vector2 endSizeDelta, float duration) {
   if (Missing(rt, "A size")) return {};
-  return To([rt] { return rt->sizeDelta; }, [rt](Vector2 v) { rt->sizeDelta = v; },
-            endSizeDelta, duration, rt);
+  return To([rt] { return rt->sizeDelta; }, [rt](Vector2 v) { rt->sizeDelta = v; }, endSizeDelta, duration,
+            rt);
 }
 
 TweenRef Move(RectTransform* rt, Vector2 endAnchoredPosition, float duration) {
@@ -326,8 +323,7 @@ TweenRef Move(RectTransform* rt, Vector2 endAnchoredPosition, float duration) {
             endAnchoredPosition, duration, rt);
 }
 
-TweenRef PunchScale(RectTransform* rt, Vector2 punch, float duration, int vibrato,
-                    float elasticity) {
+TweenRef PunchScale(RectTransform* rt, Vector2 punch, float duration, int vibrato, float elasticity) {
   if (Missing(rt, "A punch")) return {};
   elasticity = std::clamp(elasticity, 0.0f, 1.0f);
   // Out to the full kick, then swings that alternate past the start and back towards the kick,
@@ -362,8 +358,7 @@ TweenRef Shake(RectTransform* rt, float duration, Vector2 strength, int vibrato,
   for (int i = 0; i < shakes; ++i) {
     float fade = fadeOut ? 1 - static_cast<float>(i) / static_cast<float>(shakes) : 1;
     path.points.push_back(
-        Vector2(std::cos(angle * kRadians) * strength.x, std::sin(angle * kRadians) * strength.y) *
-        fade);
+        Vector2(std::cos(angle * kRadians) * strength.x, std::sin(angle * kRadians) * strength.y) * fade);
     angle += 180 + Random::Range(-randomness, randomness);
   }
   path.points.push_back({});
@@ -417,8 +412,8 @@ bool IsTweening(const Object* target) {
 }
 
 int ActiveCount() {
-  return static_cast<int>(std::count_if(List().begin(), List().end(),
-                                        [](const auto& t) { return !t->finished; }));
+  return static_cast<int>(
+      std::count_if(List().begin(), List().end(), [](const auto& t) { return !t->finished; }));
 }
 
 void Advance(float delta, float unscaledDelta) {

@@ -80,10 +80,10 @@ namespace Tweens {
 // A value read through `getter` when the tween starts and moved to `endValue` through
 // `setter`. With a target, the tween belongs to it: it stops when the target is destroyed, and
 // Kill(target) and IsTweening(target) find it.
-TweenRef To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+TweenRef To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration,
+            Object* target = nullptr);
+TweenRef To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
             float duration, Object* target = nullptr);
-TweenRef To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
-            Vector2 endValue, float duration, Object* target = nullptr);
 TweenRef To(std::function<Velorin::Color()> getter, std::function<void(Velorin::Color)> setter,
             Velorin::Color endValue, float duration, Object* target = nullptr);
 // A value from `from` to `to` handed to `onUpdate` at every step.
@@ -99,17 +99,16 @@ TweenRef Move(RectTransform* rt, Vector2 endAnchoredPosition, float duration);
 // swings per second after the first kick (0: out and back once); `elasticity` in [0, 1] is how
 // far each swing goes past the start, as a share of the kick. The punch adds to the scale that
 // other tweens or code set meanwhile.
-TweenRef PunchScale(RectTransform* rt, Vector2 punch, float duration, int vibrato = 10,
-                    float elasticity = 1);
+TweenRef PunchScale(RectTransform* rt, Vector2 punch, float duration, int vibrato = 10, float elasticity = 1);
 // Shakes the anchored position around where it was and ends there. `strength` is the largest
 // offset on each axis, `vibrato` the number of shakes per second, `randomness` in degrees
 // (0..180) how far each shake's direction may stray from straight back; with `fadeOut` the
 // shakes shrink to nothing over the run. The shake adds to the position that other tweens or
 // code set meanwhile.
-TweenRef Shake(RectTransform* rt, float duration, float strength, int vibrato = 10,
-               float randomness = 90, bool fadeOut = true);
-TweenRef Shake(RectTransform* rt, float duration, Vector2 strength, int vibrato = 10,
-               float randomness = 90, bool fadeOut = true);
+TweenRef Shake(RectTransform* rt, float duration, float strength, int vibrato = 10, float randomness = 90,
+               bool fadeOut = true);
+TweenRef Shake(RectTransform* rt, float duration, Vector2 strength, int vibrato = 10, float randomness = 90,
+               bool fadeOut = true);
 
 // Runs `callback` once `seconds` have passed, in real time by default. OnComplete on the
 // returned reference replaces the callback.
@@ -119,9 +118,7 @@ TweenRef DelayedCall(float seconds, std::function<void()> callback, bool realTim
 int Kill(const Object* target, bool complete = false);
 // Kills every tween with this id; returns how many.
 int KillById(const std::string& id, bool complete = false);
-inline int KillById(int id, bool complete = false) {
-  return KillById(std::to_string(id), complete);
-}
+inline int KillById(int id, bool complete = false) { return KillById(std::to_string(id), complete); }
 // Whether an active tween (delayed ones included) is bound to `target`.
 bool IsTweening(const Object* target);
 // The number of active tweens.

@@ -14,12 +14,18 @@ World* g_current = nullptr;
 
 bool IsDue(const WaitState& w, bool endOfFrame) {
   switch (w.kind) {
-    case WaitKind::None: return !endOfFrame;
-    case WaitKind::GameSeconds: return !endOfFrame && Time::time() >= w.until;
-    case WaitKind::RealSeconds: return !endOfFrame && Time::unscaledTime() >= w.until;
-    case WaitKind::NextFrame: return !endOfFrame && Time::frameCount() > w.frame;
-    case WaitKind::Until: return !endOfFrame && (!w.condition || w.condition());
-    case WaitKind::EndOfFrame: return endOfFrame;
+    case WaitKind::None:
+      return !endOfFrame;
+    case WaitKind::GameSeconds:
+      return !endOfFrame && Time::time() >= w.until;
+    case WaitKind::RealSeconds:
+      return !endOfFrame && Time::unscaledTime() >= w.until;
+    case WaitKind::NextFrame:
+      return !endOfFrame && Time::frameCount() > w.frame;
+    case WaitKind::Until:
+      return !endOfFrame && (!w.condition || w.condition());
+    case WaitKind::EndOfFrame:
+      return endOfFrame;
   }
   return false;
 }

@@ -33,8 +33,7 @@ void Frontend::Attach(std::unique_ptr<SdlRenderer> renderer) {
 }
 
 int Frontend::Run() {
-  while (Step()) {
-  }
+  while (Step()) {}
   return 0;
 }
 

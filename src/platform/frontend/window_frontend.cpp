@@ -9,8 +9,8 @@
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
-#include "platform/engine/rect_transform.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/world.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/sdl_renderer.h"
@@ -25,16 +25,25 @@ constexpr int kPausedWaitMs = 250;
 Key KeyOf(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_AC_BACK:
+      return Key::Back;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    default: return Key::None;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    default:
+      return Key::None;
   }
 }
 
@@ -102,7 +111,7 @@ int WindowFrontend::FingerPointer(long long fingerId, bool landing) {
   if (it != fingers_.end()) return it->second;
   if (!landing) return -1;
   int id = 1;
-  for (bool taken = true; taken; ) {
+  for (bool taken = true; taken;) {
     taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& kv) { return kv.second == id; });
     if (taken) ++id;
   }
@@ -119,7 +128,9 @@ void WindowFrontend::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_MINIMIZED: paused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          paused_ = true;
+          break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -127,7 +138,8 @@ void WindowFrontend::Handle(const SDL_Event& e) {
           paused_ = false;
           RedrawNextFrame();
           break;
-        default: break;
+        default:
+          break;
       }
       return;
     case SDL_MOUSEBUTTONDOWN:
@@ -163,7 +175,8 @@ void WindowFrontend::Handle(const SDL_Event& e) {
                                          : InputType::PointerMove;
       in.pointerId = id;
       // Fingers come in fractions of the window, from the top-left.
-      in.position = {e.tfinger.x * static_cast<float>(s.width), (1 - e.tfinger.y) * static_cast<float>(s.height)};
+      in.position = {e.tfinger.x * static_cast<float>(s.width),
+                     (1 - e.tfinger.y) * static_cast<float>(s.height)};
       break;
     }
     case SDL_TEXTINPUT:
@@ -214,7 +227,8 @@ bool WindowFrontend::Step() {
   if (quitting()) return false;
 
   Uint64 now = SDL_GetPerformanceCounter();
-  float delta = static_cast<float>(static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  float delta = static_cast<float>(static_cast<double>(now - last_) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency()));
   last_ = now;
   lastDelta_ = std::clamp(delta, 0.0f, kMaxFrameTime);
 

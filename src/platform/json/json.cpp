@@ -117,8 +117,7 @@ class Reader {
 
  private:
   bool Mismatch(const TypeInfo& type, dom::element element) {
-    message_ =
-        std::string("expected ") + Expected(type.kind) + ", found " + Describe(element.type());
+    message_ = std::string("expected ") + Expected(type.kind) + ", found " + Describe(element.type());
     return false;
   }
 
@@ -135,8 +134,7 @@ class Reader {
         break;
       case dom::element_type::UINT64:
         message_ = "expected an integer from " + NumberText(type.minInteger) + " to " +
-                   NumberText(type.maxInteger) + ", found " +
-                   NumberText(element.get_uint64().value_unsafe());
+                   NumberText(type.maxInteger) + ", found " + NumberText(element.get_uint64().value_unsafe());
         return false;
       case dom::element_type::DOUBLE: {
         // Integral values written in floating-point form (2.0, 1e3) are still integers.
@@ -299,8 +297,7 @@ std::size_t ErrorOffset(std::string_view text, simdjson::error_code code) {
   if (!error) error = Visit(root);
   // After a good root value, a location that is still inside the text is trailing content.
   const char* location = nullptr;
-  if (document.current_location().get(location))
-    return error ? text.size() : std::string_view::npos;
+  if (document.current_location().get(location)) return error ? text.size() : std::string_view::npos;
   return static_cast<std::size_t>(location - padded.data());
 }
 
@@ -369,8 +366,7 @@ void AppendNumber(std::string& out, Number value) {
   out.append(buffer, end);
 }
 
-void WriteValue(std::string& out, const void* value, const TypeInfo& type, bool indented,
-                int depth) {
+void WriteValue(std::string& out, const void* value, const TypeInfo& type, bool indented, int depth) {
   switch (type.kind) {
     case Kind::Bool:
       out += *static_cast<const bool*>(value) ? "true" : "false";

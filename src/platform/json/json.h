@@ -46,8 +46,7 @@ struct JsonField {
   std::string_view name;
   Member Record::*member;
 
-  constexpr JsonField(std::string_view fieldName, Member Record::*field)
-      : name(fieldName), member(field) {}
+  constexpr JsonField(std::string_view fieldName, Member Record::*field) : name(fieldName), member(field) {}
 };
 
 template <class T>
@@ -155,10 +154,9 @@ constexpr Member MemberTypeOf(JsonField<Record, Member>);
 
 template <class Record, std::size_t... I>
 constexpr auto MakeFieldInfos(std::index_sequence<I...>) {
-  return std::array<FieldInfo, sizeof...(I)>{
-      FieldInfo{std::get<I>(Record::kFields).name,
-                &kTypeInfo<decltype(MemberTypeOf(std::get<I>(Record::kFields)))>,
-                &AccessField<Record, I>}...};
+  return std::array<FieldInfo, sizeof...(I)>{FieldInfo{
+      std::get<I>(Record::kFields).name, &kTypeInfo<decltype(MemberTypeOf(std::get<I>(Record::kFields)))>,
+      &AccessField<Record, I>}...};
 }
 
 template <class Record>
@@ -178,8 +176,8 @@ constexpr TypeInfo MakeTypeInfo() {
   } else if constexpr (std::is_same_v<T, double>) {
     info.kind = Kind::Double;
   } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-    using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
-                                          std::type_identity<T>>::type;
+    using U =
+        typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     static_assert(std::is_signed_v<U> || sizeof(U) < sizeof(std::int64_t),
                   "unsigned 64-bit fields do not fit the mapper's integer range");
     info.kind = Kind::Integer;

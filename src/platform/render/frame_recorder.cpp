@@ -65,11 +65,21 @@ void FrameRecorder::Replay() {
   target_.BeginFrame(clear_);
   for (const Command& c : frame_) {
     switch (c.op) {
-      case Op::Texture: target_.DrawTexture(c.texture, c.source, c.destination, c.tint); break;
-      case Op::Fill: target_.FillRect(c.destination, c.tint); break;
-      case Op::Triangles: target_.DrawTriangles(c.texture, c.vertices, c.tint); break;
-      case Op::PushClip: target_.PushClip(c.destination); break;
-      case Op::PopClip: target_.PopClip(); break;
+      case Op::Texture:
+        target_.DrawTexture(c.texture, c.source, c.destination, c.tint);
+        break;
+      case Op::Fill:
+        target_.FillRect(c.destination, c.tint);
+        break;
+      case Op::Triangles:
+        target_.DrawTriangles(c.texture, c.vertices, c.tint);
+        break;
+      case Op::PushClip:
+        target_.PushClip(c.destination);
+        break;
+      case Op::PopClip:
+        target_.PopClip();
+        break;
     }
   }
   target_.EndFrame();

@@ -16,9 +16,8 @@ bool SavePng(const Texture& texture, const std::filesystem::path& path) {
   }
   // SDL_image only reads the pixels; the surface borrows them.
   void* pixels = const_cast<Rgba8*>(texture.pixels().data());
-  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels, texture.width(), texture.height(),
-                                                           32, texture.width() * 4,
-                                                           SDL_PIXELFORMAT_RGBA32));
+  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels, texture.width(), texture.height(), 32,
+                                                           texture.width() * 4, SDL_PIXELFORMAT_RGBA32));
   if (!surface) {
     Log::Error(std::string("SDL_CreateRGBSurfaceWithFormatFrom: ") + SDL_GetError());
     return false;

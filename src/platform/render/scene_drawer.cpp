@@ -83,7 +83,8 @@ std::shared_ptr<FontAsset> SceneDrawer::defaultFont() {
   if (!defaultFont_ && !defaultFontTried_) {
     defaultFontTried_ = true;
     defaultFont_ = Resources::LoadFont(kDefaultFontName);
-    if (!defaultFont_) Log::Error(std::string("the default font ") + kDefaultFontName + " is missing; labels stay empty");
+    if (!defaultFont_)
+      Log::Error(std::string("the default font ") + kDefaultFontName + " is missing; labels stay empty");
   }
   return defaultFont_;
 }
@@ -136,9 +137,12 @@ void SceneDrawer::Walk(const GameObject& object, CanvasGroupState groups, const 
     for (Graphic* g : object.GetComponents<Graphic>()) {
       if (!g->enabled) continue;
       UseClip(g->maskable ? mask : nullptr);
-      if (auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, groups.alpha);
-      else if (auto* raw = dynamic_cast<const RawImage*>(g)) DrawRawImage(*raw, groups.alpha);
-      else if (auto* label = dynamic_cast<const Text*>(g)) DrawText(*label, groups.alpha);
+      if (auto* image = dynamic_cast<const Image*>(g))
+        DrawImage(*image, groups.alpha);
+      else if (auto* raw = dynamic_cast<const RawImage*>(g))
+        DrawRawImage(*raw, groups.alpha);
+      else if (auto* label = dynamic_cast<const Text*>(g))
+        DrawText(*label, groups.alpha);
     }
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) Walk(*object.GetChild(i), groups, mask);
@@ -252,12 +256,16 @@ void SceneDrawer::DrawFilled(const Image& image, Rect dest, Color tint) {
   vertices_.clear();
   switch (image.fillMethod) {
     case Image::FillMethod::Horizontal:
-      if (image.fillOrigin == 1) map.Quad(vertices_, 1 - amount, 0, 1, 1);
-      else map.Quad(vertices_, 0, 0, amount, 1);
+      if (image.fillOrigin == 1)
+        map.Quad(vertices_, 1 - amount, 0, 1, 1);
+      else
+        map.Quad(vertices_, 0, 0, amount, 1);
       break;
     case Image::FillMethod::Vertical:
-      if (image.fillOrigin == 1) map.Quad(vertices_, 0, 1 - amount, 1, 1);
-      else map.Quad(vertices_, 0, 0, 1, amount);
+      if (image.fillOrigin == 1)
+        map.Quad(vertices_, 0, 1 - amount, 1, 1);
+      else
+        map.Quad(vertices_, 0, 0, 1, amount);
       break;
     case Image::FillMethod::Radial360: {
       if (amount >= 1) {
@@ -335,15 +343,21 @@ void SceneDrawer::DrawText(const Text& label, float alpha) {
       span.italic = st.italic;
       span.underline = st.underline;
       span.color = st.color;
-      span.size = st.size > 0 || st.sizeScale != 1 ? st.ResolvedSize(static_cast<float>(label.fontSize)) * px : 0;
+      span.size =
+          st.size > 0 || st.sizeScale != 1 ? st.ResolvedSize(static_cast<float>(label.fontSize)) * px : 0;
     }
   } else if (label.supportRichText && label.text.find('<') != std::string::npos) {
     RichTextMarkup markup = ParseRichText(label.text);
     r.spans.resize(markup.runs.size());
     for (std::size_t i = 0; i < markup.runs.size(); ++i) {
       const TextStyle& st = markup.runs[i].style;
-      r.spans[i] = {std::move(markup.runs[i].text), st.bold, st.italic, st.underline, st.color,
-                    st.size > 0 || st.sizeScale != 1 ? st.ResolvedSize(static_cast<float>(label.fontSize)) * px : 0};
+      r.spans[i] = {
+          std::move(markup.runs[i].text),
+          st.bold,
+          st.italic,
+          st.underline,
+          st.color,
+          st.size > 0 || st.sizeScale != 1 ? st.ResolvedSize(static_cast<float>(label.fontSize)) * px : 0};
     }
   } else {
     r.spans.resize(1);
@@ -357,7 +371,9 @@ void SceneDrawer::DrawText(const Text& label, float alpha) {
   r.italic = label.fontStyle == FontStyle::Italic || label.fontStyle == FontStyle::BoldItalic;
   r.lineSpacing = label.lineSpacing;
   float h = HorizontalAlignment(label.alignment), v = VerticalAlignmentFromTop(label.alignment);
-  r.horizontal = h < 0.25f ? HorizontalAlign::Left : h < 0.75f ? HorizontalAlign::Center : HorizontalAlign::Right;
+  r.horizontal = h < 0.25f   ? HorizontalAlign::Left
+                 : h < 0.75f ? HorizontalAlign::Center
+                             : HorizontalAlign::Right;
   r.vertical = v < 0.25f ? VerticalAlign::Top : v < 0.75f ? VerticalAlign::Middle : VerticalAlign::Bottom;
   r.wrap = label.horizontalOverflow == HorizontalWrapMode::Wrap;
   r.truncate = label.verticalOverflow == VerticalWrapMode::Truncate;
@@ -368,7 +384,8 @@ void SceneDrawer::DrawText(const Text& label, float alpha) {
   r.height = world.height;
   // The colour is part of the picture only when spans carry colours of their own; otherwise the
   // picture is white and tinted, so a colour tween does not redraw the label.
-  bool coloured = std::any_of(r.spans.begin(), r.spans.end(), [](const TextSpan& s) { return s.color.has_value(); });
+  bool coloured =
+      std::any_of(r.spans.begin(), r.spans.end(), [](const TextSpan& s) { return s.color.has_value(); });
   r.color = coloured ? Color{color.r, color.g, color.b, 1} : Color::White();
 
   const TextPicture& picture = text_.Render(&label, r);

@@ -30,10 +30,10 @@ struct CachedTexture {
 }  // namespace
 
 struct SdlRenderer::Impl {
-  SdlSurfacePtr surface;    // the memory renderer's picture
+  SdlSurfacePtr surface;  // the memory renderer's picture
   SDL_Window* window = nullptr;
   SdlRendererPtr renderer;
-  SdlTexturePtr target;     // the window renderer's off-screen frame
+  SdlTexturePtr target;  // the window renderer's off-screen frame
   Size targetSize;
   std::unordered_map<const Texture*, CachedTexture> cache;
   std::size_t uploads = 0;
@@ -57,8 +57,8 @@ struct SdlRenderer::Impl {
     Size size = OutputSize();
     if (size.width <= 0 || size.height <= 0) return false;
     if (!target || !(size == targetSize)) {
-      target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_TARGET, size.width, size.height));
+      target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     size.width, size.height));
       if (!target) {
         LogSdlError("SDL_CreateTexture (frame target)");
         return false;
@@ -84,9 +84,8 @@ struct SdlRenderer::Impl {
     if (entry.texture && entry.version == texture->version()) return entry.texture.get();
 
     if (!entry.texture || entry.width != texture->width() || entry.height != texture->height()) {
-      entry.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STATIC, texture->width(),
-                                            texture->height()));
+      entry.texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            texture->width(), texture->height()));
       if (!entry.texture) {
         LogSdlError("SDL_CreateTexture");
         cache.erase(it);
@@ -99,8 +98,8 @@ struct SdlRenderer::Impl {
       entry.height = texture->height();
     }
     static_assert(sizeof(Rgba8) == 4);
-    if (SDL_UpdateTexture(entry.texture.get(), nullptr, texture->pixels().data(),
-                          texture->width() * 4) != 0) {
+    if (SDL_UpdateTexture(entry.texture.get(), nullptr, texture->pixels().data(), texture->width() * 4) !=
+        0) {
       LogSdlError("SDL_UpdateTexture");
       cache.erase(it);
       return nullptr;
@@ -249,8 +248,7 @@ void SdlRenderer::FillRect(Rect destination, Color color) {
   if (SDL_RenderFillRectF(impl_->renderer.get(), &dst) != 0) LogSdlError("SDL_RenderFillRectF");
 }
 
-void SdlRenderer::DrawTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices,
-                                Color tint) {
+void SdlRenderer::DrawTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices, Color tint) {
   if (impl_->clipEmpty || vertices.size() < 3 || tint.a <= 0) return;
   SDL_Texture* t = nullptr;
   if (texture && texture->width() > 0 && texture->height() > 0) {
@@ -323,8 +321,8 @@ TexturePtr SdlRenderer::ReadPixels(Rect screenRect) {
   SDL_Rect area{x0, top, x1 - x0, bottom - top};
   auto texture = std::make_shared<Texture>(area.w, area.h, "screen capture");
   std::vector<Rgba8> pixels(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-  if (SDL_RenderReadPixels(impl_->renderer.get(), &area, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                           area.w * 4) != 0) {
+  if (SDL_RenderReadPixels(impl_->renderer.get(), &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), area.w * 4) !=
+      0) {
     LogSdlError("SDL_RenderReadPixels");
     return nullptr;
   }

@@ -59,7 +59,8 @@ bool HasArabic(const std::string& s) {
     if (b >= 0xD8 && b <= 0xDB) return true;  // U+0600 to U+06FF
     if (b == 0xEF && i + 1 < s.size()) {
       auto n = static_cast<unsigned char>(s[i + 1]);
-      if ((n >= 0xAD && n <= 0xB7) || (n >= 0xB9 && n <= 0xBB)) return true;  // U+FB50 to U+FDFF, U+FE70 to U+FEFF
+      if ((n >= 0xAD && n <= 0xB7) || (n >= 0xB9 && n <= 0xBB))
+        return true;  // U+FB50 to U+FDFF, U+FE70 to U+FEFF
     }
   }
   return false;
@@ -148,7 +149,8 @@ class Layout {
           i = j;
         } else {
           std::size_t j = i;
-          while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n' && text[j] != '\r') ++j;
+          while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n' && text[j] != '\r')
+            ++j;
           pieces_.push_back({span, PieceKind::Word, text.substr(i, j - i), 0});
           i = j;
         }
@@ -180,7 +182,8 @@ class Layout {
   void BreakParagraph(std::size_t begin, std::size_t end) {
     std::vector<const Piece*> order;
     for (std::size_t i = begin; i < end; ++i) order.push_back(&pieces_[i]);
-    bool rightToLeft = std::any_of(order.begin(), order.end(), [](const Piece* p) { return HasArabic(p->text); });
+    bool rightToLeft =
+        std::any_of(order.begin(), order.end(), [](const Piece* p) { return HasArabic(p->text); });
     if (rightToLeft) ReverseGroups(order);
 
     const float maxWidth = request_.width + kSlack;
@@ -217,14 +220,17 @@ class Layout {
   template <class T>
   static void ReverseGroups(std::vector<T>& items) {
     auto groupOf = [](const auto& item) {
-      if constexpr (std::is_pointer_v<T>) return item->group;
-      else return item.group;
+      if constexpr (std::is_pointer_v<T>)
+        return item->group;
+      else
+        return item.group;
     };
     std::reverse(items.begin(), items.end());
     for (std::size_t a = 0; a < items.size();) {
       std::size_t b = a;
       while (b < items.size() && groupOf(items[b]) == groupOf(items[a])) ++b;
-      std::reverse(items.begin() + static_cast<std::ptrdiff_t>(a), items.begin() + static_cast<std::ptrdiff_t>(b));
+      std::reverse(items.begin() + static_cast<std::ptrdiff_t>(a),
+                   items.begin() + static_cast<std::ptrdiff_t>(b));
       a = b;
     }
   }
@@ -274,7 +280,8 @@ class Layout {
     return line.items.empty() ? 0 : line.items.back().x + line.items.back().width;
   }
   static void Append(Line& line, const Piece& piece, std::string text, float width) {
-    line.items.push_back({piece.span, piece.kind == PieceKind::Space, std::move(text), LineEnd(line), width, piece.group});
+    line.items.push_back(
+        {piece.span, piece.kind == PieceKind::Space, std::move(text), LineEnd(line), width, piece.group});
   }
 
   void Finish(Line& line) {
@@ -312,14 +319,16 @@ void Composite(std::vector<Rgba8>& dst, int dstW, int dstH, SDL_Surface* src, in
   for (int sy = 0; sy < src->h; ++sy) {
     int dy = y + sy;
     if (dy < 0 || dy >= dstH) continue;
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
     for (int sx = 0; sx < src->w; ++sx) {
       int dx = x + sx;
       if (dx < 0 || dx >= dstW) continue;
       Uint32 p = row[sx];
       unsigned sa = p >> 24;
       if (sa == 0) continue;
-      Rgba8& d = dst[static_cast<std::size_t>(dy) * static_cast<std::size_t>(dstW) + static_cast<std::size_t>(dx)];
+      Rgba8& d =
+          dst[static_cast<std::size_t>(dy) * static_cast<std::size_t>(dstW) + static_cast<std::size_t>(dx)];
       unsigned sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
       if (d.a == 0 || sa == 255) {
         d = {static_cast<std::uint8_t>(sr), static_cast<std::uint8_t>(sg), static_cast<std::uint8_t>(sb),
@@ -375,8 +384,10 @@ TextPicture TextRenderer::Draw(const TextRequest& request) {
       int a = lo, b = hi;
       while (a < b) {
         int mid = (a + b + 1) / 2;
-        if (fits(mid)) a = mid;
-        else b = mid - 1;
+        if (fits(mid))
+          a = mid;
+        else
+          b = mid - 1;
       }
       best = a;
     }
@@ -404,8 +415,8 @@ TextPicture TextRenderer::Draw(const TextRequest& request) {
 
   picture.coloured = std::any_of(request.spans.begin(), request.spans.end(),
                                  [](const TextSpan& s) { return s.color.has_value(); });
-  Color plain = picture.coloured ? Color{request.color.r, request.color.g, request.color.b, 1}
-                                 : Color::White();
+  Color plain =
+      picture.coloured ? Color{request.color.r, request.color.g, request.color.b, 1} : Color::White();
 
   picture.spanRects.resize(request.spans.size());
   std::vector<Glyphs> glyphs;
@@ -423,7 +434,8 @@ TextPicture TextRenderer::Draw(const TextRequest& request) {
       // Neighbours of one span are drawn in one go, so kerning between them holds.
       std::size_t end = k;
       std::string text;
-      while (end < line.items.size() && line.items[end].span == line.items[k].span) text += line.items[end++].text;
+      while (end < line.items.size() && line.items[end].span == line.items[k].span)
+        text += line.items[end++].text;
       const Placed& first = line.items[k];
       const TextSpan& span = request.spans[static_cast<std::size_t>(first.span)];
       const SpanFont& font = layout.FontOf(first.span);

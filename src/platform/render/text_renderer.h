@@ -40,14 +40,14 @@ struct TextSpan {
 struct TextRequest {
   std::shared_ptr<FontAsset> font;
   std::vector<TextSpan> spans;
-  float fontSize = 14;     // pixels
-  bool bold = false;       // for the whole label
+  float fontSize = 14;  // pixels
+  bool bold = false;    // for the whole label
   bool italic = false;
   float lineSpacing = 1;
   HorizontalAlign horizontal = HorizontalAlign::Left;
   VerticalAlign vertical = VerticalAlign::Top;
-  bool wrap = true;        // false: lines run past the width
-  bool truncate = false;   // true: lines that do not fit the height are dropped
+  bool wrap = true;       // false: lines run past the width
+  bool truncate = false;  // true: lines that do not fit the height are dropped
   bool bestFit = false;
   float minSize = 10, maxSize = 40;  // pixels, for best fit
   float width = 0, height = 0;       // the label's rectangle, pixels
@@ -58,10 +58,10 @@ struct TextRequest {
 };
 
 struct TextPicture {
-  TexturePtr texture;           // null when nothing shows
-  Vector2 offset;               // the texture's top-left from the label's top-left
-  bool coloured = false;        // colours are in the texels: tint only with alpha
-  float fontSize = 0;           // the size used (after best fit)
+  TexturePtr texture;     // null when nothing shows
+  Vector2 offset;         // the texture's top-left from the label's top-left
+  bool coloured = false;  // colours are in the texels: tint only with alpha
+  float fontSize = 0;     // the size used (after best fit)
   int lineCount = 0;
   float textWidth = 0, textHeight = 0;  // the laid-out block (before truncation for the height)
   // Where each span went: one rectangle per line it covers, in pixels from the label's top-left

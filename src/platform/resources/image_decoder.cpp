@@ -22,8 +22,7 @@ void InitImageCodecsOnce() {
   static const bool initialised = [] {
     const int wanted = IMG_INIT_JPG | IMG_INIT_PNG;
     if ((IMG_Init(wanted) & wanted) != wanted)
-      Log::Warning(std::string("SDL_image could not load its JPEG or PNG codec: ") +
-                   IMG_GetError());
+      Log::Warning(std::string("SDL_image could not load its JPEG or PNG codec: ") + IMG_GetError());
     return true;
   }();
   (void)initialised;
@@ -46,8 +45,7 @@ TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
   const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Rgba8);
   for (int y = 0; y < height; ++y) {
     std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)],
-                source + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
-                rowBytes);
+                source + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), rowBytes);
   }
   if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
   auto texture = std::make_shared<Texture>(width, height, name);

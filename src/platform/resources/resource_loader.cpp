@@ -20,11 +20,16 @@ std::span<const char* const> Extensions(ResourceKind kind) {
   static constexpr const char* kFont[] = {".ttf", ".otf"};
   static constexpr const char* kClip[] = {".ogg", ".wav"};
   switch (kind) {
-    case ResourceKind::Text: return kText;
-    case ResourceKind::Texture: return kTexture;
-    case ResourceKind::Preview: return kPreview;
-    case ResourceKind::Font: return kFont;
-    case ResourceKind::Clip: return kClip;
+    case ResourceKind::Text:
+      return kText;
+    case ResourceKind::Texture:
+      return kTexture;
+    case ResourceKind::Preview:
+      return kPreview;
+    case ResourceKind::Font:
+      return kFont;
+    case ResourceKind::Clip:
+      return kClip;
   }
   return {};
 }
@@ -166,8 +171,7 @@ std::shared_ptr<T> ResourceLoader::Load(std::string_view name, ResourceKind kind
   std::optional<fs::path> file = Find(name, kind);
   if (!file) return nullptr;
   Key key{kind, file->string()};
-  if (auto it = cache_.find(key); it != cache_.end())
-    return std::static_pointer_cast<T>(it->second);
+  if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
   std::shared_ptr<T> loaded = make(*file, std::string(name));
   if (loaded) cache_.emplace(std::move(key), loaded);
   return loaded;
@@ -193,8 +197,7 @@ std::shared_ptr<AnimatedPreview> ResourceLoader::LoadPreview(std::string_view na
       });
 }
 
-std::shared_ptr<AnimatedPreview> ResourceLoader::LoadFrameFolder(const fs::path& folder,
-                                                                 const fs::path& root,
+std::shared_ptr<AnimatedPreview> ResourceLoader::LoadFrameFolder(const fs::path& folder, const fs::path& root,
                                                                  const std::string& name) const {
   std::vector<std::pair<int, fs::path>> files;
   std::error_code ec;
@@ -212,8 +215,7 @@ std::shared_ptr<AnimatedPreview> ResourceLoader::LoadFrameFolder(const fs::path&
     files.emplace_back(*number, std::move(real));
   }
   if (files.empty()) return nullptr;
-  std::sort(files.begin(), files.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
   auto preview = std::make_shared<AnimatedPreview>();
   preview->name = name;

@@ -23,22 +23,14 @@ class Resources {
   static const std::filesystem::path& Root() { return Current().Root(); }
   static void SetRoot(std::filesystem::path root) { Current().SetRoot(std::move(root)); }
 
-  static std::shared_ptr<TextAsset> LoadText(std::string_view name) {
-    return Current().LoadText(name);
-  }
+  static std::shared_ptr<TextAsset> LoadText(std::string_view name) { return Current().LoadText(name); }
   static TexturePtr LoadTexture(std::string_view name) { return Current().LoadTexture(name); }
   static std::shared_ptr<AnimatedPreview> LoadPreview(std::string_view name) {
     return Current().LoadPreview(name);
   }
-  static std::shared_ptr<FontAsset> LoadFont(std::string_view name) {
-    return Current().LoadFont(name);
-  }
-  static std::shared_ptr<AudioClip> LoadClip(std::string_view name) {
-    return Current().LoadClip(name);
-  }
-  static bool Exists(std::string_view name, ResourceKind kind) {
-    return Current().Exists(name, kind);
-  }
+  static std::shared_ptr<FontAsset> LoadFont(std::string_view name) { return Current().LoadFont(name); }
+  static std::shared_ptr<AudioClip> LoadClip(std::string_view name) { return Current().LoadClip(name); }
+  static bool Exists(std::string_view name, ResourceKind kind) { return Current().Exists(name, kind); }
   // Frees what nothing refers to any more; returns how many resources were dropped.
   static std::size_t UnloadUnusedAssets() { return Current().UnloadUnusedAssets(); }
 };

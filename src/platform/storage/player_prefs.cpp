@@ -56,8 +56,9 @@ std::string PlayerPrefs::DefaultPath() {
 void PlayerPrefs::OpenDefault() {
   std::string path = DefaultPath();
   if (path.empty()) {
-    Log::Error("Preferences: neither XDG_DATA_HOME nor HOME names a folder; keeping preferences "
-               "in memory for this session");
+    Log::Error(
+        "Preferences: neither XDG_DATA_HOME nor HOME names a folder; keeping preferences "
+        "in memory for this session");
     UseMemory();
     return;
   }
@@ -75,9 +76,7 @@ void PlayerPrefs::OpenDefault() {
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   return Current().GetString(key, defaultValue);
 }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  Current().SetString(key, value);
-}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   return Current().GetInt(key, defaultValue);
 }

@@ -148,8 +148,7 @@ Result<std::unique_ptr<PreferencesStore::Connection>> PreferencesStore::Connecti
     const std::string& path) {
   using R = Result<std::unique_ptr<Connection>>;
   auto c = std::make_unique<Connection>();
-  int rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return R::Fail(ErrorText(c->db, rc));
   if (sqlite3_db_readonly(c->db, "main") == 1) return R::Fail("the file is read-only");
   sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
@@ -218,16 +217,16 @@ bool PreferencesStore::OpenFresh(const std::string& why) {
   }
   auto moved = MoveAside(path_);
   if (!moved) {
-    Log::Error("Preferences: could not open " + path_ + " (" + why +
-               ") and could not move it aside (" + moved.error() + ")" + kInMemory);
+    Log::Error("Preferences: could not open " + path_ + " (" + why + ") and could not move it aside (" +
+               moved.error() + ")" + kInMemory);
     return false;
   }
-  Log::Error("Preferences: could not open " + path_ + " (" + why + "); moved it to " +
-             moved.value() + " and started a fresh store");
+  Log::Error("Preferences: could not open " + path_ + " (" + why + "); moved it to " + moved.value() +
+             " and started a fresh store");
   auto fresh = Connection::Open(path_);
   if (!fresh) {
-    Log::Error("Preferences: could not start a fresh store at " + path_ + " (" + fresh.error() +
-               ")" + kInMemory);
+    Log::Error("Preferences: could not start a fresh store at " + path_ + " (" + fresh.error() + ")" +
+               kInMemory);
     return false;
   }
   db_ = std::move(fresh.value());

@@ -49,8 +49,8 @@ struct Culture {
       collator.reset(icu::Collator::createInstance(locale, status));
       if (U_FAILURE(status)) {
         collator.reset();
-        Log::Error(std::string("Text: no collator for ") + locale.getName() + " (" +
-                   u_errorName(status) + "); sorting by code point");
+        Log::Error(std::string("Text: no collator for ") + locale.getName() + " (" + u_errorName(status) +
+                   "); sorting by code point");
       }
     }
     return collator.get();

@@ -13,8 +13,8 @@ std::string TextUtil::ToUpperInvariant(std::string_view utf8) {
   icu::StringByteSink<std::string> sink(&out);
   UErrorCode status = U_ZERO_ERROR;
   // The empty locale id is ICU's root locale; a null one would mean the device's.
-  icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())),
-                            sink, nullptr, status);
+  icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink,
+                            nullptr, status);
   if (U_FAILURE(status)) {
     Log::Error(std::string("Text: upper-casing failed (") + u_errorName(status) + ")");
     return std::string(utf8);
@@ -37,8 +37,7 @@ std::string TextUtil::ReplaceAll(std::string s, std::string_view from, std::stri
   return out;
 }
 
-std::vector<std::string> TextUtil::Split(std::string_view s, std::string_view separator,
-                                         bool removeEmpty) {
+std::vector<std::string> TextUtil::Split(std::string_view s, std::string_view separator, bool removeEmpty) {
   std::vector<std::string> parts;
   auto add = [&](std::string_view part) {
     if (!removeEmpty || !part.empty()) parts.emplace_back(part);
@@ -48,8 +47,7 @@ std::vector<std::string> TextUtil::Split(std::string_view s, std::string_view se
     return parts;
   }
   std::size_t start = 0;
-  for (std::size_t at = s.find(separator); at != std::string_view::npos;
-       at = s.find(separator, start)) {
+  for (std::size_t at = s.find(separator); at != std::string_view::npos; at = s.find(separator, start)) {
     add(s.substr(start, at - start));
     start = at + separator.size();
   }

@@ -8,8 +8,7 @@
 namespace Velorin {
 
 float CanvasScaler::ScaleFor(Vector2 screen) const {
-  if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
-    return 1;
+  if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   const float byWidth = screen.x / referenceResolution.x;
   const float byHeight = screen.y / referenceResolution.y;
   switch (screenMatchMode) {
@@ -17,8 +16,10 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
       const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
       return std::exp2(std::log2(byWidth) * (1 - t) + std::log2(byHeight) * t);
     }
-    case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);
-    case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);
+    case ScreenMatchMode::Expand:
+      return std::min(byWidth, byHeight);
+    case ScreenMatchMode::Shrink:
+      return std::max(byWidth, byHeight);
   }
   return 1;
 }

@@ -13,9 +13,12 @@ void ContentSizeFitter::Fit() {
   Vector2 size = rt->size();
   auto fitted = [rt](FitMode mode, Axis axis, float current) {
     switch (mode) {
-      case FitMode::Unconstrained: return current;
-      case FitMode::MinSize: return LayoutUtility::GetSizes(rt, axis).min;
-      case FitMode::PreferredSize: return LayoutUtility::GetSizes(rt, axis).preferred;
+      case FitMode::Unconstrained:
+        return current;
+      case FitMode::MinSize:
+        return LayoutUtility::GetSizes(rt, axis).min;
+      case FitMode::PreferredSize:
+        return LayoutUtility::GetSizes(rt, axis).preferred;
     }
     return current;
   };

@@ -34,8 +34,7 @@ void Send(const Handle<Component>& target, F f) {
   if (auto* h = dynamic_cast<H*>(c)) f(*h);
 }
 
-void HitWalk(GameObject& o, CanvasGroupState parent, bool outsideMask, Vector2 p,
-             GameObject*& top) {
+void HitWalk(GameObject& o, CanvasGroupState parent, bool outsideMask, Vector2 p, GameObject*& top) {
   if (!o.activeSelf() || o.destroyPending()) return;
   CanvasGroupState state = CanvasGroup::Apply(parent, o);
   if (state.blocksRaycasts && state.alpha > 0) {
@@ -50,8 +49,7 @@ void HitWalk(GameObject& o, CanvasGroupState parent, bool outsideMask, Vector2 p
   bool childrenOutside = outsideMask;
   for (const RectMask2D* mask : o.GetComponents<RectMask2D>())
     if (mask->isClipping() && !mask->Contains(p)) childrenOutside = true;
-  for (std::size_t i = 0; i < o.childCount(); ++i)
-    HitWalk(*o.GetChild(i), state, childrenOutside, p, top);
+  for (std::size_t i = 0; i < o.childCount(); ++i) HitWalk(*o.GetChild(i), state, childrenOutside, p, top);
 }
 
 }  // namespace
@@ -112,11 +110,21 @@ void EventSystem::Process(const InputEvent& e) {
   Input::Process(e);
   if (!isActiveAndEnabled()) return;
   switch (e.type) {
-    case InputType::PointerDown: Down(e); break;
-    case InputType::PointerMove: Move(e); break;
-    case InputType::PointerUp: Up(e, false); break;
-    case InputType::PointerCancel: Up(e, true); break;
-    case InputType::Scroll: Scroll(e); break;
+    case InputType::PointerDown:
+      Down(e);
+      break;
+    case InputType::PointerMove:
+      Move(e);
+      break;
+    case InputType::PointerUp:
+      Up(e, false);
+      break;
+    case InputType::PointerCancel:
+      Up(e, true);
+      break;
+    case InputType::Scroll:
+      Scroll(e);
+      break;
     case InputType::Text:
       if (auto* t = TextTarget()) t->OnTextInput(e.text);
       break;
@@ -160,8 +168,7 @@ void EventSystem::Move(const InputEvent& e) {
   Pointer& p = it->second;
   p.data.delta = e.position - p.data.position;
   p.data.position = e.position;
-  if (!p.data.dragging && p.drag &&
-      (e.position - p.data.pressPosition).magnitude() >= pixelDragThreshold) {
+  if (!p.data.dragging && p.drag && (e.position - p.data.pressPosition).magnitude() >= pixelDragThreshold) {
     p.data.dragging = true;
     p.data.eligibleForClick = false;
     PointerEventData data = p.data;

@@ -5,8 +5,7 @@
 namespace Velorin {
 
 Color Graphic::drawColor() const {
-  return {color.r * tintColor.r, color.g * tintColor.g, color.b * tintColor.b,
-          color.a * tintColor.a};
+  return {color.r * tintColor.r, color.g * tintColor.g, color.b * tintColor.b, color.a * tintColor.a};
 }
 
 bool Graphic::Raycast(Vector2 screenPoint) const {

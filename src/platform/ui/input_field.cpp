@@ -11,8 +11,8 @@ namespace {
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 std::size_t CodePointCount(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return !IsContinuation(static_cast<unsigned char>(c)); }));
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return !IsContinuation(static_cast<unsigned char>(c)); }));
 }
 
 // The start of the character at or before `i`.
@@ -57,8 +57,7 @@ std::string InputField::Clean(std::string_view s, std::size_t room) const {
 }
 
 void InputField::Set(std::string text, bool notify) {
-  std::string cleaned =
-      Clean(text, characterLimit > 0 ? static_cast<std::size_t>(characterLimit) : 0);
+  std::string cleaned = Clean(text, characterLimit > 0 ? static_cast<std::size_t>(characterLimit) : 0);
   if (cleaned == text_) return;
   text_ = std::move(cleaned);
   caret_ = Boundary(text_, caret_);
@@ -148,16 +147,27 @@ void InputField::OnKey(Key key) {
         Changed(true);
       }
       break;
-    case Key::Left: caret_ = Prev(text_, caret_); break;
-    case Key::Right: caret_ = Next(text_, caret_); break;
-    case Key::Home: caret_ = 0; break;
-    case Key::End: caret_ = text_.size(); break;
+    case Key::Left:
+      caret_ = Prev(text_, caret_);
+      break;
+    case Key::Right:
+      caret_ = Next(text_, caret_);
+      break;
+    case Key::Home:
+      caret_ = 0;
+      break;
+    case Key::End:
+      caret_ = text_.size();
+      break;
     case Key::Enter:
-      if (lineType == LineType::SingleLine) DeactivateInputField();
-      else OnTextInput("\n");
+      if (lineType == LineType::SingleLine)
+        DeactivateInputField();
+      else
+        OnTextInput("\n");
       break;
     case Key::Back:
-    case Key::None: break;
+    case Key::None:
+      break;
   }
 }
 

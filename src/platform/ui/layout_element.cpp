@@ -2,9 +2,7 @@
 
 namespace Velorin {
 
-float LayoutElement::MinSize(Axis axis) const {
-  return axis == Axis::Horizontal ? minWidth : minHeight;
-}
+float LayoutElement::MinSize(Axis axis) const { return axis == Axis::Horizontal ? minWidth : minHeight; }
 
 float LayoutElement::PreferredSize(Axis axis) const {
   return axis == Axis::Horizontal ? preferredWidth : preferredHeight;

@@ -19,9 +19,8 @@ void Place(RectTransform& child, Axis axis, float pos, float size, float scale) 
   At(child.anchorMax, axis) = anchor;
   At(child.sizeDelta, axis) = size;
   const float pivot = At(child.pivot, axis);
-  At(child.anchoredPosition, axis) = axis == Axis::Horizontal
-                                         ? pos + size * pivot * scale
-                                         : -pos - size * (1 - pivot) * scale;
+  At(child.anchoredPosition, axis) =
+      axis == Axis::Horizontal ? pos + size * pivot * scale : -pos - size * (1 - pivot) * scale;
 }
 
 }  // namespace
@@ -126,8 +125,7 @@ void LayoutGroup::Arrange(Axis axis) {
   if (total.min != total.preferred)
     minToPreferred = std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
   for (const auto& [child, s, scale] : items) {
-    const float childSize =
-        s.min + (s.preferred - s.min) * minToPreferred + s.flexible * flexibleMultiplier;
+    const float childSize = s.min + (s.preferred - s.min) * minToPreferred + s.flexible * flexibleMultiplier;
     if (control) {
       Place(*child, axis, pos, childSize, scale);
     } else {

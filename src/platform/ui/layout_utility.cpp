@@ -43,9 +43,7 @@ LayoutSizes LayoutUtility::GetSizes(const RectTransform* rect, Axis axis) {
   return {min.value, std::max(min.value, preferred.value), flexible.value};
 }
 
-float LayoutUtility::GetMinSize(const RectTransform* rect, Axis axis) {
-  return GetSizes(rect, axis).min;
-}
+float LayoutUtility::GetMinSize(const RectTransform* rect, Axis axis) { return GetSizes(rect, axis).min; }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, Axis axis) {
   return GetSizes(rect, axis).preferred;

@@ -16,11 +16,11 @@ class GameObject;
 
 struct PointerEventData {
   int pointerId = 0;
-  int button = 0;           // 0: the primary button or a finger
-  Vector2 position;         // screen pixels, origin bottom-left
-  Vector2 delta;            // movement since the previous event of this pointer
-  Vector2 pressPosition;    // where the press began
-  Vector2 scrollDelta;      // wheel steps of a scroll event, y positive away from the user
+  int button = 0;                      // 0: the primary button or a finger
+  Vector2 position;                    // screen pixels, origin bottom-left
+  Vector2 delta;                       // movement since the previous event of this pointer
+  Vector2 pressPosition;               // where the press began
+  Vector2 scrollDelta;                 // wheel steps of a scroll event, y positive away from the user
   GameObject* pointerEnter = nullptr;  // the topmost object under the pointer, if any
   GameObject* pointerPress = nullptr;  // the object whose handler got the press, if any
   bool dragging = false;

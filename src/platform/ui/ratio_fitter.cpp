@@ -12,7 +12,8 @@ void AspectRatioFitter::Fit() {
   const float ratio = std::clamp(aspectRatio, 0.001f, 1000.0f);
   Vector2 size = rt->size();
   switch (aspectMode) {
-    case AspectMode::None: return;
+    case AspectMode::None:
+      return;
     case AspectMode::WidthControlsHeight:
       rt->SetSizeWithCurrentAnchors({size.x, size.x / ratio});
       return;

@@ -6,9 +6,8 @@ namespace Velorin {
 
 void RawImage::SetNativeSize() {
   if (!texture || !rectTransform()) return;
-  rectTransform()->SetSizeWithCurrentAnchors(
-      {static_cast<float>(texture->width()) * uvRect.width,
-       static_cast<float>(texture->height()) * uvRect.height});
+  rectTransform()->SetSizeWithCurrentAnchors({static_cast<float>(texture->width()) * uvRect.width,
+                                              static_cast<float>(texture->height()) * uvRect.height});
 }
 
 }  // namespace Velorin

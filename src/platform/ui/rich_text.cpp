@@ -33,12 +33,12 @@ struct NamedColor {
 };
 
 constexpr NamedColor kColorNames[] = {
-    {"black", 0x000000},   {"white", 0xFFFFFF},  {"red", 0xFF0000},     {"green", 0x008000},
-    {"blue", 0x0000FF},    {"yellow", 0xFFFF00}, {"orange", 0xFFA500},  {"purple", 0x800080},
-    {"cyan", 0x00FFFF},    {"aqua", 0x00FFFF},   {"magenta", 0xFF00FF}, {"fuchsia", 0xFF00FF},
-    {"grey", 0x808080},    {"gray", 0x808080},   {"silver", 0xC0C0C0},  {"brown", 0xA52A2A},
-    {"lime", 0x00FF00},    {"maroon", 0x800000}, {"navy", 0x000080},    {"olive", 0x808000},
-    {"teal", 0x008080},    {"darkblue", 0x0000A0}, {"lightblue", 0xADD8E6},
+    {"black", 0x000000}, {"white", 0xFFFFFF},    {"red", 0xFF0000},       {"green", 0x008000},
+    {"blue", 0x0000FF},  {"yellow", 0xFFFF00},   {"orange", 0xFFA500},    {"purple", 0x800080},
+    {"cyan", 0x00FFFF},  {"aqua", 0x00FFFF},     {"magenta", 0xFF00FF},   {"fuchsia", 0xFF00FF},
+    {"grey", 0x808080},  {"gray", 0x808080},     {"silver", 0xC0C0C0},    {"brown", 0xA52A2A},
+    {"lime", 0x00FF00},  {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"teal", 0x008080},  {"darkblue", 0x0000A0}, {"lightblue", 0xADD8E6},
 };
 
 class Parser {
@@ -113,17 +113,28 @@ class Parser {
     bool hasValue = eq != std::string_view::npos;
     std::string_view value = hasValue ? Unquote(tag.substr(eq + 1)) : std::string_view();
     if (!hasValue) {
-      if (name == "b") ++bold_;
-      else if (name == "i") ++italic_;
-      else if (name == "u") ++underline_;
-      else if (name == "br" || name == "br/") Emit("\n");
-      else if (name == "/b") Pop(bold_);
-      else if (name == "/i") Pop(italic_);
-      else if (name == "/u") Pop(underline_);
-      else if (name == "/color") Pop(colors_);
-      else if (name == "/size") Pop(sizes_);
-      else if (name == "/link") Pop(links_);
-      else return false;
+      if (name == "b")
+        ++bold_;
+      else if (name == "i")
+        ++italic_;
+      else if (name == "u")
+        ++underline_;
+      else if (name == "br" || name == "br/")
+        Emit("\n");
+      else if (name == "/b")
+        Pop(bold_);
+      else if (name == "/i")
+        Pop(italic_);
+      else if (name == "/u")
+        Pop(underline_);
+      else if (name == "/color")
+        Pop(colors_);
+      else if (name == "/size")
+        Pop(sizes_);
+      else if (name == "/link")
+        Pop(links_);
+      else
+        return false;
       return true;
     }
     if (name == "color") {
@@ -149,9 +160,12 @@ class Parser {
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (ec != std::errc() || end != value.data() + value.size() || n <= 0) return false;
     SizeEntry top = sizes_.empty() ? SizeEntry{0, 1} : sizes_.back();
-    if (!percent) sizes_.push_back({n, 1});
-    else if (top.size > 0) sizes_.push_back({top.size * n / 100, 1});
-    else sizes_.push_back({0, top.scale * n / 100});
+    if (!percent)
+      sizes_.push_back({n, 1});
+    else if (top.size > 0)
+      sizes_.push_back({top.size * n / 100, 1});
+    else
+      sizes_.push_back({0, top.scale * n / 100});
     return true;
   }
 

@@ -38,9 +38,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 }  // namespace
 
-RectTransform* ScrollRect::View() const {
-  return viewport ? viewport.get() : rectTransform();
-}
+RectTransform* ScrollRect::View() const { return viewport ? viewport.get() : rectTransform(); }
 
 ScrollRect::Bounds ScrollRect::ViewBounds() const {
   Rect r = View()->rect();
@@ -92,14 +90,18 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   if (horizontal) {
     float minOffset = view.min.x - b.min.x;
     float maxOffset = view.max.x - b.max.x;
-    if (minOffset < -0.001f) offset.x = minOffset;
-    else if (maxOffset > 0.001f) offset.x = maxOffset;
+    if (minOffset < -0.001f)
+      offset.x = minOffset;
+    else if (maxOffset > 0.001f)
+      offset.x = maxOffset;
   }
   if (vertical) {
     float minOffset = view.min.y - b.min.y;
     float maxOffset = view.max.y - b.max.y;
-    if (maxOffset > 0.001f) offset.y = maxOffset;
-    else if (minOffset < -0.001f) offset.y = minOffset;
+    if (maxOffset > 0.001f)
+      offset.y = maxOffset;
+    else if (minOffset < -0.001f)
+      offset.y = minOffset;
   }
   return offset;
 }
@@ -113,9 +115,7 @@ float ScrollRect::NormalizedPosition(int axis) const {
   return (At(view.min, axis) - At(b.min, axis)) / hidden;
 }
 
-Vector2 ScrollRect::normalizedPosition() const {
-  return {NormalizedPosition(0), NormalizedPosition(1)};
-}
+Vector2 ScrollRect::normalizedPosition() const { return {NormalizedPosition(0), NormalizedPosition(1)}; }
 
 void ScrollRect::SetNormalizedPosition(Vector2 position) {
   SetNormalizedPosition(0, position.x);

@@ -36,9 +36,14 @@ void Selectable::ApplyTransition() {
   if (transition != Transition::ColorTint || !targetGraphic) return;
   Color c = colors.normalColor;
   switch (currentState()) {
-    case SelectionState::Normal: break;
-    case SelectionState::Pressed: c = colors.pressedColor; break;
-    case SelectionState::Disabled: c = colors.disabledColor; break;
+    case SelectionState::Normal:
+      break;
+    case SelectionState::Pressed:
+      c = colors.pressedColor;
+      break;
+    case SelectionState::Disabled:
+      c = colors.disabledColor;
+      break;
   }
   const float m = colors.colorMultiplier;
   targetGraphic->tintColor = {c.r * m, c.g * m, c.b * m, c.a * m};

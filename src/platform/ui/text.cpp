@@ -80,14 +80,11 @@ Vector2 Text::EstimateSize(const Text& label, std::string_view plain, int size, 
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  float height = lines > 0 ? lineHeight * (1 + (static_cast<float>(lines) - 1) * label.lineSpacing)
-                           : 0;
+  float height = lines > 0 ? lineHeight * (1 + (static_cast<float>(lines) - 1) * label.lineSpacing) : 0;
   return {widest, height};
 }
 
-std::string Text::plainText() const {
-  return supportRichText ? ParseRichText(text).plainText : text;
-}
+std::string Text::plainText() const { return supportRichText ? ParseRichText(text).plainText : text; }
 
 Vector2 Text::Measure(int size, float wrapWidth) const {
   for (const auto& c : cache_)
@@ -96,10 +93,10 @@ Vector2 Text::Measure(int size, float wrapWidth) const {
       return c.result;
   std::string plain = plainText();
   const auto& measurer = CurrentMeasurer();
-  Vector2 result = measurer ? measurer(*this, plain, size, wrapWidth)
-                            : EstimateSize(*this, plain, size, wrapWidth);
-  cache_[nextCache_] = MeasureCache{text,      font.get(),  size,           wrapWidth,
-                                    fontStyle, lineSpacing, supportRichText, result};
+  Vector2 result =
+      measurer ? measurer(*this, plain, size, wrapWidth) : EstimateSize(*this, plain, size, wrapWidth);
+  cache_[nextCache_] =
+      MeasureCache{text, font.get(), size, wrapWidth, fontStyle, lineSpacing, supportRichText, result};
   nextCache_ = 1 - nextCache_;
   return result;
 }
@@ -117,8 +114,10 @@ int Text::ResolvedFontSize() const {
   // The largest size that fits: bigger text never takes less room.
   while (lo < hi) {
     int mid = lo + (hi - lo + 1) / 2;
-    if (fits(mid)) lo = mid;
-    else hi = mid - 1;
+    if (fits(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
   }
   return lo;
 }
@@ -126,8 +125,7 @@ int Text::ResolvedFontSize() const {
 float Text::PreferredSize(Axis axis) const {
   if (axis == Axis::Horizontal) return Measure(fontSize, 0).x;
   float wrap = 0;
-  if (horizontalOverflow == HorizontalWrapMode::Wrap && rectTransform())
-    wrap = rectTransform()->rect().width;
+  if (horizontalOverflow == HorizontalWrapMode::Wrap && rectTransform()) wrap = rectTransform()->rect().width;
   return Measure(fontSize, wrap).y;
 }
 

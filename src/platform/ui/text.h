@@ -19,9 +19,15 @@ enum class FontStyle { Normal, Bold, Italic, BoldItalic };
 
 // Where the text sits in its rectangle.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // The share of the free space left of (x) and above (y) an item with this alignment: 0, 0.5, 1.
@@ -51,12 +57,11 @@ class Text : public Graphic, public LayoutSource {
 
   // Size of `plainText` laid out by `label`'s font settings at `fontSize`, wrapped at
   // `wrapWidth` (0 or less: no wrapping).
-  using Measurer = std::function<Vector2(const Text& label, std::string_view plainText,
-                                         int fontSize, float wrapWidth)>;
+  using Measurer =
+      std::function<Vector2(const Text& label, std::string_view plainText, int fontSize, float wrapWidth)>;
   // Installs the measuring function; an empty one restores the estimate.
   static void SetMeasurer(Measurer measurer);
-  static Vector2 EstimateSize(const Text& label, std::string_view plainText, int fontSize,
-                              float wrapWidth);
+  static Vector2 EstimateSize(const Text& label, std::string_view plainText, int fontSize, float wrapWidth);
 
   // What is shown: the text without its markup when rich text is on.
   std::string plainText() const;

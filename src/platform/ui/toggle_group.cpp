@@ -22,8 +22,10 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
   for (auto& t : members) {
     if (!t || t.get() == toggle || !t->isOn()) continue;
     switchingAllOff_ = true;  // lets the member go off although it may be the only one on
-    if (sendCallback) t->SetIsOn(false);
-    else t->SetIsOnWithoutNotify(false);
+    if (sendCallback)
+      t->SetIsOn(false);
+    else
+      t->SetIsOnWithoutNotify(false);
     switchingAllOff_ = false;
   }
 }
@@ -52,8 +54,10 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
   auto members = toggles_;
   for (auto& t : members) {
     if (!t) continue;
-    if (sendCallback) t->SetIsOn(false);
-    else t->SetIsOnWithoutNotify(false);
+    if (sendCallback)
+      t->SetIsOn(false);
+    else
+      t->SetIsOnWithoutNotify(false);
   }
   allowSwitchOff = old;
 }

@@ -11,8 +11,8 @@ TweenRef Fade(CanvasGroup* group, float endAlpha, float duration) {
     Log::Error("A fade tween needs a canvas group; none was given");
     return {};
   }
-  return To([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, endAlpha,
-            duration, group);
+  return To([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, endAlpha, duration,
+            group);
 }
 
 TweenRef Color(Graphic* graphic, Velorin::Color endColor, float duration) {
@@ -20,8 +20,8 @@ TweenRef Color(Graphic* graphic, Velorin::Color endColor, float duration) {
     Log::Error("A colour tween needs a graphic; none was given");
     return {};
   }
-  return To([graphic] { return graphic->color; },
-            [graphic](Velorin::Color c) { graphic->color = c; }, endColor, duration, graphic);
+  return To([graphic] { return graphic->color; }, [graphic](Velorin::Color c) { graphic->color = c; },
+            endColor, duration, graphic);
 }
 
 }  // namespace Velorin::Tweens

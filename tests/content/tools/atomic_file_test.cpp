@@ -25,7 +25,8 @@ TEST(AtomicFileTest, FailureKeepsWhatWasThere) {
   EXPECT_TRUE(std::filesystem::is_directory(temp / "data.txt" / "inside"));
   EXPECT_EQ(Testing::FileNames(temp.path()), std::vector<std::string>{"data.txt"}) << "no temporary file";
 
-  EXPECT_EQ(AtomicFile::Write(temp / "missing" / "data.txt", "new\n").rfind("folder does not exist: ", 0), 0u);
+  EXPECT_EQ(AtomicFile::Write(temp / "missing" / "data.txt", "new\n").rfind("folder does not exist: ", 0),
+            0u);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ TEST_F(ContentCommandsTest, HelpSaysWhatEachCommandReadsAndWrites) {
     std::vector<const char*> mentions;
   };
   const Case cases[] = {
-      {"convert-legacy", {"Velorin", "Medicine", "Source", "jpg/", "_App/Resources/QuizData.txt", "--data-dir"}},
+      {"convert-legacy",
+       {"Velorin", "Medicine", "Source", "jpg/", "_App/Resources/QuizData.txt", "--data-dir"}},
       {"export-oneline", {"QuizData-en.txt", "_App/Resources/ONELINER.txt", "--data-dir"}},
       {"check-images", {"QuizData-en.txt", "jpg/", "status 1", "--lang"}},
       {"difficulties", {"QuizData-en.txt", "--category", "--lang"}},
@@ -83,8 +84,8 @@ TEST_F(ContentCommandsTest, WrongCommandLinesGetOneLineAndStatusTwo) {
 
 TEST_F(ContentCommandsTest, MissingResourceFolderFails) {
   EXPECT_EQ(Run({"check-images", "--resources", (temp / "nowhere").string()}), 1);
-  EXPECT_EQ(err.str(), "velorin-content check-images: resource folder not found: " +
-                           (temp / "nowhere").string() + "\n");
+  EXPECT_EQ(err.str(),
+            "velorin-content check-images: resource folder not found: " + (temp / "nowhere").string() + "\n");
 }
 
 TEST_F(ContentCommandsTest, ConvertWritesUnderTheDataFolder) {
@@ -124,7 +125,8 @@ TEST_F(ContentCommandsTest, ExportWritesOneLine) {
 TEST_F(ContentCommandsTest, CheckImagesFailsOnlyWhenPicturesAreMissing) {
   EXPECT_EQ(Run({"check-images", "--resources", kContent}), 1) << "skull.jpg is missing";
   EXPECT_TRUE(log.Contains(LogLevel::Error, "skull.jpg image not found..."));
-  EXPECT_EQ(err.str(), "velorin-content check-images: 3 image question(s) without a question text or picture\n");
+  EXPECT_EQ(err.str(),
+            "velorin-content check-images: 3 image question(s) without a question text or picture\n");
 
   Testing::WriteFile(temp / "QuizData-en.txt",
                      R"({"categories": [{"name": "ABCDEThigh", "questions": [{"question": "thigh.jpg"}]}]})");
@@ -149,8 +151,9 @@ TEST_F(ContentCommandsTest, DifficultiesListWhatThePopupShows) {
                         }));
 
   EXPECT_EQ(Run({"difficulties", "--category", "abcdehead and neck", "--resources", kContent}), 1);
-  EXPECT_EQ(err.str(), "velorin-content difficulties: no category named \"abcdehead and neck\"; "
-                       "did you mean \"ABCDEHead and Neck\"?\n");
+  EXPECT_EQ(err.str(),
+            "velorin-content difficulties: no category named \"abcdehead and neck\"; "
+            "did you mean \"ABCDEHead and Neck\"?\n");
 }
 
 TEST_F(ContentCommandsTest, LanguageIsForTheRunOnly) {
@@ -163,9 +166,8 @@ TEST_F(ContentCommandsTest, LanguageIsForTheRunOnly) {
   ASSERT_EQ(Run({"difficulties", "--category", "ABCDEHead and Neck", "--resources", kContent}), 0);
   ASSERT_EQ(OutLines().size(), 7u) << "English sub-categories, not the empty Russian ones";
   EXPECT_EQ(OutLines().at(5), "Bones\t25\tABCDEHead and Neck\tBones");
-  ASSERT_EQ(Run({"difficulties", "--category", "ABCDEHead and Neck", "--resources", kContent,
-                 "--lang", "es"}),
-            0);
+  ASSERT_EQ(
+      Run({"difficulties", "--category", "ABCDEHead and Neck", "--resources", kContent, "--lang", "es"}), 0);
   EXPECT_EQ(OutLines().at(0), "Fácil\t10\tABCDEHead and Neck\t");
   EXPECT_EQ(OutLines().at(5), "Huesos\t25\tABCDEHead and Neck\tBones");
 
@@ -174,8 +176,9 @@ TEST_F(ContentCommandsTest, LanguageIsForTheRunOnly) {
 }
 
 TEST_F(ContentCommandsTest, DrawPrintsTheQuizTheGameWouldPrepare) {
-  const std::vector<std::string> easy{"draw", "--category", "ABCDEHead and Neck", "--difficulty", "0",
-                                      "--seed", "7", "--resources", kContent, "--lang", "es"};
+  const std::vector<std::string> easy{"draw",   "--category", "ABCDEHead and Neck", "--difficulty", "0",
+                                      "--seed", "7",          "--resources",        kContent,       "--lang",
+                                      "es"};
   ASSERT_EQ(Run(easy), 0) << err.str();
   const auto quiz = OutLines();
   ASSERT_EQ(quiz.size(), 10u) << "Easy asks ten questions";
@@ -192,7 +195,8 @@ TEST_F(ContentCommandsTest, DrawPrintsTheQuizTheGameWouldPrepare) {
   EXPECT_EQ(OutLines(), quiz) << "the same seed draws the same quiz";
 
   // The pathology-only difficulty asks each companion question once.
-  ASSERT_EQ(Run({"draw", "--category", "ABCDEHead and Neck", "--difficulty", "4", "--resources", kContent}), 0);
+  ASSERT_EQ(Run({"draw", "--category", "ABCDEHead and Neck", "--difficulty", "4", "--resources", kContent}),
+            0);
   auto companion = OutLines();
   std::sort(companion.begin(), companion.end());
   ASSERT_EQ(companion.size(), 2u);
@@ -201,8 +205,9 @@ TEST_F(ContentCommandsTest, DrawPrintsTheQuizTheGameWouldPrepare) {
 
   EXPECT_EQ(Run({"draw", "--category", "ABCDEHead and Neck", "--difficulty", "7", "--resources", kContent}),
             ContentCommands::kUsage);
-  EXPECT_EQ(err.str(), "velorin-content draw: --difficulty 7 is out of range: \"ABCDEHead and Neck\" "
-                       "has difficulties 0 to 6\n");
+  EXPECT_EQ(err.str(),
+            "velorin-content draw: --difficulty 7 is out of range: \"ABCDEHead and Neck\" "
+            "has difficulties 0 to 6\n");
 }
 
 // The shipped content, once it exists: every image question must have its picture.

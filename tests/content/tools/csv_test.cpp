@@ -65,13 +65,13 @@ TEST_P(CsvFailureTest, LogsWhereItStoppedAndHandsTheErrorOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Csv, CsvFailureTest,
-    ::testing::Values(
-        BadCsv{"ShortLine", "a|b\n1|2\n\n3|4\n5", CsvError::Kind::MissingField,
-               "Import failed on line 4, column 2", "Line 3 is missing 1 or more fields."},
-        BadCsv{"LongFirstLine", "a|b\n1|2|3", CsvError::Kind::MissingField,
-               "Import failed on line 1, column 0", "Line 0 is missing 1 or more fields."},
-        BadCsv{"ColumnTwice", "a|\"a\"\n1|2", CsvError::Kind::DuplicateColumn,
-               "Import failed on line 1, column 1", "The column \"a\" occurs twice in the header."}),
+    ::testing::Values(BadCsv{"ShortLine", "a|b\n1|2\n\n3|4\n5", CsvError::Kind::MissingField,
+                             "Import failed on line 4, column 2", "Line 3 is missing 1 or more fields."},
+                      BadCsv{"LongFirstLine", "a|b\n1|2|3", CsvError::Kind::MissingField,
+                             "Import failed on line 1, column 0", "Line 0 is missing 1 or more fields."},
+                      BadCsv{"ColumnTwice", "a|\"a\"\n1|2", CsvError::Kind::DuplicateColumn,
+                             "Import failed on line 1, column 1",
+                             "The column \"a\" occurs twice in the header."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CsvTest, ToJsonWritesOneObjectPerRowInColumnOrder) {

@@ -98,10 +98,11 @@ TEST_F(LegacyDataTest, WrittenFileLoadsBackThroughTheCatalogue) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(text.find("\n\n"), std::string::npos) << "no empty lines";
-  EXPECT_EQ(text.rfind("{\n    \"categories\": [\n        {\n            \"name\": \"ABCDELower Limb\",\n", 0), 0u)
+  EXPECT_EQ(
+      text.rfind("{\n    \"categories\": [\n        {\n            \"name\": \"ABCDELower Limb\",\n", 0), 0u)
       << "indented, one member per line";
-  EXPECT_EQ(Testing::FileNames(written.value().parent_path()),
-            std::vector<std::string>{"QuizData.txt"}) << "no temporary file is left behind";
+  EXPECT_EQ(Testing::FileNames(written.value().parent_path()), std::vector<std::string>{"QuizData.txt"})
+      << "no temporary file is left behind";
 
   const auto resources = temp / "game";
   Testing::WriteFile(resources / "QuizData-en.txt", text);
@@ -117,13 +118,12 @@ TEST_F(LegacyDataTest, WrittenFileLoadsBackThroughTheCatalogue) {
 
 struct BrokenLegacy {
   const char* name;
-  const char* file;      // replaced, or removed when `contents` is null
+  const char* file;  // replaced, or removed when `contents` is null
   const char* contents;
-  const char* error;     // the start of the error
+  const char* error;  // the start of the error
 };
 
-class LegacyFailureTest : public LegacyDataTest,
-                          public ::testing::WithParamInterface<BrokenLegacy> {};
+class LegacyFailureTest : public LegacyDataTest, public ::testing::WithParamInterface<BrokenLegacy> {};
 
 TEST_P(LegacyFailureTest, WritesNothingAndSaysWhy) {
   const BrokenLegacy& broken = GetParam();
@@ -146,13 +146,14 @@ TEST_P(LegacyFailureTest, WritesNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Legacy, LegacyFailureTest,
-    ::testing::Values(
-        BrokenLegacy{"MissingQuizzes", "Velorin.txt", nullptr, "legacy resource \"Velorin\" not found in "},
-        BrokenLegacy{"MissingMedicine", "Medicine.txt", nullptr, "legacy resource \"Medicine\" not found in "},
-        BrokenLegacy{"MalformedSources", "Source.txt", "{\"oldSrcData\": [",
-                     "legacy resource \"Source\" is not valid: malformed JSON"},
-        BrokenLegacy{"PinOfWrongType", "Velorin.txt", "{\"oldQuizData\": [{\"x\": \"12\"}]}",
-                     "legacy resource \"Velorin\" is not valid: oldQuizData[0].x"}),
+    ::testing::Values(BrokenLegacy{"MissingQuizzes", "Velorin.txt", nullptr,
+                                   "legacy resource \"Velorin\" not found in "},
+                      BrokenLegacy{"MissingMedicine", "Medicine.txt", nullptr,
+                                   "legacy resource \"Medicine\" not found in "},
+                      BrokenLegacy{"MalformedSources", "Source.txt", "{\"oldSrcData\": [",
+                                   "legacy resource \"Source\" is not valid: malformed JSON"},
+                      BrokenLegacy{"PinOfWrongType", "Velorin.txt", "{\"oldQuizData\": [{\"x\": \"12\"}]}",
+                                   "legacy resource \"Velorin\" is not valid: oldQuizData[0].x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,13 +22,13 @@ TEST_F(NumericComparerTest, OrdersByTextThenByNumber) {
   const Case cases[] = {
       {"x9", "x10", -1},
       {"img2", "img10", -1},
-      {"a1b", "a1c", 0},       // text after the last number plays no part
-      {"abc", "xyz", 0},       // nor does text without numbers
-      {"a01", "a1", 0},        // numbers compare by value
-      {"b1", "a2", 1},         // the text before a number decides first
-      {"x2y1", "x2y10", -1},   // piece by piece
-      {"x1", "x1y2", 0},       // a runs out first
-      {"x1y2", "x1", 0},       // b runs out first
+      {"a1b", "a1c", 0},                  // text after the last number plays no part
+      {"abc", "xyz", 0},                  // nor does text without numbers
+      {"a01", "a1", 0},                   // numbers compare by value
+      {"b1", "a2", 1},                    // the text before a number decides first
+      {"x2y1", "x2y10", -1},              // piece by piece
+      {"x1", "x1y2", 0},                  // a runs out first
+      {"x1y2", "x1", 0},                  // b runs out first
       {"n4294967296", "n4294967295", 1},  // beyond 32 bits
       {"n99999999999999999999", "n100000000000000000000", -1},
   };

@@ -73,13 +73,16 @@ class AutomationRunnerTest : public Testing::RenderTest {
 TEST_F(AutomationRunnerTest, TapsThroughTheSceneAndSavesAScreenshot) {
   auto file = std::filesystem::path(VELORIN_BINARY_DIR) / "test-output" / "automation" / "toggle.png";
   std::filesystem::remove(file);
-  bool ok = Run("expect Canvas/Label text \"Off\"\n"
-                "tap Canvas/Toggle\n"
-                "expect Canvas/Label text \"On\"\n"
-                "print Canvas/Label\n"
-                "screenshot " + file.string() + "\n"
-                "quit\n"
-                "expect Canvas/Label text \"never checked\"\n");
+  bool ok =
+      Run("expect Canvas/Label text \"Off\"\n"
+          "tap Canvas/Toggle\n"
+          "expect Canvas/Label text \"On\"\n"
+          "print Canvas/Label\n"
+          "screenshot " +
+          file.string() +
+          "\n"
+          "quit\n"
+          "expect Canvas/Label text \"never checked\"\n");
   EXPECT_TRUE(ok) << error;
   EXPECT_EQ(out.str(), "On\n");
   ASSERT_TRUE(std::filesystem::exists(file));
@@ -110,9 +113,10 @@ TEST_F(AutomationRunnerTest, TheFirstFailureStopsTheRunWithItsLine) {
 }
 
 TEST_F(AutomationRunnerTest, TypesIntoAFieldAfterFocusingIt) {
-  EXPECT_TRUE(Run("type Canvas/Name Ada Lovelace\n"
-                  "expect Canvas/Name text \"Ada Lovelace\"\n"
-                  "expect Canvas/Name/Text text \"Ada Lovelace\"\n"))
+  EXPECT_TRUE(
+      Run("type Canvas/Name Ada Lovelace\n"
+          "expect Canvas/Name text \"Ada Lovelace\"\n"
+          "expect Canvas/Name/Text text \"Ada Lovelace\"\n"))
       << error;
 }
 
@@ -136,7 +140,8 @@ TEST_F(AutomationRunnerTest, ScriptFilesReportWhatStoppedThem) {
     return dir / name;
   };
   std::ostringstream err;
-  EXPECT_EQ(RunAutomationScript(frontend, write("ok.txt", "tap Canvas/Toggle\nprint Canvas/Label\n"), out, err), 0);
+  EXPECT_EQ(
+      RunAutomationScript(frontend, write("ok.txt", "tap Canvas/Toggle\nprint Canvas/Label\n"), out, err), 0);
   EXPECT_EQ(out.str(), "On\n");
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(RunAutomationScript(frontend, write("bad.txt", "frames 1\nfly away\n"), out, err), 1);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/game_object.h"
 #include "platform/engine/event.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/statics.h"
 #include "platform/engine/time.h"
 #include "support/test_world.h"
@@ -128,8 +128,7 @@ TEST_F(LifecycleTest, DestroyRunsDisableAndDestroyAtTheEndOfTheFrame) {
   EXPECT_FALSE(parentHandle);
   EXPECT_FALSE(childHandle);
   // The object was still updated in the frame that destroyed it.
-  EXPECT_EQ(j, (Journal{"p.Update", "c.Update", "p.OnDisable", "c.OnDisable", "c.OnDestroy",
-                        "p.OnDestroy"}));
+  EXPECT_EQ(j, (Journal{"p.Update", "c.Update", "p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, HandleReadsGoneOnlyAfterTheFrameThatDestroyedIt) {

@@ -26,8 +26,7 @@ class TweenTest : public Testing::TestWorld {
 
   // A tween of `value` to `end` over `duration` seconds.
   TweenRef ValueTo(float end, float duration, Object* target = nullptr) {
-    return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration,
-                      target);
+    return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration, target);
   }
 };
 
@@ -40,10 +39,10 @@ struct EaseCase {
 
 TEST(EasingTest, EveryCurveRunsFromZeroToOneThroughItsMidpoint) {
   const EaseCase cases[] = {
-      {Ease::Linear, 0.5f},     {Ease::InSine, 0.29289f},   {Ease::OutSine, 0.70711f},
-      {Ease::InOutSine, 0.5f},  {Ease::InQuad, 0.25f},      {Ease::OutQuad, 0.75f},
-      {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},    {Ease::OutCubic, 0.875f},
-      {Ease::InOutCubic, 0.5f}, {Ease::InBack, -0.08770f},  {Ease::OutBack, 1.08770f},
+      {Ease::Linear, 0.5f},     {Ease::InSine, 0.29289f},     {Ease::OutSine, 0.70711f},
+      {Ease::InOutSine, 0.5f},  {Ease::InQuad, 0.25f},        {Ease::OutQuad, 0.75f},
+      {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},      {Ease::OutCubic, 0.875f},
+      {Ease::InOutCubic, 0.5f}, {Ease::InBack, -0.08770f},    {Ease::OutBack, 1.08770f},
       {Ease::InOutBack, 0.5f},  {Ease::OutElastic, 1.01563f}, {Ease::OutBounce, 0.76563f},
   };
   for (const auto& c : cases) {
@@ -87,8 +86,7 @@ TEST_F(TweenTest, ValueAtStartMiddleAndEndFollowsTheEasing) {
 
 TEST_F(TweenTest, ColourTweenMovesEveryChannel) {
   Color c = Color::White();
-  Tweens::To([&] { return c; }, [&](Color v) { c = v; }, Color{0, 1, 0, 0.5f}, 1)
-      .SetEase(Ease::Linear);
+  Tweens::To([&] { return c; }, [&](Color v) { c = v; }, Color{0, 1, 0, 0.5f}, 1).SetEase(Ease::Linear);
   Seconds(0.5f);
   EXPECT_NEAR(c.r, 0.5f, 1e-3f);
   EXPECT_NEAR(c.g, 1, 1e-3f);
@@ -157,9 +155,7 @@ TEST_F(TweenTest, RestartLoopsJumpBackToTheStartAndCompleteAfterTheLast) {
 
 TEST_F(TweenTest, YoyoLoopsPlayEverySecondLoopBackwards) {
   bool completed = false;
-  ValueTo(1, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] {
-    completed = true;
-  });
+  ValueTo(1, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] { completed = true; });
   Seconds(0.5f);
   EXPECT_NEAR(value, 1, 1e-3f);
   Seconds(0.1f);
@@ -204,7 +200,8 @@ TEST_F(TweenTest, RealTimeRunsAtTimeScaleZeroWhileGameTimeStandsStill) {
 TEST_F(TweenTest, GameTimeDelayedCallFollowsTheTimeScale) {
   Time::SetTimeScale(0.5f);
   bool called = false;
-  Tweens::DelayedCall(1, [&] { called = true; }, false);
+  Tweens::DelayedCall(
+      1, [&] { called = true; }, false);
   Seconds(1.5f);
   EXPECT_FALSE(called);
   Seconds(0.5f);
@@ -269,8 +266,9 @@ TEST_F(TweenTest, TweenOfADestroyedObjectIsDroppedWithoutTouchingIt) {
   auto* probe = box->AddComponent<Probe>();
   int writes = 0, completions = 0;
   Tweens::Scale(rt, 3, 1).OnComplete([&] { ++completions; });
-  auto bound = Tweens::To([] { return 0.0f; }, [&](float) { ++writes; }, 1, 1, probe)
-                   .OnComplete([&] { ++completions; });
+  auto bound = Tweens::To([] { return 0.0f; }, [&](float) { ++writes; }, 1, 1, probe).OnComplete([&] {
+    ++completions;
+  });
   Frames(1);
   EXPECT_EQ(writes, 1);
   GameObject::Destroy(box);
@@ -313,12 +311,11 @@ TEST_F(TweenTest, PunchScaleSwingsByItsElasticityAndReturnsExactlyToTheStart) {
     SCOPED_TRACE("vibrato " + std::to_string(c.vibrato));
     rt->localScale = {1, 2};
     float lo = 10, hi = 0;
-    auto t = Tweens::PunchScale(rt, {0.5f, 0.5f}, 1, c.vibrato, c.elasticity)
-                 .SetEase(Ease::Linear)
-                 .OnUpdate([&] {
-                   lo = std::min(lo, rt->localScale.x);
-                   hi = std::max(hi, rt->localScale.x);
-                 });
+    auto t =
+        Tweens::PunchScale(rt, {0.5f, 0.5f}, 1, c.vibrato, c.elasticity).SetEase(Ease::Linear).OnUpdate([&] {
+          lo = std::min(lo, rt->localScale.x);
+          hi = std::max(hi, rt->localScale.x);
+        });
     Seconds(1);
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(rt->localScale, Vector2(1, 2));
@@ -415,9 +412,9 @@ TEST_F(TweenTest, CallbackMayKillOtherTweensOfTheWalk) {
     Tweens::KillById("later", true);
   });
   Tweens::Scale(rt, 5, 1);
-  Tweens::To([&] { return later; }, [&](float v) { later = v; }, 2, 1)
-      .SetId("later")
-      .OnComplete([&] { j.push_back("later done"); });
+  Tweens::To([&] { return later; }, [&](float v) { later = v; }, 2, 1).SetId("later").OnComplete([&] {
+    j.push_back("later done");
+  });
   Frames(1);
   EXPECT_EQ(rt->localScale, Vector2(1, 1));
   EXPECT_EQ(later, 2);

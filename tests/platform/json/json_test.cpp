@@ -18,8 +18,7 @@ struct Point {
   float y = 0;
 
   bool operator==(const Point&) const = default;
-  static constexpr auto kFields =
-      std::make_tuple(JsonField("x", &Point::x), JsonField("y", &Point::y));
+  static constexpr auto kFields = std::make_tuple(JsonField("x", &Point::x), JsonField("y", &Point::y));
 };
 
 struct Item {
@@ -64,12 +63,11 @@ Catalog SmallCatalog() {
 }
 
 TEST(JsonTest, WritesCompactInDeclarationOrder) {
-  EXPECT_EQ(
-      Json::Write(SmallCatalog()),
-      R"({"title":"Bones","count":-3,"serial":9223372036854775807,"weight":0.1,)"
-      R"("origin":{"x":0.25,"y":1.05},"items":[)"
-      R"({"name":"femur","shape":7,"at":{"x":0.1,"y":0.5},"tags":["leg","long"],"hidden":true},)"
-      R"({"name":"atlas","shape":1,"at":{"x":0,"y":0},"tags":[],"hidden":false}]})");
+  EXPECT_EQ(Json::Write(SmallCatalog()),
+            R"({"title":"Bones","count":-3,"serial":9223372036854775807,"weight":0.1,)"
+            R"("origin":{"x":0.25,"y":1.05},"items":[)"
+            R"({"name":"femur","shape":7,"at":{"x":0.1,"y":0.5},"tags":["leg","long"],"hidden":true},)"
+            R"({"name":"atlas","shape":1,"at":{"x":0,"y":0},"tags":[],"hidden":false}]})");
 }
 
 TEST(JsonTest, WritesIndentedOneMemberPerLine) {
@@ -150,9 +148,9 @@ TEST(JsonTest, IgnoresUnknownMembersAndKeepsDefaultsForMissingOnes) {
 }
 
 TEST(JsonTest, MemberOrderDoesNotMatterAndALaterDuplicateWins) {
-  Result<Catalog> read = Json::Read<Catalog>(
-      R"({"items":[{"hidden":true,"name":"a"}],"origin":{"y":4,"x":3},"title":"T",)"
-      R"("count":1,"items":[{"tags":["x"],"name":"b"}],"count":2})");
+  Result<Catalog> read =
+      Json::Read<Catalog>(R"({"items":[{"hidden":true,"name":"a"}],"origin":{"y":4,"x":3},"title":"T",)"
+                          R"("count":1,"items":[{"tags":["x"],"name":"b"}],"count":2})");
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(read->title, "T");
   EXPECT_EQ(read->count, 2);
@@ -182,8 +180,7 @@ TEST(JsonTest, WrongTypesNameTheMemberPath) {
   const Case cases[] = {
       {R"({"items":[{},{"hidden":"yes"}]})", "items[1].hidden: expected a boolean, found a string"},
       {R"({"items":[{"at":{"x":"0.5"}}]})", "items[0].at.x: expected a number, found a string"},
-      {R"({"items":[{"tags":["a","b",3]}]})",
-       "items[0].tags[2]: expected a string, found a number"},
+      {R"({"items":[{"tags":["a","b",3]}]})", "items[0].tags[2]: expected a string, found a number"},
       {R"({"title":null})", "title: expected a string, found null"},
       {R"({"origin":[1,2]})", "origin: expected an object, found an array"},
       {R"({"items":{}})", "items: expected an array, found an object"},
@@ -270,8 +267,7 @@ TEST(JsonTest, EscapesOnlyWhatJsonRequires) {
   Item item;
   item.name = "a\"b\\c\nd\te\x01\x1F\r\b\f/é股";
   std::string json = Json::Write(item);
-  EXPECT_EQ(json.substr(0, json.find(",\"shape\"")),
-            R"({"name":"a\"b\\c\nd\te\u0001\u001f\r\b\f/é股")");
+  EXPECT_EQ(json.substr(0, json.find(",\"shape\"")), R"({"name":"a\"b\\c\nd\te\u0001\u001f\r\b\f/é股")");
 }
 
 TEST(JsonTest, FloatsUseTheShortestFormThatReadsBack) {

@@ -48,10 +48,19 @@ TEST(FrameRecorderTest, OnlyAChangedFrameIsDrawnAndShown) {
     std::function<void()> apply;
   };
   const Change changes[] = {
-      {"the tint", [&] { tint = Color{1, 1, 1, 0.5f}; }},
-      {"the texture's pixels", [&] { texture->Fill({1, 2, 3, 4}); }},
+      {"the tint",
+       [&] {
+         tint = Color{1, 1, 1, 0.5f};
+       }},
+      {"the texture's pixels",
+       [&] {
+         texture->Fill({1, 2, 3, 4});
+       }},
       {"another texture", [&] { texture = std::make_shared<Texture>(2, 2); }},
-      {"the output size", [&] { target.size = {200, 100}; }},
+      {"the output size",
+       [&] {
+         target.size = {200, 100};
+       }},
       {"an invalidation", [&] { recorder.Invalidate(); }},
   };
   int expected = 1;

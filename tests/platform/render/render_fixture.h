@@ -54,7 +54,8 @@ class RenderTest : public TestWorld {
     canvas->AddComponent<Canvas>();
     scaler = canvas->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {kSize, kSize};
-    frontend.SetResizeHandler([this](int w, int h) { scaler->Apply(static_cast<float>(w), static_cast<float>(h)); });
+    frontend.SetResizeHandler(
+        [this](int w, int h) { scaler->Apply(static_cast<float>(w), static_cast<float>(h)); });
     events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     font = LoadTestFont();
     frontend.drawer()->SetDefaultFont(font);

@@ -6,10 +6,10 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/raw_image.h"
-#include "platform/ui/rich_text.h"
-#include "platform/ui/text.h"
 #include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
 
 namespace Velorin {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(SceneDrawerTest, LaterSiblingsAndChildrenCoverEarlierOnes) {
   ColourBox("Second", canvas, {60, 60, 120, 120}, Color{0, 1, 0, 1});
 
   Draw();
-  EXPECT_THAT(At(20, 20), NearRgb(kBlue));   // child over its parent
+  EXPECT_THAT(At(20, 20), NearRgb(kBlue));  // child over its parent
   EXPECT_THAT(At(50, 50), NearRgb(kRed));
   EXPECT_THAT(At(90, 90), NearRgb(kGreen));  // later sibling over the earlier one's subtree
   EXPECT_THAT(At(150, 150), NearRgb(kGreen));
@@ -122,7 +122,7 @@ TEST_F(SceneDrawerTest, SlicedImagesKeepTheirBorderAndStretchTheMiddle) {
   image->type = Image::Type::Sliced;
   Draw();
   EXPECT_THAT(At(1, 1), NearRgb(kRed));
-  EXPECT_THAT(At(50, 1), NearRgb(kRed));   // the bottom edge is stretched, not scaled up
+  EXPECT_THAT(At(50, 1), NearRgb(kRed));  // the bottom edge is stretched, not scaled up
   EXPECT_THAT(At(98, 30), NearRgb(kRed));
   EXPECT_THAT(At(50, 3), NearRgb(kGreen));
   EXPECT_THAT(At(50, 30), NearRgb(kGreen));
@@ -204,7 +204,7 @@ TEST_F(SceneDrawerTest, ReadPixelsReturnsTheScreenRectangleRowsFromTheTop) {
   ASSERT_TRUE(part);
   EXPECT_EQ(part->width(), 10);
   EXPECT_EQ(part->height(), 20);
-  EXPECT_THAT(part->GetPixel(5, 2), NearRgb(kGreen));   // the top row is the upper box
+  EXPECT_THAT(part->GetPixel(5, 2), NearRgb(kGreen));  // the top row is the upper box
   EXPECT_THAT(part->GetPixel(5, 17), NearRgb(kRed));
   EXPECT_EQ(part->GetPixel(5, 17).a, 255);
 

@@ -125,8 +125,8 @@ TEST_F(ResourcesTest, FolderPreviewPlaysItsFramesInNumericOrder) {
   std::vector<Rgba8> seen;
   for (const TexturePtr& frame : preview->frames) seen.push_back(frame->GetPixel(0, 0));
   // 0, 1, 2, 10: red, green, blue, yellow; a name sort would put 10 before 2.
-  EXPECT_EQ(seen, (std::vector<Rgba8>{
-                      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}}));
+  EXPECT_EQ(seen,
+            (std::vector<Rgba8>{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}}));
   EXPECT_EQ(preview->delays, std::vector<float>(4, ResourceLoader::kFolderFrameDelay));
 }
 
@@ -161,26 +161,33 @@ TEST_F(ResourcesTest, MissesReturnNothingAndLogNothing) {
     ResourceKind kind;
   };
   const Case misses[] = {
-      {"jpg/nothing", ResourceKind::Texture},
-      {"QuizData-fr", ResourceKind::Text},
-      {"", ResourceKind::Text},
+      {"jpg/nothing", ResourceKind::Texture},  {"QuizData-fr", ResourceKind::Text}, {"", ResourceKind::Text},
       {"jpg/quad", ResourceKind::Text},         // a picture is not a text
       {"QuizData-en.txt", ResourceKind::Text},  // names carry no extension
       {"jpg", ResourceKind::Texture},           // a folder is not a picture
       {"quizdata-en", ResourceKind::Text},      // names are case-sensitive
       {"Skeletal", ResourceKind::Preview},      // previews are found by the exact name
-      {"audio/swipe", ResourceKind::Clip},
-      {"fonts/none", ResourceKind::Font},
+      {"audio/swipe", ResourceKind::Clip},     {"fonts/none", ResourceKind::Font},
   };
   for (const Case& c : misses) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(Resources::Exists(c.name, c.kind));
     switch (c.kind) {
-      case ResourceKind::Text: EXPECT_EQ(Resources::LoadText(c.name), nullptr); break;
-      case ResourceKind::Texture: EXPECT_EQ(Resources::LoadTexture(c.name), nullptr); break;
-      case ResourceKind::Preview: EXPECT_EQ(Resources::LoadPreview(c.name), nullptr); break;
-      case ResourceKind::Font: EXPECT_EQ(Resources::LoadFont(c.name), nullptr); break;
-      case ResourceKind::Clip: EXPECT_EQ(Resources::LoadClip(c.name), nullptr); break;
+      case ResourceKind::Text:
+        EXPECT_EQ(Resources::LoadText(c.name), nullptr);
+        break;
+      case ResourceKind::Texture:
+        EXPECT_EQ(Resources::LoadTexture(c.name), nullptr);
+        break;
+      case ResourceKind::Preview:
+        EXPECT_EQ(Resources::LoadPreview(c.name), nullptr);
+        break;
+      case ResourceKind::Font:
+        EXPECT_EQ(Resources::LoadFont(c.name), nullptr);
+        break;
+      case ResourceKind::Clip:
+        EXPECT_EQ(Resources::LoadClip(c.name), nullptr);
+        break;
     }
   }
   EXPECT_TRUE(log.Lines().empty());
@@ -237,16 +244,11 @@ TEST_F(ResourcesTest, WorldTearDownDropsTheCacheAndKeepsTheFolder) {
 TEST_F(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
   // The fixture folder sits in tests/fixtures, so "../resources/..." names real files.
   const char* names[] = {
-      "../x",
-      "../resources/QuizData-en",
-      "/etc/passwd",
-      "/etc/hostname",
-      "jpg/../../x",
-      "jpg/../QuizData-en",
-      "..\\x",
-      "jpg\\..\\..\\x",
-      "..",
-      "jpg/..",
+      "../x",        "../resources/QuizData-en",
+      "/etc/passwd", "/etc/hostname",
+      "jpg/../../x", "jpg/../QuizData-en",
+      "..\\x",       "jpg\\..\\..\\x",
+      "..",          "jpg/..",
   };
   for (const char* name : names) {
     SCOPED_TRACE(name);
@@ -254,8 +256,7 @@ TEST_F(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(Resources::LoadText(name), nullptr);
     EXPECT_EQ(Resources::LoadTexture(name), nullptr);
     EXPECT_EQ(log.Messages(LogLevel::Error),
-              std::vector<std::string>(
-                  2, std::string("Resource name outside the resource folder: ") + name));
+              std::vector<std::string>(2, std::string("Resource name outside the resource folder: ") + name));
   }
 }
 
@@ -276,12 +277,11 @@ TEST_F(ResourcesTest, SymbolicLinksOutOfTheFolderAreRefused) {
   EXPECT_EQ(Resources::LoadText("leak"), nullptr);
   EXPECT_EQ(Resources::LoadTexture("jpg/leak"), nullptr);
   EXPECT_EQ(Resources::LoadText("elsewhere/secret"), nullptr);
-  EXPECT_EQ(log.Messages(LogLevel::Error),
-            (std::vector<std::string>{
-                "Resource name outside the resource folder: leak",
-                "Resource name outside the resource folder: jpg/leak",
-                "Resource name outside the resource folder: elsewhere/secret",
-            }));
+  EXPECT_EQ(log.Messages(LogLevel::Error), (std::vector<std::string>{
+                                               "Resource name outside the resource folder: leak",
+                                               "Resource name outside the resource folder: jpg/leak",
+                                               "Resource name outside the resource folder: elsewhere/secret",
+                                           }));
 
   auto alias = Resources::LoadText("alias");
   ASSERT_NE(alias, nullptr);
@@ -305,9 +305,7 @@ TEST_F(ResourcesTest, FrameFolderWithALinkOutOfTheFolderIsRefused) {
 // Restores the working directory on the way out.
 class WorkingDirectory {
  public:
-  explicit WorkingDirectory(const fs::path& dir) : previous_(fs::current_path()) {
-    fs::current_path(dir);
-  }
+  explicit WorkingDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
   ~WorkingDirectory() { fs::current_path(previous_); }
 
  private:

@@ -50,25 +50,33 @@ std::vector<ValueCase> ValueCases() {
          s.SetString("lang", "fr");
          s.SetString("lang", "de");
        },
-       "lang", "de", {}},
+       "lang",
+       "de",
+       {}},
       {"integer overwritten",
        [](auto& s) {
          s.SetInt("best", 5);
          s.SetInt("best", 3);
        },
-       "best", {}, 3},
+       "best",
+       {},
+       3},
       {"text replaced by an integer",
        [](auto& s) {
          s.SetString("k", "five");
          s.SetInt("k", 5);
        },
-       "k", {}, 5},
+       "k",
+       {},
+       5},
       {"integer replaced by text",
        [](auto& s) {
          s.SetInt("k", 5);
          s.SetString("k", "five");
        },
-       "k", "five", {}},
+       "k",
+       "five",
+       {}},
       {"number-looking text is still text", [](auto& s) { s.SetString("k", "42"); }, "k", "42", {}},
       {"empty text is a value", [](auto& s) { s.SetString("k", ""); }, "k", "", {}},
       {"empty key", [](auto& s) { s.SetString("", "v"); }, "", "v", {}},
@@ -80,7 +88,9 @@ std::vector<ValueCase> ValueCases() {
          s.SetInt("k", 1);
          EXPECT_TRUE(s.DeleteKey("k"));
        },
-       "k", {}, {}},
+       "k",
+       {},
+       {}},
       {"deleting a missing key", [](auto& s) { EXPECT_TRUE(s.DeleteKey("k")); }, "k", {}, {}},
       {"set again after delete",
        [](auto& s) {
@@ -88,11 +98,15 @@ std::vector<ValueCase> ValueCases() {
          s.DeleteKey("k");
          s.SetString("k", "new");
        },
-       "k", "new", {}},
-      {"SQL-looking key and value", [](auto& s) { s.SetString(kSqlKey, kSqlValue); }, kSqlKey,
-       kSqlValue, {}},
-      {"quotes, a zero byte and non-ASCII", [](auto& s) { s.SetString(kOddText, kOddText); },
-       kOddText, kOddText, {}},
+       "k",
+       "new",
+       {}},
+      {"SQL-looking key and value", [](auto& s) { s.SetString(kSqlKey, kSqlValue); }, kSqlKey, kSqlValue, {}},
+      {"quotes, a zero byte and non-ASCII",
+       [](auto& s) { s.SetString(kOddText, kOddText); },
+       kOddText,
+       kOddText,
+       {}},
   };
 }
 
@@ -106,8 +120,8 @@ TEST(PreferencesStoreTest, ValueSemantics) {
     for (bool onDisk : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (onDisk ? " (file)" : " (memory)"));
       LogCapture log;
-      std::string path = onDisk ? dir.File("prefs" + std::to_string(++fileNumber) + ".db")
-                                : PreferencesStore::kMemory;
+      std::string path =
+          onDisk ? dir.File("prefs" + std::to_string(++fileNumber) + ".db") : PreferencesStore::kMemory;
       auto store = std::make_unique<PreferencesStore>(path);
       ASSERT_TRUE(store->SetInt("sentinel", 99));
       c.act(*store);
@@ -180,8 +194,7 @@ TEST(PreferencesStoreTest, WritesThatReturnedSurviveAKilledProcess) {
     std::string n = std::to_string(i);
     if (store.GetInt("k" + n, -1) != i || store.GetString("s" + n) != "value " + n) lost.push_back(i);
   }
-  EXPECT_TRUE(lost.empty()) << lost.size() << " of " << last + 1 << " writes lost, first "
-                            << lost.front();
+  EXPECT_TRUE(lost.empty()) << lost.size() << " of " << last + 1 << " writes lost, first " << lost.front();
   // The write under way at the kill is there completely or not at all.
   std::string next = std::to_string(last + 1);
   int nextInt = store.GetInt("k" + next, -1);
@@ -226,8 +239,9 @@ std::vector<DamageCase> DamageCases() {
        }},
       {"table of another shape",
        [](const std::string& path) {
-         Sql(path, "CREATE TABLE preferences (name TEXT, setting BLOB); INSERT INTO preferences "
-                   "VALUES ('lang', 'fr')");
+         Sql(path,
+             "CREATE TABLE preferences (name TEXT, setting BLOB); INSERT INTO preferences "
+             "VALUES ('lang', 'fr')");
        }},
   };
 }

@@ -26,17 +26,9 @@ struct OrderCase {
 // Consecutive rows switch locales, so a collator kept from the previous locale would show.
 TEST_F(TextCultureTest, CompareAndSortKeysFollowTheLocale) {
   const OrderCase cases[] = {
-      {"fr", "é", "z", -1},
-      {"fr", "e", "é", -1},
-      {"fr", "é", "f", -1},
-      {"de", "ä", "z", -1},
-      {"sv", "ä", "z", 1},
-      {"de", "ä", "b", -1},
-      {"en", "ña", "no", -1},
-      {"es", "ña", "no", 1},
-      {"en", "a", "B", -1},
-      {"en", "résumé", "resume", 1},
-      {"en", "same", "same", 0},
+      {"fr", "é", "z", -1}, {"fr", "e", "é", -1},          {"fr", "é", "f", -1},      {"de", "ä", "z", -1},
+      {"sv", "ä", "z", 1},  {"de", "ä", "b", -1},          {"en", "ña", "no", -1},    {"es", "ña", "no", 1},
+      {"en", "a", "B", -1}, {"en", "résumé", "resume", 1}, {"en", "same", "same", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + ": " + c.a + " vs " + c.b);

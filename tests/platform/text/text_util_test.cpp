@@ -29,7 +29,11 @@ TEST(TextUtilTest, ToUpperInvariant) {
       {"Greek keeps its accents", "καρδιά ωμέγα", "ΚΑΡΔΙΆ ΩΜΈΓΑ"},
       {"Arabic unchanged", "القلب", "القلب"},
       {"CJK and Hangul unchanged", "心臓 심장", "心臓 심장"},
-      {"ill-formed bytes kept", "a\xff" "b", "A\xff" "B"},
+      {"ill-formed bytes kept",
+       "a\xff"
+       "b",
+       "A\xff"
+       "B"},
   };
   TextCulture::DefaultLocale();  // the game's default is read before ICU's changes below
   icu::Locale previous = icu::Locale::getDefault();
@@ -51,7 +55,7 @@ struct ReplaceCase {
 TEST(TextUtilTest, ReplaceAll) {
   const ReplaceCase cases[] = {
       {"a-b-c", "-", "+", "a+b+c"},
-      {"aaa", "a", "aa", "aaaaaa"},  // the replacement is not scanned again
+      {"aaa", "a", "aa", "aaaaaa"},    // the replacement is not scanned again
       {"ababab", "aba", "X", "Xbab"},  // left to right, no overlaps
       {"{0} of {0}", "{0}", "12", "12 of 12"},
       {"abc", "", "x", "abc"},

@@ -72,8 +72,7 @@ struct BlockCase {
   std::function<void(GameObject* panel, GameObject* buttonObject, Button* button)> arrange;
 };
 
-class EventSystemBlockTest : public EventSystemTest,
-                             public ::testing::WithParamInterface<BlockCase> {};
+class EventSystemBlockTest : public EventSystemTest, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(EventSystemBlockTest, TapDoesNotClick) {
   GetParam().arrange(panel, buttonObject, button);
@@ -93,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     auto* cover = Testing::ImageBox("Cover", panel, {0, 0, 500, 500});
                     cover->GetComponent<Image>()->color = Color::Clear();
                   }},
-        BlockCase{"NotInteractable",
-                  [](GameObject*, GameObject*, Button* b) { b->interactable = false; }},
+        BlockCase{"NotInteractable", [](GameObject*, GameObject*, Button* b) { b->interactable = false; }},
         BlockCase{"AncestorGroupNotInteractable",
                   [](GameObject* panel, GameObject*, Button*) {
                     panel->AddComponent<CanvasGroup>()->interactable = false;
@@ -102,18 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"Hidden", [](GameObject*, GameObject* o, Button*) { o->SetActive(false); }},
         BlockCase{"ParentHidden", [](GameObject* p, GameObject*, Button*) { p->SetActive(false); }},
         BlockCase{"ButtonDisabled", [](GameObject*, GameObject*, Button* b) { b->enabled = false; }},
-        BlockCase{"GroupFadedOut",
-                  [](GameObject* panel, GameObject*, Button*) {
-                    panel->AddComponent<CanvasGroup>()->alpha = 0;
-                  }},
+        BlockCase{"GroupFadedOut", [](GameObject* panel, GameObject*,
+                                      Button*) { panel->AddComponent<CanvasGroup>()->alpha = 0; }},
         BlockCase{"GroupDoesNotBlockRaycasts",
                   [](GameObject* panel, GameObject*, Button*) {
                     panel->AddComponent<CanvasGroup>()->blocksRaycasts = false;
                   }},
-        BlockCase{"ImageIsNoRaycastTarget",
-                  [](GameObject*, GameObject* o, Button*) {
-                    o->GetComponent<Image>()->raycastTarget = false;
-                  }},
+        BlockCase{"ImageIsNoRaycastTarget", [](GameObject*, GameObject* o,
+                                               Button*) { o->GetComponent<Image>()->raycastTarget = false; }},
         BlockCase{"OutsideAnEnclosingMask",
                   [](GameObject* panel, GameObject*, Button*) {
                     panel->rectTransform()->sizeDelta = {120, 120};  // clips at x = 120
@@ -139,11 +133,11 @@ TEST_F(EventSystemTest, CoverThatLetsThePointerThroughDoesNotBlock) {
 
 TEST_F(EventSystemTest, HitFindsTheTopmostObject) {
   auto* child = ImageBox("Child", buttonObject, {0, 0, 50, 50});
-  EXPECT_EQ(events->Hit({110, 110}), child);   // deeper wins over its parent
+  EXPECT_EQ(events->Hit({110, 110}), child);  // deeper wins over its parent
   EXPECT_EQ(events->Hit({180, 180}), buttonObject);
   EXPECT_EQ(events->Hit(kOffButton), nullptr);  // the panel has no graphic
   auto* later = ImageBox("Later", panel, {170, 170, 50, 50});
-  EXPECT_EQ(events->Hit({180, 180}), later);    // later siblings over earlier ones
+  EXPECT_EQ(events->Hit({180, 180}), later);  // later siblings over earlier ones
 }
 
 TEST_F(EventSystemTest, ButtonRemovedDuringItsClickIsSafe) {
@@ -177,8 +171,13 @@ TEST_F(EventSystemTest, DestroyedEventSystemStopsRouting) {
 }
 
 // Records the pointer calls that reach it.
-struct Probe : Component, PointerDownHandler, PointerUpHandler, PointerClickHandler,
-               BeginDragHandler, DragHandler, EndDragHandler {
+struct Probe : Component,
+               PointerDownHandler,
+               PointerUpHandler,
+               PointerClickHandler,
+               BeginDragHandler,
+               DragHandler,
+               EndDragHandler {
   std::vector<std::string>* journal = nullptr;
   explicit Probe(std::vector<std::string>* j) : journal(j) {}
   void OnPointerDown(const PointerEventData&) override { journal->push_back("down"); }
@@ -203,8 +202,7 @@ TEST_F(EventSystemTest, DragPastTheThresholdCancelsTheClick) {
   Move({640, 600});
   Release({640, 600});
   Frames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"down", "begin 612", "drag 612", "drag 640", "up",
-                                               "end"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"down", "begin 612", "drag 612", "drag 640", "up", "end"}));
   journal.clear();
   Press({600, 600});
   Move({605, 600});

@@ -69,10 +69,9 @@ TEST_F(InputFieldTest, EditingKeysMoveAndDeleteWholeCharacters) {
     std::size_t caret;
   };
   const Step steps[] = {
-      {Key::Left, "aé😀b", 7},  {Key::Backspace, "aéb", 3}, {Key::Backspace, "ab", 1},
-      {Key::Home, "ab", 0},     {Key::Backspace, "ab", 0},  {Key::Delete, "b", 0},
-      {Key::Right, "b", 1},     {Key::Right, "b", 1},       {Key::Delete, "b", 1},
-      {Key::End, "b", 1},
+      {Key::Left, "aé😀b", 7},    {Key::Backspace, "aéb", 3}, {Key::Backspace, "ab", 1}, {Key::Home, "ab", 0},
+      {Key::Backspace, "ab", 0}, {Key::Delete, "b", 0},      {Key::Right, "b", 1},      {Key::Right, "b", 1},
+      {Key::Delete, "b", 1},     {Key::End, "b", 1},
   };
   for (const auto& s : steps) {
     KeyPress(s.key);

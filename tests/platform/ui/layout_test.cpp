@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ratio_fitter.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/layout_element.h"
+#include "platform/ui/ratio_fitter.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
 #include "platform/ui/vertical_layout_group.h"

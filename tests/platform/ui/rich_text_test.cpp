@@ -63,8 +63,7 @@ TEST_P(RichTextParseTest, Runs) {
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextParseTest,
     ::testing::Values(
-        ParseCase{"plain", {{"plain", ""}}, "plain"},
-        ParseCase{"", {}, ""},
+        ParseCase{"plain", {{"plain", ""}}, "plain"}, ParseCase{"", {}, ""},
         ParseCase{"a <b>bold <i>both</i></b> c",
                   {{"a ", ""}, {"bold ", "b"}, {"both", "b i"}, {" c", ""}},
                   "a bold both c"},
@@ -85,19 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"<b>1<i>2</b>3</i>4", {{"1", "b"}, {"2", "b i"}, {"3", "i"}, {"4", ""}}, "1234"},
         ParseCase{"<b>open", {{"open", "b"}}, "open"},
         // What is not markup is shown as written; a stray closing tag is dropped.
-        ParseCase{"a < b <3 <x>y</x> <color=nope>c", {{"a < b <3 <x>y</x> <color=nope>c", ""}},
+        ParseCase{"a < b <3 <x>y</x> <color=nope>c",
+                  {{"a < b <3 <x>y</x> <color=nope>c", ""}},
                   "a < b <3 <x>y</x> <color=nope>c"},
         ParseCase{"<size=abc>t<size=-2>", {{"<size=abc>t<size=-2>", ""}}, "<size=abc>t<size=-2>"},
         ParseCase{"x</b></color>y", {{"xy", ""}}, "xy"},
         ParseCase{"unclosed <b", {{"unclosed <b", ""}}, "unclosed <b"},
         ParseCase{"one<br>two", {{"one\ntwo", ""}}, "one\ntwo"},
         // An unreplaced colour placeholder is not a colour: the tag shows.
-        ParseCase{"<color=$LINKCOLOR>go</color>", {{"<color=$LINKCOLOR>go", ""}},
-                  "<color=$LINKCOLOR>go"}));
+        ParseCase{"<color=$LINKCOLOR>go</color>", {{"<color=$LINKCOLOR>go", ""}}, "<color=$LINKCOLOR>go"}));
 
 TEST(RichTextLinks, IdsAndTextsOfLinks) {
-  RichTextMarkup m = ParseRichText(
-      "<link=\"https://a.example\">first <b>link</b></link> and <link=\"\">empty</link>");
+  RichTextMarkup m =
+      ParseRichText("<link=\"https://a.example\">first <b>link</b></link> and <link=\"\">empty</link>");
   ASSERT_EQ(m.links.size(), 2u);
   EXPECT_EQ(m.links[0].id, "https://a.example");
   EXPECT_EQ(m.links[0].text, "first link");

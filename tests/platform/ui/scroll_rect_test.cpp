@@ -124,7 +124,7 @@ TEST_F(ScrollRectTest, ElasticContentPulledPastTheTopSpringsBack) {
   Move({300, 100});
   Frames(1);
   float pulled = ContentTop();
-  EXPECT_LT(pulled, 500);       // follows the finger past the edge...
+  EXPECT_LT(pulled, 500);        // follows the finger past the edge...
   EXPECT_GT(pulled, 500 - 200);  // ...but less than the finger moved
   Release({300, 100});
   Seconds(1);
