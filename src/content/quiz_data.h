@@ -9,7 +9,7 @@
 
 #include "content/language_index.h"
 #include "platform/json/json.h"
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 
 namespace Velorin {
 

@@ -12,7 +12,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/result.h"
 #include "platform/json/json.h"
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 
 namespace Velorin {
 

@@ -13,7 +13,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/render/renderer.h"
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 
 namespace Velorin {
 

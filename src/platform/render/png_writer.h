@@ -3,7 +3,7 @@
 // cannot.
 #include <filesystem>
 
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 
 namespace Velorin {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 
 namespace Velorin {
 

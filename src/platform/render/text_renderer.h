@@ -20,7 +20,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/render/font_cache.h"
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 
 namespace Velorin {
 

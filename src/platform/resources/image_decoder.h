@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 #include "platform/resources/assets.h"
 
 namespace Velorin {

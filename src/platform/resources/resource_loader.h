@@ -25,7 +25,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 #include "platform/resources/assets.h"
 
 namespace Velorin {

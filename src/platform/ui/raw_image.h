@@ -1,7 +1,7 @@
 #pragma once
 // Shows a part of a texture (uvRect, in fractions of the texture) over its rectangle; used for
 // pictures that change at run time, such as a captured screen or a downloaded avatar.
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 #include "platform/ui/graphic.h"
 
 namespace Velorin {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/math.h"
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 
 namespace Velorin {
 

@@ -1,4 +1,4 @@
-#include "platform/render/texture.h"
+#include "platform/engine/texture.h"
 
 #include <algorithm>
 
