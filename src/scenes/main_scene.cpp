@@ -5,6 +5,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
 #include "scenes/scene_building.h"
 #include "scenes/scenes.h"
 #include "screens/screen_manager.h"
@@ -19,7 +20,7 @@ const Color kBackground = Color::FromHex(0x17324D);
 
 void AddManagers() {
   auto* localization = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
-  localization->defaultFont = Resources::LoadFont("fonts/DejaVuSans");
+  localization->defaultFont = Resources::LoadFont(kDefaultFontName);
   localization->Languages = DefaultLanguages();
   for (auto& language : localization->Languages) {
     language.sprite = WholeSprite("flags/" + language.tag);

@@ -33,9 +33,6 @@ class World;
 
 class SceneDrawer {
  public:
-  // The font of labels that name none.
-  static constexpr const char* kDefaultFontName = "fonts/DejaVuSans";
-
   // Installs the text measuring function for layout (Text::SetMeasurer) while it lives.
   SceneDrawer(Renderer& renderer, TextRenderer& text);
   ~SceneDrawer();

@@ -15,6 +15,9 @@ namespace Velorin {
 
 struct FontAsset;
 
+// The font of every label that names none, and of the languages without a font of their own.
+inline constexpr const char* kDefaultFontName = "fonts/DejaVuSans";
+
 enum class FontStyle { Normal, Bold, Italic, BoldItalic };
 
 // Where the text sits in its rectangle.
