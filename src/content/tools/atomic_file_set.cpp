@@ -211,7 +211,8 @@ std::string AtomicFileSet::Commit() {
     file.temporaryLock = CreateTemporary(file.target, file.temporary);
     if (file.temporaryLock < 0) {
       const int error = errno;
-      return "cannot create a temporary file in " + FolderOf(file.target).string() + ": " + std::strerror(error);
+      return "cannot create a temporary file in " + FolderOf(file.target).string() + ": " +
+             std::strerror(error);
     }
     // The lock stays with the first descriptor, which outlives the written one.
     const int writer = ::dup(file.temporaryLock);

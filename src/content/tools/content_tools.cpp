@@ -25,7 +25,8 @@ Result<fs::path> ContentTools::ExPORT(const GameManager& catalogue, const fs::pa
 }
 
 std::vector<const QuizQuestion*> ContentTools::CheckImagesExist(const GameManager& catalogue) {
-  return CheckImagesExist(catalogue, [](const QuizQuestion& question) { return question.Texture() != nullptr; });
+  return CheckImagesExist(catalogue,
+                          [](const QuizQuestion& question) { return question.Texture() != nullptr; });
 }
 
 std::vector<const QuizQuestion*> ContentTools::CheckImagesExist(const GameManager& catalogue,

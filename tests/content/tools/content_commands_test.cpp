@@ -230,7 +230,8 @@ TEST_F(ContentCommandsTest, PackChangesNothingWhenOneFileCannotBeReplaced) {
   Testing::WriteFile(resources / "QuizData-en.txt", "old quiz data\n");
   std::filesystem::create_directories(resources / "localization" / "strings-en.txt" / "inside");
 
-  const std::vector<std::string> pack{"pack", "--from", from.path().string(), "--resources", resources.string()};
+  const std::vector<std::string> pack{"pack", "--from", from.path().string(), "--resources",
+                                      resources.string()};
   EXPECT_EQ(Run(pack), ContentCommands::kFailed);
   EXPECT_EQ(err.str(), "velorin-content pack: cannot replace " +
                            (resources / "localization" / "strings-en.txt").string() +
