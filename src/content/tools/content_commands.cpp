@@ -160,7 +160,8 @@ std::string PackHelp() {
          "game's own records, so that a field of the wrong kind stops the build.\n\n"
          "Reads:  DIR/quizdata.json and DIR/localization/strings-TAG.json for every language.\n"
          "Writes: QuizData-en.txt and localization/strings-TAG.txt in the resource folder,\n"
-         "        each replaced whole; nothing is written unless every input reads.\n\n"
+         "        all replaced together; nothing is written unless every input reads, and when\n"
+         "        one file cannot be written or replaced, every file stays as it was.\n\n"
          "Options:\n"
          "  --from DIR        the pipeline's output folder (required)\n" +
          ResourcesHelp("to write into") + kHelpHelp;
@@ -181,7 +182,10 @@ std::string MainHelp() {
          ResourcesHelp("to read") + kHelpHelp +
          "\nRun 'velorin-content COMMAND --help' for what a command reads and writes.\n"
          "Exit status: 0 on success, 1 when the command failed or found problems, 2 for a\n"
-         "command line that is wrong.\n";
+         "command line that is wrong.\n\n"
+         "A command that writes puts each text in a temporary file .NAME.tmp-DIGITS beside its\n"
+         "target first; it removes such files that an interrupted run left in the folders it\n"
+         "writes to.\n";
 }
 
 // One line of a tab-separated listing: a tab or line break inside a text would split it.

@@ -3,10 +3,9 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
-#include <vector>
 
 #include "content/quiz_data.h"
-#include "content/tools/atomic_file.h"
+#include "content/tools/atomic_file_set.h"
 #include "localization/language_list.h"
 #include "localization/localization.h"
 #include "platform/json/json.h"
@@ -37,21 +36,25 @@ Result<std::string> Normalised(const fs::path& path) {
 }  // namespace
 
 Result<int> ContentPack::Write(const fs::path& from, const fs::path& resources) {
-  std::vector<std::pair<fs::path, std::string>> files;
+  AtomicFileSet files;
   auto data = Normalised<VelorinGameData>(from / "quizdata.json");
   if (!data) return Result<int>::Fail(data.error());
-  files.emplace_back(resources / "QuizData-en.txt", std::move(data).value());
+  files.Add(resources / "QuizData-en.txt", std::move(data).value());
   for (const auto& language : kLanguageList) {
     const std::string name = "strings-" + std::string(language.tag);
     auto texts = Normalised<Localization>(from / "localization" / (name + ".json"));
     if (!texts) return Result<int>::Fail(texts.error());
-    files.emplace_back(resources / "localization" / (name + ".txt"), std::move(texts).value());
+    files.Add(resources / "localization" / (name + ".txt"), std::move(texts).value());
   }
+  const fs::path localization = resources / "localization";
   std::error_code ec;
-  fs::create_directories(resources / "localization", ec);
-  for (const auto& [path, text] : files)
-    if (std::string error = AtomicFile::Write(path, text); !error.empty()) return Result<int>::Fail(error);
-  return Result<int>::Ok(static_cast<int>(files.size()));
+  const bool created = fs::create_directories(localization, ec);
+  if (std::string error = files.Commit(); !error.empty()) {
+    // A folder made for this pack goes again, so that a failed pack changes nothing at all.
+    if (created) fs::remove(localization, ec);
+    return Result<int>::Fail(error);
+  }
+  return Result<int>::Ok(1 + static_cast<int>(kLanguageList.size()));
 }
 
 }  // namespace Velorin

@@ -13,7 +13,8 @@ class ContentPack {
  public:
   // Reads `from`/quizdata.json and `from`/localization/strings-<tag>.json for every language;
   // writes `resources`/QuizData-en.txt and `resources`/localization/strings-<tag>.txt. Nothing is
-  // written unless every input reads. Returns the number of files written.
+  // written unless every input reads, and the files are replaced all together or not at all.
+  // Returns the number of files written.
   static Result<int> Write(const std::filesystem::path& from, const std::filesystem::path& resources);
 };
 

@@ -1,5 +1,8 @@
 #include "content/tools/content_tools.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "content/tools/atomic_file.h"
 #include "platform/engine/log.h"
 #include "platform/json/json.h"
@@ -22,18 +25,33 @@ Result<fs::path> ContentTools::ExPORT(const GameManager& catalogue, const fs::pa
 }
 
 std::vector<const QuizQuestion*> ContentTools::CheckImagesExist(const GameManager& catalogue) {
+  return CheckImagesExist(catalogue,
+                          [](const QuizQuestion& question) { return question.Texture() != nullptr; });
+}
+
+std::vector<const QuizQuestion*> ContentTools::CheckImagesExist(const GameManager& catalogue,
+                                                                const PictureProbe& pictureLoads) {
   std::vector<const QuizQuestion*> bad;
+  // Many questions show the same picture, and loading one means finding and decoding its file:
+  // each name that loaded is loaded once. A name that did not load is tried again for every
+  // question, so that each one gets the picture accessor's own line in the log.
+  std::unordered_set<std::string> loaded;
   if (catalogue.HasData()) {
     for (const auto& category : catalogue.gameData->categories) {
       int counter = 0;
       for (const auto& question : category.questions) {
         if (question.type != QuizType::Image) continue;
-        if (question.QuestionText().empty()) {
+        const std::string& name = question.QuestionText();
+        if (name.empty()) {
           Log::Error("NO QUESTION TEXT SET: " + category.name + " # " + TextCulture::FormatN0(counter));
           bad.push_back(&question);
-        } else if (!question.Texture()) {
-          Log::Error(question.QuestionText() + " image not found...");
-          bad.push_back(&question);
+        } else if (!loaded.contains(name)) {
+          if (pictureLoads(question)) {
+            loaded.insert(name);
+          } else {
+            Log::Error(name + " image not found...");
+            bad.push_back(&question);
+          }
         }
         ++counter;
       }

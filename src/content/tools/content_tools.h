@@ -2,6 +2,7 @@
 // Developer commands over the catalogue's loaded content: writing it back out as one line of
 // JSON, and listing the image questions whose picture cannot be loaded.
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "content/game_manager.h"
@@ -21,6 +22,12 @@ class ContentTools {
   // Logs every image question without a question text or without a loadable picture, then the
   // whole list; returns the same list, empty when every picture loads.
   static std::vector<const QuizQuestion*> CheckImagesExist(const GameManager& catalogue);
+
+  // Whether a question's picture loads; the check above asks the question itself.
+  using PictureProbe = std::function<bool(const QuizQuestion&)>;
+  // The same check with the picture test given, so that a test can count what is loaded.
+  static std::vector<const QuizQuestion*> CheckImagesExist(const GameManager& catalogue,
+                                                           const PictureProbe& pictureLoads);
 };
 
 }  // namespace Velorin

@@ -107,6 +107,16 @@ TEST_F(ContentCommandsTest, ConvertWritesUnderTheDataFolder) {
   EXPECT_FALSE(std::filesystem::exists(temp / "none"));
 }
 
+TEST_F(ContentCommandsTest, ConvertClearsWhatAStoppedRunLeft) {
+  const auto resources = temp / "_App/Resources";
+  const std::string stale = ".QuizData.txt.tmp-00000000deadbeef";
+  Testing::WriteFile(resources / stale, "half a file");
+  Testing::WriteFile(resources / "notes.txt", "mine");
+  ASSERT_EQ(Run({"convert-legacy", "--resources", kLegacy, "--data-dir", temp.path().string()}), 0)
+      << err.str();
+  EXPECT_EQ(Testing::FileNames(resources), (std::vector<std::string>{"QuizData.txt", "notes.txt"}));
+}
+
 TEST_F(ContentCommandsTest, ExportWritesOneLine) {
   ASSERT_EQ(Run({"export-oneline", "--resources", kContent, "--data-dir", temp.path().string()}), 0)
       << err.str();
@@ -208,6 +218,32 @@ TEST_F(ContentCommandsTest, DrawPrintsTheQuizTheGameWouldPrepare) {
   EXPECT_EQ(err.str(),
             "velorin-content draw: --difficulty 7 is out of range: \"ABCDEHead and Neck\" "
             "has difficulties 0 to 6\n");
+}
+
+// The pack is replaced whole or not at all: here the second file cannot be replaced.
+TEST_F(ContentCommandsTest, PackChangesNothingWhenOneFileCannotBeReplaced) {
+  const Testing::TempFolder from;
+  Testing::WriteFile(from / "quizdata.json", R"({"categories": [{"name": "ABCDEArm"}]})");
+  for (const auto& language : {"en", "es", "fr", "it", "ar", "zh-Hans", "ru"})
+    Testing::WriteFile(from / "localization" / (std::string("strings-") + language + ".json"), "{}");
+  const auto resources = temp / "resources";
+  Testing::WriteFile(resources / "QuizData-en.txt", "old quiz data\n");
+  std::filesystem::create_directories(resources / "localization" / "strings-en.txt" / "inside");
+
+  const std::vector<std::string> pack{"pack", "--from", from.path().string(), "--resources",
+                                      resources.string()};
+  EXPECT_EQ(Run(pack), ContentCommands::kFailed);
+  EXPECT_EQ(err.str(), "velorin-content pack: cannot replace " +
+                           (resources / "localization" / "strings-en.txt").string() +
+                           ": Is a directory; nothing was written\n");
+  EXPECT_EQ(Testing::ReadFile(resources / "QuizData-en.txt"), "old quiz data\n");
+  EXPECT_EQ(Testing::FileNames(resources), (std::vector<std::string>{"QuizData-en.txt", "localization"}));
+  EXPECT_EQ(Testing::FileNames(resources / "localization"), std::vector<std::string>{"strings-en.txt"});
+
+  std::filesystem::remove_all(resources / "localization");
+  ASSERT_EQ(Run(pack), ContentCommands::kOk) << err.str();
+  EXPECT_EQ(out.str(), "8 files written to " + resources.string() + "\n");
+  EXPECT_EQ(Testing::FileNames(resources / "localization").size(), 7u);
 }
 
 // The shipped content, once it exists: every image question must have its picture.

@@ -76,6 +76,25 @@ TEST_F(ContentToolsTest, QuestionsWithoutTextAreCountedPerCategory) {
             std::vector<std::string>{"NO QUESTION TEXT SET: ABCDEBig # 1,000"});
 }
 
+TEST_F(ContentToolsTest, EachPictureThatLoadsIsLoadedOnce) {
+  StartManagers();
+  // Six questions over two pictures that load and one that does not.
+  QuizCategory many{"ABCDEMany", {}, {}, nullptr};
+  for (const char* name : {"liver.png", "a.png", "skull.jpg", "liver.png", "a.png", "skull.jpg"})
+    many.questions.emplace_back().question = name;
+  Catalogue().gameData->categories = {many};
+  std::vector<std::string> asked;
+  const auto bad = ContentTools::CheckImagesExist(Catalogue(), [&](const QuizQuestion& question) {
+    asked.push_back(question.question);
+    return question.Texture() != nullptr;
+  });
+
+  const auto& questions = Catalogue().gameData->categories[0].questions;
+  EXPECT_EQ(bad, (std::vector<const QuizQuestion*>{&questions[2], &questions[5]}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"liver.png", "a.png", "skull.jpg", "skull.jpg"}))
+      << "a missing picture is tried, and logged, for every question";
+}
+
 TEST_F(ContentToolsTest, PicturesAreNamedByTheCurrentLanguage) {
   StartManagers();
   LocalizationManager::ChangeLanguage("ru");
