@@ -122,7 +122,11 @@ TEST_F(AutomationRunnerTest, TypesIntoAFieldAfterFocusingIt) {
   EXPECT_TRUE(
       Run("type Canvas/Name Ada Lovelace\n"
           "expect Canvas/Name text \"Ada Lovelace\"\n"
-          "expect Canvas/Name/Text text \"Ada Lovelace\"\n"))
+          "expect Canvas/Name/Text text \"Ada Lovelace\"\n"
+          // A letter's key event, which comes besides its text, does not type it twice.
+          "key A\n"
+          "key Backspace\n"
+          "expect Canvas/Name text \"Ada Lovelac\"\n"))
       << error;
 }
 
