@@ -1,13 +1,18 @@
 // The game: a window, or with --headless a picture in memory, optionally driven by a script.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/automation/automation_runner.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/frontend/headless_frontend.h"
 #include "platform/frontend/window_frontend.h"
@@ -20,11 +25,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velorin [--headless] [--resources DIR] [--data-dir DIR] [--size WxH] [--script FILE]\n"
+    "usage: velorin [--headless] [--resources DIR] [--data-dir DIR] [--size WxH] [--seed N] [--script FILE]\n"
     "  --headless       run without a window: drawn in memory, 1/60 s per frame\n"
     "  --resources DIR  the packaged content (default: _App/Resources)\n"
     "  --data-dir DIR   where the player's preferences live (default: the user's data folder)\n"
     "  --size WxH       the screen in pixels (default 540x960)\n"
+    "  --seed N         seed the random generator (0 to 4294967295), so a run can be repeated\n"
     "  --script FILE    run an automation script, then exit (non-zero on the first failure)\n";
 
 struct Options {
@@ -34,7 +40,17 @@ struct Options {
   std::string script;
   int width = 540;
   int height = 960;
+  std::optional<std::uint32_t> seed;
 };
+
+// A whole decimal number that fits the generator's seed, and nothing else.
+bool ParseSeed(const std::string& text, std::optional<std::uint32_t>& seed) {
+  std::uint32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+  seed = value;
+  return true;
+}
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -53,6 +69,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.dataDir)) return false;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
+    } else if (a == "--seed") {
+      std::string seed;
+      if (!value(seed) || !ParseSeed(seed, o.seed)) return false;
     } else if (a == "--size") {
       if (!value(size) || std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
           o.height <= 0)
@@ -85,6 +104,10 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  if (options.script.empty() && options.headless) {
+    std::cerr << "velorin: --headless needs a --script to drive it\n";
+    return 2;
+  }
   if (!options.resources.empty()) {
     if (!std::filesystem::is_directory(options.resources)) {
       std::cerr << "velorin: no resource folder at " << options.resources << "\n";
@@ -93,11 +116,31 @@ int main(int argc, char** argv) {
     Resources::SetRoot(options.resources);
   }
 
+  if (!options.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec || !std::filesystem::is_directory(options.dataDir)) {
+      std::cerr << "velorin: cannot use " << options.dataDir << " as the data folder"
+                << (ec ? ": " + ec.message() : std::string(": it is not a folder")) << "\n";
+      return 2;
+    }
+  }
+  // Read before anything starts, so a script that does not read costs no window.
+  Script script;
+  if (!options.script.empty()) {
+    auto read = ReadScriptFile(options.script);
+    if (!read) {
+      std::cerr << read.error() << "\n";
+      return 1;
+    }
+    script = std::move(read.value());
+  }
+
   World world;
+  if (options.seed) Random::InitState(*options.seed);
   if (options.dataDir.empty()) {
     PlayerPrefs::OpenDefault();
   } else {
-    std::filesystem::create_directories(options.dataDir);
     PlayerPrefs::Use(std::make_unique<PreferencesStore>(
         (std::filesystem::path(options.dataDir) / "preferences.db").string()));
   }
@@ -118,13 +161,18 @@ int main(int argc, char** argv) {
     frontend = std::move(window);
   }
   frontend->SetResizeHandler([&world](int w, int h) { ScaleCanvases(world, w, h); });
+  if (options.script.empty()) {
+    world.LoadScene(kStartSceneIndex);
+    frontend->CheckScreen();
+    return frontend->Run();
+  }
+  // The runner hears the log and the sounds from before the first scene loads on.
+  AutomationRunner runner(*frontend, std::move(script), std::cout);
   world.LoadScene(kStartSceneIndex);
   frontend->CheckScreen();
-
-  if (!options.script.empty()) return RunAutomationScript(*frontend, options.script, std::cout, std::cerr);
-  if (options.headless) {
-    std::cerr << "velorin: --headless needs a --script to drive it\n";
-    return 2;
+  if (!runner.Run()) {
+    std::cerr << runner.error() << "\n";
+    return 1;
   }
-  return frontend->Run();
+  return 0;
 }

@@ -2,18 +2,30 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
+#include "platform/audio/audio.h"
+#include "platform/audio/recording_backend.h"
+#include "platform/automation/automation_path.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/log.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/world.h"
 #include "platform/frontend/frontend.h"
+#include "platform/storage/player_prefs.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace Velorin {
 namespace {
@@ -24,12 +36,81 @@ bool IsSelfOrDescendant(const GameObject* object, const GameObject* ancestor) {
   return false;
 }
 
+// The nearest object from `object` up whose graphic the event system would hit.
+const GameObject* NearestPointerTaker(const GameObject* object) {
+  for (; object; object = object->parent())
+    for (const Graphic* g : object->GetComponents<Graphic>())
+      if (g->enabled && g->raycastTarget) return object;
+  return nullptr;
+}
+
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Seconds(float seconds) {
+  std::ostringstream s;
+  s << seconds;
+  return s.str();
+}
+
+// A clip's name without the folders it was loaded from.
+std::string BareName(const std::string& name) {
+  std::size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+int ActiveChildren(const GameObject& object) {
+  int n = 0;
+  for (std::size_t i = 0; i < object.childCount(); ++i)
+    if (object.GetChild(i)->activeSelf() && !object.GetChild(i)->destroyPending()) ++n;
+  return n;
+}
+
+// A preference as text: an integer in decimal. The store answers a read of the other kind with
+// the default, so two reads with different defaults tell the kinds apart.
+std::optional<std::string> PrefText(const std::string& key) {
+  if (!PlayerPrefs::HasKey(key)) return std::nullopt;
+  int value = PlayerPrefs::GetInt(key, 0);
+  if (value == PlayerPrefs::GetInt(key, 1)) return std::to_string(value);
+  return PlayerPrefs::GetString(key);
+}
 
 }  // namespace
 
+// Keeps every log line's message while it lives and passes each line on.
+struct AutomationRunner::LogKeeper {
+  LogKeeper() {
+    previous = Log::SetSink([this](const LogLine& line) {
+      {
+        std::lock_guard lock(mutex);
+        messages.push_back(line.message);
+      }
+      if (previous) {
+        previous(line);
+      } else {
+        Log::WriteToStandardError(line);
+      }
+    });
+  }
+  ~LogKeeper() { Log::SetSink(std::move(previous)); }
+
+  bool Contains(const std::string& text) {
+    std::lock_guard lock(mutex);
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& m) { return m.find(text) != std::string::npos; });
+  }
+
+  std::mutex mutex;  // worker threads log too
+  std::vector<std::string> messages;
+  Log::Sink previous;
+};
+
 AutomationRunner::AutomationRunner(Frontend& frontend, Script script, std::ostream& out)
-    : frontend_(frontend), script_(std::move(script)), out_(out) {}
+    : frontend_(frontend), script_(std::move(script)), out_(out), log_(std::make_unique<LogKeeper>()) {
+  audioAtStart_ = Audio::recording();
+  audioRecordsAtStart_ = audioAtStart_ ? audioAtStart_->records().size() : 0;
+}
+
+AutomationRunner::~AutomationRunner() = default;
 
 bool AutomationRunner::Run() {
   for (const auto& c : script_) {
@@ -55,7 +136,7 @@ Vector2 AutomationRunner::FromTopLeft(float x, float y) const {
 }
 
 GameObject* AutomationRunner::Shown(const std::string& path) {
-  GameObject* object = frontend_.world().Find(path);
+  GameObject* object = FindObject(frontend_.world(), path);
   if (!object) {
     Fail("no object at " + path);
     return nullptr;
@@ -67,20 +148,18 @@ GameObject* AutomationRunner::Shown(const std::string& path) {
   return object;
 }
 
-bool AutomationRunner::Tap(const std::string& path) {
-  GameObject* object = Shown(path);
-  if (!object) return false;
+bool AutomationRunner::TapAt(GameObject* target, Vector2 point, const std::string& what,
+                             bool orNearestTaker) {
   EventSystem* events = EventSystem::current();
-  if (!events) return Fail("cannot tap " + path + ": there is no event system");
-  frontend_.CheckScreen();  // before the first frame the canvas may not be scaled yet
-  Vector2 centre = object->rectTransform()->worldRect().center();
-  GameObject* hit = events->Hit(centre);
-  if (!hit) return Fail("cannot tap " + path + ": nothing at its centre takes the pointer");
-  if (!IsSelfOrDescendant(hit, object)) return Fail(path + " is covered by " + hit->Path());
+  if (!events) return Fail("cannot tap " + what + ": there is no event system");
+  GameObject* hit = events->Hit(point);
+  if (!hit) return Fail("cannot tap " + what + ": nothing there takes the pointer");
+  bool onTarget = IsSelfOrDescendant(hit, target) || (orNearestTaker && hit == NearestPointerTaker(target));
+  if (!onTarget) return Fail(what + " is covered by " + hit->Path());
 
   InputEvent down;
   down.type = InputType::PointerDown;
-  down.position = centre;
+  down.position = point;
   frontend_.world().QueueInput(down);
   if (!StepFrame()) return false;
   InputEvent up = down;
@@ -89,8 +168,54 @@ bool AutomationRunner::Tap(const std::string& path) {
   return StepFrame();
 }
 
+bool AutomationRunner::Tap(const std::string& path) {
+  GameObject* object = Shown(path);
+  if (!object) return false;
+  frontend_.CheckScreen();  // before the first frame the canvas may not be scaled yet
+  return TapAt(object, object->rectTransform()->worldRect().center(), path, false);
+}
+
+bool AutomationRunner::TapText(const std::string& path, const std::string& text) {
+  GameObject* object = Shown(path);
+  if (!object) return false;
+  for (Text* label : object->GetComponentsInChildren<Text>()) {
+    if (label->plainText() != text) continue;
+    frontend_.CheckScreen();
+    GameObject* found = label->gameObject();
+    return TapAt(found, found->rectTransform()->worldRect().center(),
+                 found->Path() + " showing " + Quoted(text), true);
+  }
+  return Fail("nothing shown under " + path + " shows " + Quoted(text));
+}
+
+bool AutomationRunner::TapLink(const std::string& path, const std::string& id) {
+  GameObject* object = Shown(path);
+  if (!object) return false;
+  auto* label = object->GetComponent<RichText>();
+  if (!label) return Fail(path + " has no rich text");
+  const auto& links = label->links();
+  auto link = std::find_if(links.begin(), links.end(), [&](const TextLink& l) { return l.id == id; });
+  if (link == links.end()) return Fail(path + " has no link " + Quoted(id));
+  int index = static_cast<int>(link - links.begin());
+  auto firstRect = [&]() -> std::optional<Rect> {
+    for (const TextRun& run : label->runs())
+      if (run.style.link == index && !run.rects.empty()) return run.rects.front();
+    return std::nullopt;
+  };
+  std::optional<Rect> rect = firstRect();
+  if (!rect) {
+    // Laid out on the frame that draws it.
+    if (!StepFrame()) return false;
+    rect = firstRect();
+    if (!rect) return Fail("the link " + Quoted(id) + " of " + path + " is not laid out");
+  }
+  frontend_.CheckScreen();
+  Vector2 point = object->rectTransform()->LocalToWorld().Apply(rect->center());
+  return TapAt(object, point, "the link " + Quoted(id) + " of " + path, true);
+}
+
 bool AutomationRunner::LabelText(const std::string& path, std::string& text) {
-  GameObject* object = frontend_.world().Find(path);
+  GameObject* object = FindObject(frontend_.world(), path);
   if (!object) return Fail("no object at " + path);
   if (auto* field = object->GetComponent<InputField>()) {
     text = field->text();
@@ -101,6 +226,117 @@ bool AutomationRunner::LabelText(const std::string& path, std::string& text) {
     return true;
   }
   return Fail(path + " has no text");
+}
+
+int AutomationRunner::EffectsPlayed(const RecordingBackend& backend, const std::string& clip) const {
+  const auto& records = backend.records();
+  // A backend put in during the run, or one cleared since, counts from its own start.
+  std::size_t from =
+      &backend == audioAtStart_ && records.size() >= audioRecordsAtStart_ ? audioRecordsAtStart_ : 0;
+  return static_cast<int>(std::count_if(
+      records.begin() + static_cast<std::ptrdiff_t>(from), records.end(),
+      [&](const AudioRecord& r) { return r.action == AudioAction::PlayEffect && BareName(r.clip) == clip; }));
+}
+
+std::optional<std::string> AutomationRunner::Check(const Expectation& e) {
+  switch (e.kind) {
+    case ExpectKind::Pref:
+    case ExpectKind::PrefAbsent: {
+      std::optional<std::string> value = PrefText(e.path);
+      if (e.kind == ExpectKind::PrefAbsent) {
+        if (value) return "the preference " + e.path + " holds " + Quoted(*value) + ", expected none";
+        return std::nullopt;
+      }
+      if (!value) return "there is no preference " + e.path + ", expected " + Quoted(e.text);
+      if (*value != e.text)
+        return "the preference " + e.path + " holds " + Quoted(*value) + ", expected " + Quoted(e.text);
+      return std::nullopt;
+    }
+    case ExpectKind::Music:
+    case ExpectKind::NoMusic: {
+      const AudioBackend& audio = Audio::backend();
+      std::string playing = audio.IsMusicPlaying() ? BareName(audio.CurrentMusicName()) : std::string();
+      if (e.kind == ExpectKind::NoMusic) {
+        if (!playing.empty()) return "the music is " + Quoted(playing) + ", expected none";
+        return std::nullopt;
+      }
+      if (playing.empty()) return "no music plays, expected " + Quoted(e.text);
+      if (playing != e.text) return "the music is " + Quoted(playing) + ", expected " + Quoted(e.text);
+      return std::nullopt;
+    }
+    case ExpectKind::Effect: {
+      const RecordingBackend* recording = Audio::recording();
+      if (!recording) return std::string("this audio backend does not count its effects");
+      int played = EffectsPlayed(*recording, e.text);
+      if (played != e.count)
+        return "the effect " + Quoted(e.text) + " played " + std::to_string(played) + " times, expected " +
+               std::to_string(e.count);
+      return std::nullopt;
+    }
+    case ExpectKind::Log:
+      if (!log_->Contains(e.text)) return "no log line contains " + Quoted(e.text);
+      return std::nullopt;
+    case ExpectKind::NoLog:
+      if (log_->Contains(e.text)) return "a log line contains " + Quoted(e.text);
+      return std::nullopt;
+    default:
+      break;
+  }
+
+  GameObject* object = FindObject(frontend_.world(), e.path);
+  if (!object) return "no object at " + e.path;
+  switch (e.kind) {
+    case ExpectKind::Text:
+    case ExpectKind::TextContains: {
+      std::string text;
+      if (auto* field = object->GetComponent<InputField>()) {
+        text = field->text();
+      } else if (auto* label = object->GetComponent<Text>()) {
+        text = label->plainText();
+      } else {
+        return e.path + " has no text";
+      }
+      if (e.kind == ExpectKind::Text && text != e.text)
+        return e.path + " shows " + Quoted(text) + ", expected " + Quoted(e.text);
+      if (e.kind == ExpectKind::TextContains && text.find(e.text) == std::string::npos)
+        return e.path + " shows " + Quoted(text) + ", which does not contain " + Quoted(e.text);
+      return std::nullopt;
+    }
+    case ExpectKind::Active: {
+      bool active = object->activeInHierarchy();
+      if (active != e.flag)
+        return e.path + (active ? " is shown, expected hidden" : " is hidden, expected shown");
+      return std::nullopt;
+    }
+    case ExpectKind::Children: {
+      int n = ActiveChildren(*object);
+      if (n != e.count)
+        return e.path + " has " + std::to_string(n) + " active children, expected " + std::to_string(e.count);
+      return std::nullopt;
+    }
+    case ExpectKind::On: {
+      auto* toggle = object->GetComponent<Toggle>();
+      if (!toggle) return e.path + " has no toggle";
+      if (toggle->isOn() != e.flag)
+        return e.path + (toggle->isOn() ? " is on, expected off" : " is off, expected on");
+      return std::nullopt;
+    }
+    case ExpectKind::Sprite: {
+      std::string shown;
+      if (auto* image = object->GetComponent<Image>()) {
+        if (image->sprite && image->sprite->texture) shown = image->sprite->texture->name();
+      } else if (auto* raw = object->GetComponent<RawImage>()) {
+        if (raw->texture) shown = raw->texture->name();
+      } else {
+        return e.path + " has no image";
+      }
+      if (shown.empty()) return e.path + " shows no picture, expected " + Quoted(e.text);
+      if (shown != e.text) return e.path + " shows " + Quoted(shown) + ", expected " + Quoted(e.text);
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 bool AutomationRunner::Execute(const ScriptCommand& c) {
@@ -114,20 +350,31 @@ bool AutomationRunner::Execute(const ScriptCommand& c) {
       return true;
     }
     case ScriptOp::Frames:
-      for (int i = 0; i < c.frames; ++i)
+      for (int i = 0; i < c.number; ++i)
         if (!StepFrame()) return false;
       return true;
     case ScriptOp::Tap:
       return Tap(c.path);
+    case ScriptOp::TapText:
+      return TapText(c.path, c.text);
+    case ScriptOp::TapLink:
+      return TapLink(c.path, c.text);
     case ScriptOp::Type: {
       if (!Tap(c.path)) return false;
-      GameObject* object = world.Find(c.path);
+      GameObject* object = FindObject(world, c.path);
       auto* field = object ? object->GetComponent<InputField>() : nullptr;
       if (field && !field->isFocused()) return Fail(c.path + " did not take the focus");
       InputEvent typed;
       typed.type = InputType::Text;
       typed.text = c.text;
       world.QueueInput(typed);
+      return StepFrame();
+    }
+    case ScriptOp::Key: {
+      InputEvent e;
+      e.type = InputType::Key;
+      e.key = c.key;
+      world.QueueInput(e);
       return StepFrame();
     }
     case ScriptOp::Swipe: {
@@ -159,18 +406,25 @@ bool AutomationRunner::Execute(const ScriptCommand& c) {
       out_ << text << '\n' << std::flush;
       return true;
     }
-    case ScriptOp::ExpectText: {
-      std::string text;
-      if (!LabelText(c.path, text)) return false;
-      if (text != c.text) return Fail(c.path + " shows " + Quoted(text) + ", expected " + Quoted(c.text));
+    case ScriptOp::PrintPref:
+      out_ << PrefText(c.path).value_or("(absent)") << '\n' << std::flush;
       return true;
-    }
-    case ScriptOp::ExpectActive: {
-      GameObject* object = world.Find(c.path);
-      if (!object) return Fail("no object at " + c.path);
-      bool active = object->activeInHierarchy();
-      if (active != c.active)
-        return Fail(c.path + (active ? " is shown, expected hidden" : " is hidden, expected shown"));
+    case ScriptOp::SetPref:
+      PlayerPrefs::SetString(c.path, c.text);
+      return true;
+    case ScriptOp::SetPrefInt:
+      PlayerPrefs::SetInt(c.path, c.number);
+      return true;
+    case ScriptOp::Expect:
+      if (auto why = Check(c.expect)) return Fail(*why);
+      return true;
+    case ScriptOp::WaitUntil: {
+      double start = frontend_.clock();
+      for (auto why = Check(c.expect); why; why = Check(c.expect)) {
+        if (frontend_.clock() - start >= static_cast<double>(c.seconds) - 1e-6)
+          return Fail("after " + Seconds(c.seconds) + " s: " + *why);
+        if (!StepFrame()) return false;
+      }
       return true;
     }
     case ScriptOp::Screenshot: {
@@ -190,16 +444,28 @@ bool AutomationRunner::Execute(const ScriptCommand& c) {
   return true;
 }
 
+Result<Script> ReadScriptFile(const std::filesystem::path& file) {
+  auto fail = [&](const std::string& why) {
+    return Result<Script>::Fail("the script " + file.string() + " " + why);
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return fail("is a folder");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("cannot be read");
+  // Read one byte past the limit to tell a file at the limit from a longer one; a device such
+  // as /dev/zero never ends, so nothing is read whole first.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return fail("cannot be read");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes)
+    return fail("is larger than " + std::to_string(kMaxScriptBytes / 1024 / 1024) + " MiB");
+  return ParseScript(text);
+}
+
 int RunAutomationScript(Frontend& frontend, const std::filesystem::path& file, std::ostream& out,
                         std::ostream& err) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err << "cannot read the script " << file.string() << '\n';
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto script = ParseScript(text.str());
+  auto script = ReadScriptFile(file);
   if (!script) {
     err << script.error() << '\n';
     return 1;

@@ -1,6 +1,7 @@
 #include "platform/engine/input.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine/statics.h"
 
@@ -50,6 +51,30 @@ void EndTouch(const InputEvent& e, TouchPhase phase) {
 }
 
 }  // namespace
+
+std::string_view KeyName(Key key) {
+  static constexpr std::string_view kNamed[] = {"",     "Escape", "Enter", "Backspace", "Delete",
+                                                "Tab",  "Space",  "Left",  "Right",     "Up",
+                                                "Down", "Home",   "End"};
+  static_assert(std::size(kNamed) == static_cast<std::size_t>(Key::Digit0),
+                "one name per key before the digits");
+  static constexpr std::string_view kDigits = "0123456789";
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  auto i = static_cast<std::size_t>(key);
+  if (i < std::size(kNamed)) return kNamed[i];
+  i -= std::size(kNamed);
+  if (i < kDigits.size()) return kDigits.substr(i, 1);
+  i -= kDigits.size();
+  if (i < kLetters.size()) return kLetters.substr(i, 1);
+  return "";
+}
+
+Key KeyFromName(std::string_view name) {
+  if (name.empty()) return Key::None;
+  for (int k = static_cast<int>(Key::Escape); k <= static_cast<int>(Key::Z); ++k)
+    if (KeyName(static_cast<Key>(k)) == name) return static_cast<Key>(k);
+  return Key::None;
+}
 
 int Input::touchCount() { return static_cast<int>(State().touches.size()); }
 

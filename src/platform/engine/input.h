@@ -15,6 +15,7 @@
 //   - Mouse button 0 is the primary pointer: the mouse, or the first finger that touched an empty
 //     screen. GetMouseButtonDown/Up are true in the frame the primary pointer went down/up.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -23,7 +24,64 @@ namespace Velorin {
 
 enum class InputType { PointerDown, PointerMove, PointerUp, PointerCancel, Scroll, Text, Key };
 
-enum class Key { None, Back, Enter, Backspace, Delete, Left, Right, Home, End };
+// Escape is also the back key: the phone's back button arrives as Escape.
+enum class Key {
+  None,
+  Escape,
+  Enter,
+  Backspace,
+  Delete,
+  Tab,
+  Space,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+};
+
+// The name a script writes for a key: "0" to "9", "A" to "Z", "Space", "Enter", "Escape",
+// "Backspace", "Delete", "Tab", "Left", "Right", "Up", "Down", "Home", "End"; "" for None.
+std::string_view KeyName(Key key);
+// The key with that exact name (case matters), or Key::None.
+Key KeyFromName(std::string_view name);
 
 struct InputEvent {
   InputType type = InputType::PointerMove;

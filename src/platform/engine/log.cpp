@@ -62,6 +62,8 @@ void Log::Error(std::string_view message, const GameObject* context) {
   Write(LogLevel::Error, message, context);
 }
 
+void Log::WriteToStandardError(const LogLine& line) { WriteToStderr(line); }
+
 Log::Sink Log::SetSink(Sink sink) {
   std::lock_guard lock(SinkMutex());
   Sink previous = std::move(CurrentSink());

@@ -31,6 +31,8 @@ class Log {
   // Replaces the sink and returns the previous one; an empty sink restores standard error.
   static Sink SetSink(Sink sink);
   static const char* LevelName(LogLevel level);
+  // Writes a line as the log does without a sink, for a sink that passes lines on.
+  static void WriteToStandardError(const LogLine& line);
 };
 
 // Collects every line written while it lives, then restores the previous sink.

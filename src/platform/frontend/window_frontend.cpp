@@ -22,11 +22,20 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr int kPausedWaitMs = 250;
 
+// Keys arrive as key events whether or not an input field has the focus; a focused field takes
+// the characters from SDL_TEXTINPUT besides, and ignores the key events of printable keys.
 Key KeyOf(SDL_Keycode key) {
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (key - SDLK_0));
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+    return static_cast<Key>(static_cast<int>(Key::Digit1) + (key - SDLK_KP_1));
+  // SDL's letter keycodes are the lower-case characters.
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
   switch (key) {
+    case SDLK_KP_0:
+      return Key::Digit0;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-      return Key::Back;
+      return Key::Escape;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return Key::Enter;
@@ -34,10 +43,18 @@ Key KeyOf(SDL_Keycode key) {
       return Key::Backspace;
     case SDLK_DELETE:
       return Key::Delete;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_LEFT:
       return Key::Left;
     case SDLK_RIGHT:
       return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
     case SDLK_HOME:
       return Key::Home;
     case SDLK_END:

@@ -8,8 +8,10 @@
 //   - fingers are pointers 1, 2, ... (the lowest free id when a finger lands), and the mouse
 //     events SDL makes up from touches are ignored;
 //   - the wheel is a Scroll at the mouse's position;
-//   - Escape and the phone's back key are Key::Back; Return, Backspace, Delete, the arrows,
-//     Home and End their keys; committed text (SDL_TEXTINPUT) is a Text event. SDL's text input
+//   - Escape and the phone's back key are Key::Escape (the back key); the digits (also on the
+//     keypad), the letters, Space, Tab, Return, Backspace, Delete, the four arrows, Home and End
+//     are their keys, whether or not an input field has the focus; other keys are dropped.
+//     Committed text (SDL_TEXTINPUT) is a Text event besides. SDL's text input
 //     runs only while the event system's selection wants text, so an on-screen keyboard shows
 //     exactly then. Text still being composed in an input method is left to the method's own
 //     window.

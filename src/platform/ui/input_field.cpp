@@ -165,8 +165,7 @@ void InputField::OnKey(Key key) {
       else
         OnTextInput("\n");
       break;
-    case Key::Back:
-    case Key::None:
+    default:  // the other keys do not edit text
       break;
   }
 }

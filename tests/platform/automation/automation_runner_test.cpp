@@ -7,11 +7,17 @@
 #include <sstream>
 #include <string>
 
+#include "platform/audio/audio.h"
 #include "platform/engine/input.h"
+#include "platform/engine/log.h"
 #include "platform/render/render_fixture.h"
+#include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace Velorin {
 namespace {
@@ -116,7 +122,11 @@ TEST_F(AutomationRunnerTest, TypesIntoAFieldAfterFocusingIt) {
   EXPECT_TRUE(
       Run("type Canvas/Name Ada Lovelace\n"
           "expect Canvas/Name text \"Ada Lovelace\"\n"
-          "expect Canvas/Name/Text text \"Ada Lovelace\"\n"))
+          "expect Canvas/Name/Text text \"Ada Lovelace\"\n"
+          // A letter's key event, which comes besides its text, does not type it twice.
+          "key A\n"
+          "key Backspace\n"
+          "expect Canvas/Name text \"Ada Lovelac\"\n"))
       << error;
 }
 
@@ -148,7 +158,274 @@ TEST_F(AutomationRunnerTest, ScriptFilesReportWhatStoppedThem) {
   EXPECT_EQ(err.str(), "line 2: cannot read \"fly away\"\n");
   err.str("");
   EXPECT_EQ(RunAutomationScript(frontend, dir / "missing.txt", out, err), 1);
-  EXPECT_NE(err.str().find("cannot read the script"), std::string::npos);
+  EXPECT_EQ(err.str(), "the script " + (dir / "missing.txt").string() + " cannot be read\n");
+
+  // A folder opens as a stream on some systems and reads as nothing: it must not pass as empty.
+  err.str("");
+  EXPECT_EQ(RunAutomationScript(frontend, dir, out, err), 1);
+  EXPECT_EQ(err.str(), "the script " + dir.string() + " is a folder\n");
+
+  // A device that never ends is not read whole.
+  err.str("");
+  EXPECT_EQ(RunAutomationScript(frontend, "/dev/zero", out, err), 1);
+  EXPECT_EQ(err.str(), "the script /dev/zero is larger than 1 MiB\n");
+
+  err.str("");
+  out.str("");
+  EXPECT_EQ(RunAutomationScript(frontend, write("bom.txt", "\xEF\xBB\xBFprint Canvas/Label\n"), out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.str(), "On\n");
+}
+
+TEST_F(AutomationRunnerTest, AScriptAtTheSizeLimitStillReads) {
+  auto dir = std::filesystem::path(VELORIN_BINARY_DIR) / "test-output" / "automation";
+  std::filesystem::create_directories(dir);
+  std::string text;
+  while (text.size() + 9 <= kMaxScriptBytes) text += "frames 0\n";
+  text.append(kMaxScriptBytes - text.size(), '\n');
+  std::ofstream(dir / "full.txt", std::ios::binary) << text;
+  std::ostringstream err;
+  EXPECT_EQ(RunAutomationScript(frontend, dir / "full.txt", out, err), 0) << err.str();
+  std::ofstream(dir / "full.txt", std::ios::binary | std::ios::app) << "\n";
+  EXPECT_EQ(RunAutomationScript(frontend, dir / "full.txt", out, err), 1);
+}
+
+// Every key that arrived, by name, in order.
+class KeyRecorder : public Component {
+ public:
+  std::vector<std::string> keys;
+  void Update() override {
+    for (int k = static_cast<int>(Key::Escape); k <= static_cast<int>(Key::Z); ++k)
+      if (Input::GetKeyDown(static_cast<Key>(k))) keys.emplace_back(KeyName(static_cast<Key>(k)));
+  }
+};
+
+// Shows "Waiting" until its twentieth frame, then "Ready" and a log line.
+class SlowStatus : public Component {
+ public:
+  Text* label = nullptr;
+  int frames = 0;
+  void Update() override {
+    if (++frames == 20) {
+      label->text = "Ready";
+      Log::Info("status ready");
+    }
+  }
+};
+
+// The id of every link clicked in a rich-text label.
+class LinkClicker : public Component, public PointerClickHandler {
+ public:
+  std::vector<std::string> clicked;
+  void OnPointerClick(const PointerEventData& data) override {
+    if (const TextLink* link = GetComponent<RichText>()->FindLink(data.position)) clicked.push_back(link->id);
+  }
+};
+
+// A list made from a hidden template (its copies keep its name), a toggle, two pictures, a label
+// with links, a label that changes late, and a caption under a cover.
+class ScriptedSceneTest : public Testing::RenderTest {
+ protected:
+  ScriptedSceneTest() {
+    auto* list = Box("List", canvas, {0, 100, 200, 100});
+    auto* item = ColourBox("Item", list, {0, 0, 100, 30}, Color::White())->gameObject();
+    item->AddComponent<Button>();
+    auto* caption = Box("Label", item, {10, 5, 80, 20})->AddComponent<Text>();
+    caption->raycastTarget = false;  // the tap lands on the button behind it
+    item->SetActive(false);
+    const char* names[] = {"One", "Two", "Three"};
+    for (int i = 0; i < 3; ++i) {
+      GameObject* copy = GameObject::Instantiate(item, list);
+      copy->SetActive(true);
+      copy->rectTransform()->anchoredPosition = {0, 70.0f - 30.0f * static_cast<float>(i)};
+      copy->Find("Label")->GetComponent<Text>()->text = names[i];
+      std::string name = names[i];
+      copy->GetComponent<Button>()->onClick.AddListener([this, name] { tapped.push_back(name); });
+    }
+
+    auto* switchBox = ColourBox("Switch", canvas, {110, 170, 40, 20}, Color::White())->gameObject();
+    switchBox->AddComponent<Toggle>();
+    ColourBox("Picture", canvas, {160, 170, 30, 20}, Color::White())->sprite =
+        Sprite::Create(NamedTexture("heart"), {0, 0, 4, 4});
+    Box("Photo", canvas, {110, 140, 30, 20})->AddComponent<RawImage>()->texture = NamedTexture("lung");
+
+    auto* notice = Box("Notice", canvas, {110, 105, 90, 20})->AddComponent<Text>();
+    notice->text = "Covered";
+    ColourBox("Cover", canvas, {105, 100, 95, 30}, Color{0, 0, 0, 0.5f});
+
+    terms = Box("Terms", canvas, {0, 40, 200, 40})->AddComponent<RichText>();
+    terms->text = "Read <link=\"terms\">the terms</link> or <link=\"help\">help</link>";
+    terms->fontSize = 14;
+    clicker = terms->gameObject()->AddComponent<LinkClicker>();
+
+    auto* status = Box("Status", canvas, {0, 0, 100, 30})->AddComponent<Text>();
+    status->text = "Waiting";
+    canvas->AddComponent<SlowStatus>()->label = status;
+    keys = canvas->AddComponent<KeyRecorder>();
+  }
+
+  static TexturePtr NamedTexture(const std::string& name) {
+    auto t = std::make_shared<Texture>(4, 4, name);
+    t->Fill(kGreen);
+    return t;
+  }
+
+  // Runs a script; true when it passed.
+  bool Run(const std::string& text) {
+    auto script = ParseScript(text);
+    EXPECT_TRUE(script) << script.error();
+    if (!script) return false;
+    AutomationRunner runner(frontend, script.value(), out);
+    bool ok = runner.Run();
+    error = runner.error();
+    return ok;
+  }
+
+  RichText* terms = nullptr;
+  LinkClicker* clicker = nullptr;
+  KeyRecorder* keys = nullptr;
+  std::vector<std::string> tapped;
+  std::ostringstream out;
+  std::string error;
+};
+
+// Each case runs in a fresh scene; an empty error means the script must pass.
+struct ScriptCase {
+  std::string script;
+  std::string error;
+};
+
+class ScriptCaseTest : public ScriptedSceneTest, public testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ScriptCaseTest, PassesOrFailsWithItsLine) {
+  const ScriptCase& c = GetParam();
+  bool ok = Run(c.script);
+  if (c.error.empty()) {
+    EXPECT_TRUE(ok) << error;
+  } else {
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+const ScriptCase kPathCases[] = {
+    // A template and its copies share a name: the shown copy wins over the hidden template.
+    {"expect Canvas/List/Item/Label text \"One\"", ""},
+    {"expect Canvas/List/#0/Label text \"One\"\nexpect Canvas/List/#2/Label text \"Three\"", ""},
+    {"expect Canvas/List/#3 active true", "line 1: no object at Canvas/List/#3"},
+    {"expect Canvas/List/*/Label text \"One\"", ""},
+    {"expect **/Label text \"One\"", ""},
+    {"expect **/#1/Label text \"Two\"", ""},
+    {"expect Canvas/**/Item/Label text \"One\"", ""},
+    {"expect **/Nope active true", "line 1: no object at **/Nope"},
+    {"expect **/List/Item active true", ""},
+    {"expect Canvas/List children 3", ""},
+    {"expect Canvas/List children 4", "line 1: Canvas/List has 3 active children, expected 4"},
+    {"expect Canvas/Status children 1", "line 1: Canvas/Status has 0 active children, expected 1"},
+};
+INSTANTIATE_TEST_SUITE_P(Paths, ScriptCaseTest, testing::ValuesIn(kPathCases));
+
+const ScriptCase kExpectCases[] = {
+    {"expect Canvas/Switch on true\ntap Canvas/Switch\nexpect Canvas/Switch on false", ""},
+    {"expect Canvas/Switch on false", "line 1: Canvas/Switch is on, expected off"},
+    {"expect Canvas/Status on true", "line 1: Canvas/Status has no toggle"},
+    {"expect Canvas/Terms text-contains \"the terms\"", ""},
+    {"expect Canvas/Terms text \"Read the terms or help\"", ""},
+    {"expect Canvas/Status text-contains \"Ready\"",
+     "line 1: Canvas/Status shows \"Waiting\", which does not contain \"Ready\""},
+    {"expect Canvas/Picture sprite \"heart\"\nexpect Canvas/Photo sprite \"lung\"", ""},
+    {"expect Canvas/Photo sprite \"heart\"", "line 1: Canvas/Photo shows \"lung\", expected \"heart\""},
+    {"expect Canvas/List/#0 sprite \"heart\"", "line 1: Canvas/List/#0 shows no picture, expected \"heart\""},
+    {"expect Canvas/Status sprite \"heart\"", "line 1: Canvas/Status has no image"},
+    {"wait-until 1 Canvas/Status text \"Ready\"\nexpect log \"status ready\"", ""},
+    {"wait-until 0.25 Canvas/Status text \"Ready\"",
+     "line 1: after 0.25 s: Canvas/Status shows \"Waiting\", expected \"Ready\""},
+    {"expect no-log \"status\"\nwait 1\nexpect no-log \"status\"", "line 3: a log line contains \"status\""},
+    {"expect log \"status\"", "line 1: no log line contains \"status\""},
+};
+INSTANTIATE_TEST_SUITE_P(Expectations, ScriptCaseTest, testing::ValuesIn(kExpectCases));
+
+const ScriptCase kPrefCases[] = {
+    {"expect pref Name absent\npref set Name \"Ada \\\"L\\\"\"\nexpect pref Name \"Ada \\\"L\\\"\"", ""},
+    {"pref set-int Best 42\nexpect pref Best \"42\"\nexpect pref Best 42", ""},
+    {"pref set-int Best -3\nexpect pref Best \"3\"",
+     "line 2: the preference Best holds \"-3\", expected \"3\""},
+    {"expect pref Best \"1\"", "line 1: there is no preference Best, expected \"1\""},
+    {"pref set Best \"\"\nexpect pref Best absent", "line 2: the preference Best holds \"\", expected none"},
+};
+INSTANTIATE_TEST_SUITE_P(Prefs, ScriptCaseTest, testing::ValuesIn(kPrefCases));
+
+const ScriptCase kTapCases[] = {
+    {"tap-text Canvas/List \"Two\"", ""},
+    {"tap-text Canvas/List \"Four\"", "line 1: nothing shown under Canvas/List shows \"Four\""},
+    {"tap-text Canvas/Nope \"Two\"", "line 1: no object at Canvas/Nope"},
+    {"tap-text Canvas \"Covered\"", "line 1: Canvas/Notice showing \"Covered\" is covered by Canvas/Cover"},
+    {"tap-link Canvas/Terms \"help\"", ""},
+    {"tap-link Canvas/Terms \"about\"", "line 1: Canvas/Terms has no link \"about\""},
+    {"tap-link Canvas/Status \"help\"", "line 1: Canvas/Status has no rich text"},
+};
+INSTANTIATE_TEST_SUITE_P(Taps, ScriptCaseTest, testing::ValuesIn(kTapCases));
+
+TEST_F(ScriptedSceneTest, TapTextTapsTheButtonBehindTheCaption) {
+  ASSERT_TRUE(Run("tap-text Canvas/List \"Three\"\ntap-text Canvas \"One\"")) << error;
+  EXPECT_THAT(tapped, testing::ElementsAre("Three", "One"));
+}
+
+TEST_F(ScriptedSceneTest, TapLinkTapsTheLinkItNames) {
+  // Before the first frame nothing is laid out: the runner draws one first.
+  ASSERT_TRUE(terms->runs()[1].rects.empty());
+  ASSERT_TRUE(Run("tap-link Canvas/Terms \"help\"\ntap-link Canvas/Terms \"terms\"")) << error;
+  EXPECT_THAT(clicker->clicked, testing::ElementsAre("help", "terms"));
+}
+
+TEST_F(ScriptedSceneTest, KeysArriveWithoutAFocusedField) {
+  ASSERT_TRUE(Run("key 5\nkey Q\nkey Escape\nkey Space\nkey Tab\nkey Up")) << error;
+  EXPECT_THAT(keys->keys, testing::ElementsAre("5", "Q", "Escape", "Space", "Tab", "Up"));
+}
+
+TEST_F(ScriptedSceneTest, PrintsPreferences) {
+  ASSERT_TRUE(
+      Run("print pref Best\npref set-int Best 7\nprint pref Best\npref set Best \"x y\"\nprint pref Best"))
+      << error;
+  EXPECT_EQ(out.str(), "(absent)\n7\nx y\n");
+  EXPECT_EQ(PlayerPrefs::GetString("Best"), "x y");
+}
+
+TEST_F(ScriptedSceneTest, MusicAndEffectsAreReadFromTheAudioBackend) {
+  auto clip = [](const char* name) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    return c;
+  };
+  Audio::backend().PlayEffect(clip("audio/Click"));  // before the run: not counted
+  ASSERT_TRUE(Run("expect music none")) << error;
+  EXPECT_FALSE(Run("expect music \"Theme\""));
+  EXPECT_EQ(error, "line 1: no music plays, expected \"Theme\"");
+
+  Audio::backend().PlayMusic(clip("audio/Theme"), true);
+  auto script = ParseScript(
+      "expect music \"Theme\"\n"
+      "expect effect \"Click\" 0\n"
+      "frames 1\n"
+      "expect effect \"Click\" 2\n");
+  ASSERT_TRUE(script);
+  AutomationRunner runner(frontend, script.value(), out);
+  Audio::backend().PlayEffect(clip("audio/Click"));
+  EXPECT_FALSE(runner.Run());
+  EXPECT_EQ(runner.error(), "line 2: the effect \"Click\" played 1 times, expected 0");
+
+  EXPECT_FALSE(Run("expect music none"));
+  EXPECT_EQ(error, "line 1: the music is \"Theme\", expected none");
+  EXPECT_FALSE(Run("expect music \"Other\""));
+  EXPECT_EQ(error, "line 1: the music is \"Theme\", expected \"Other\"");
+}
+
+TEST_F(ScriptedSceneTest, TheRunnersLogDoesNotTakeTheLinesFromTheTestsCapture) {
+  log.Clear();
+  ASSERT_TRUE(Run("wait-until 1 log \"status ready\"")) << error;
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "status ready"));
+  Log::Info("after the run");
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "after the run"));
 }
 
 }  // namespace

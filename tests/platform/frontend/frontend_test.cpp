@@ -117,7 +117,7 @@ TEST_F(WindowFrontendTest, SdlEventsBecomeInputInPixelsFromTheBottomLeft) {
   k.type = SDL_KEYDOWN;
   k.key.keysym.sym = SDLK_ESCAPE;
   Push(k);
-  k.key.keysym.sym = SDLK_a;  // not one of ours
+  k.key.keysym.sym = SDLK_F1;  // not one of ours
   Push(k);
   frontend->Step();
 
@@ -130,7 +130,7 @@ TEST_F(WindowFrontendTest, SdlEventsBecomeInputInPixelsFromTheBottomLeft) {
   EXPECT_EQ(received[2].pointerId, 2);
   EXPECT_EQ(received[3].type, InputType::PointerUp);
   EXPECT_EQ(received[3].pointerId, 1);
-  EXPECT_EQ(received[4].key, Key::Back);
+  EXPECT_EQ(received[4].key, Key::Escape);
 
   received.clear();
   f.type = SDL_FINGERDOWN;
@@ -139,6 +139,31 @@ TEST_F(WindowFrontendTest, SdlEventsBecomeInputInPixelsFromTheBottomLeft) {
   frontend->Step();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].pointerId, 1);
+}
+
+// No input field has the focus here, so SDL's text input is off: the digits and letters must
+// still arrive, as keys.
+TEST_F(WindowFrontendTest, KeysArriveAsKeysWithoutAFocusedField) {
+  if (!frontend) GTEST_SKIP() << "no dummy video driver";
+  const std::pair<SDL_Keycode, Key> cases[] = {
+      {SDLK_0, Key::Digit0},    {SDLK_7, Key::Digit7},     {SDLK_KP_3, Key::Digit3},
+      {SDLK_KP_0, Key::Digit0}, {SDLK_a, Key::A},          {SDLK_z, Key::Z},
+      {SDLK_SPACE, Key::Space}, {SDLK_TAB, Key::Tab},      {SDLK_AC_BACK, Key::Escape},
+      {SDLK_UP, Key::Up},       {SDLK_DOWN, Key::Down},    {SDLK_LEFT, Key::Left},
+      {SDLK_RIGHT, Key::Right}, {SDLK_RETURN, Key::Enter},
+  };
+  for (const auto& [sym, key] : cases) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = sym;
+    Push(k);
+  }
+  frontend->Step();
+  ASSERT_EQ(received.size(), std::size(cases));
+  for (std::size_t i = 0; i < received.size(); ++i) {
+    EXPECT_EQ(received[i].type, InputType::Key);
+    EXPECT_EQ(received[i].key, cases[i].second) << "case " << i << ": " << KeyName(cases[i].second);
+  }
 }
 
 TEST_F(WindowFrontendTest, TheLastFrameCanBeCapturedAfterItWasShown) {

@@ -88,14 +88,14 @@ TEST_F(InputTest, MouseButtonFollowsThePrimaryPointer) {
 }
 
 TEST_F(InputTest, KeysAndTextLastOneFrame) {
-  KeyPress(Key::Back);
+  KeyPress(Key::Escape);
   Type("ab");
   Frames(1);
-  EXPECT_TRUE(Input::GetKeyDown(Key::Back));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
   EXPECT_FALSE(Input::GetKeyDown(Key::Enter));
   EXPECT_EQ(Input::inputString(), "ab");
   Frames(1);
-  EXPECT_FALSE(Input::GetKeyDown(Key::Back));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
   EXPECT_EQ(Input::inputString(), "");
 }
 
