@@ -7,14 +7,7 @@
 
 namespace Velorin {
 
-void FontChangeListener::Awake() {
-  Handle<Component> self(this);
-  listener_ = LocalizationManager::OnFontChanged.Add([self](std::shared_ptr<FontAsset> font) {
-    if (self) static_cast<FontChangeListener*>(self.get())->OnFontChanged(font);
-  });
-}
-
-void FontChangeListener::OnDestroy() { LocalizationManager::OnFontChanged.Remove(listener_); }
+void FontChangeListener::Awake() { Listen(LocalizationManager::OnFontChanged, &FontChangeListener::OnFontChanged); }
 
 void FontChangeListener::OnFontChanged(const std::shared_ptr<FontAsset>& font) {
   if (!font) return;

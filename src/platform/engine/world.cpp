@@ -240,6 +240,7 @@ void World::RunDestroys() {
     owner->DeactivateComponent(*c);
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
+    c->CancelSubscriptions();
     auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
   }
