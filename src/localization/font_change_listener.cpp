@@ -7,7 +7,9 @@
 
 namespace Velorin {
 
-void FontChangeListener::Awake() { Listen(LocalizationManager::OnFontChanged, &FontChangeListener::OnFontChanged); }
+void FontChangeListener::Awake() {
+  Listen(LocalizationManager::OnFontChanged, &FontChangeListener::OnFontChanged);
+}
 
 void FontChangeListener::OnFontChanged(const std::shared_ptr<FontAsset>& font) {
   if (!font) return;

@@ -61,8 +61,8 @@ SpritePtr LoadSprite(std::string_view resourceName, SpriteBorder border) {
     return nullptr;
   }
   auto sprite = Sprite::Create(
-      texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())}, {0.5f, 0.5f}, 100,
-      border);
+      texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+      {0.5f, 0.5f}, 100, border);
   sprite->name = std::string(resourceName);
   return sprite;
 }
@@ -137,7 +137,8 @@ Velorin::Toggle* Toggle(GameObject* parent, const std::string& name, const Toggl
   Image* check = Panel(object, "Checkmark", {.at = Fill(), .style = {"ui/button", theme.colors.accent}});
   check->raycastTarget = false;
   if (!options.label.empty())
-    Label(object, "Label", {.at = Fill(), .style = {theme.fontSizes.body, theme.colors.surface}, .text = options.label});
+    Label(object, "Label",
+          {.at = Fill(), .style = {theme.fontSizes.body, theme.colors.surface}, .text = options.label});
   auto* toggle = object->AddComponent<Velorin::Toggle>();
   toggle->targetGraphic = face;
   toggle->graphic = check;
@@ -184,7 +185,8 @@ ScrollRect* ScrollList(GameObject* parent, const std::string& name, const Scroll
   // The view catches drags on the gaps between rows too.
   auto* catcher = view->AddComponent<Image>();
   catcher->color = Color::Clear();
-  auto* content = Column(view, "Content", {.at = Top(0), .spacing = options.spacing, .padding = options.padding});
+  auto* content =
+      Column(view, "Content", {.at = Top(0), .spacing = options.spacing, .padding = options.padding});
   auto* fitter = content->gameObject()->AddComponent<ContentSizeFitter>();
   fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   auto* scroll = view->AddComponent<ScrollRect>();
@@ -195,7 +197,8 @@ ScrollRect* ScrollList(GameObject* parent, const std::string& name, const Scroll
   return scroll;
 }
 
-Velorin::InputField* InputField(GameObject* parent, const std::string& name, const InputFieldOptions& options) {
+Velorin::InputField* InputField(GameObject* parent, const std::string& name,
+                                const InputFieldOptions& options) {
   GameObject* object = Group(parent, name, options.at);
   Image* face = Face(object, theme.card);
   const Place inside = Fill({theme.spacing.medium, 0, theme.spacing.medium, 0});
@@ -204,7 +207,8 @@ Velorin::InputField* InputField(GameObject* parent, const std::string& name, con
   Text* typed = Label(object, "Text", {.at = inside, .style = style});
   TextStyle hint = style;
   hint.color = theme.colors.unselected;
-  Text* placeholder = Label(object, "Placeholder", {.at = inside, .style = hint, .text = options.placeholder});
+  Text* placeholder =
+      Label(object, "Placeholder", {.at = inside, .style = hint, .text = options.placeholder});
   auto* field = object->AddComponent<Velorin::InputField>();
   field->targetGraphic = face;
   field->textComponent = typed;

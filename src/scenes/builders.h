@@ -7,6 +7,8 @@
 //   Text* title = Build::Label(canvas, "Title", {.at = Top(160), .style = theme.title, .text = "Velorin"});
 //   Button* start = Build::Button(card, "startQuizButton", {.at = Bottom(theme.primaryButtonHeight)});
 //
+// Call them as Build::Button and so on: several share the name of the component they return.
+// The places (Top, Fill, Centre...) come from scenes/place.h.
 // An object is named after the field it stands for; a screen's object after the screen.
 #include <string>
 #include <string_view>
@@ -117,7 +119,8 @@ struct InputFieldOptions {
 };
 // A text field on a card: a child "Text" for what is typed and a child "Placeholder" shown while
 // it is empty.
-Velorin::InputField* InputField(GameObject* parent, const std::string& name, const InputFieldOptions& options);
+Velorin::InputField* InputField(GameObject* parent, const std::string& name,
+                                const InputFieldOptions& options);
 
 // A screen: an object stretched over the parent with a canvas group for its fades and the
 // screen component named `name`, which is also its screenName.

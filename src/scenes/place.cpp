@@ -2,14 +2,19 @@
 
 #include "platform/engine/rect_transform.h"
 
-namespace Velorin::Build {
+namespace Velorin {
 
 Place Fill(Insets i) {
-  return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {(i.left - i.right) / 2, (i.bottom - i.top) / 2},
+  return {{0, 0},
+          {1, 1},
+          {0.5f, 0.5f},
+          {(i.left - i.right) / 2, (i.bottom - i.top) / 2},
           {-(i.left + i.right), -(i.top + i.bottom)}};
 }
 
-Place Centre(Vector2 size, Vector2 offset) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
+Place Centre(Vector2 size, Vector2 offset) {
+  return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size};
+}
 
 Place Top(float height, Insets i) {
   return {{0, 1}, {1, 1}, {0.5f, 1}, {(i.left - i.right) / 2, -i.top}, {-(i.left + i.right), height}};
@@ -32,7 +37,9 @@ Place TopRight(Vector2 size, Vector2 inset) { return {{1, 1}, {1, 1}, {1, 1}, {-
 Place BottomLeft(Vector2 size, Vector2 inset) { return {{0, 0}, {0, 0}, {0, 0}, {inset.x, inset.y}, size}; }
 Place BottomRight(Vector2 size, Vector2 inset) { return {{1, 0}, {1, 0}, {1, 0}, {-inset.x, inset.y}, size}; }
 
-Place TopCentre(Vector2 size, float fromTop) { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -fromTop}, size}; }
+Place TopCentre(Vector2 size, float fromTop) {
+  return {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -fromTop}, size};
+}
 
 void Apply(RectTransform& rt, const Place& place) {
   rt.anchorMin = place.anchorMin;
@@ -42,4 +49,4 @@ void Apply(RectTransform& rt, const Place& place) {
   rt.sizeDelta = place.size;
 }
 
-}  // namespace Velorin::Build
+}  // namespace Velorin

@@ -7,8 +7,6 @@ namespace Velorin {
 
 class RectTransform;
 
-namespace Build {
-
 // Distances from the parent's edges.
 struct Insets {
   float left = 0, top = 0, right = 0, bottom = 0;
@@ -44,5 +42,4 @@ Place TopCentre(Vector2 size, float fromTop);
 
 void Apply(RectTransform& rt, const Place& place);
 
-}  // namespace Build
 }  // namespace Velorin

@@ -14,19 +14,19 @@ namespace Velorin {
 // The palette as 0xRRGGBB. scripts/make-logos reads these lines (name = 0xRRGGBB;), so keep
 // one colour to a line in this form.
 namespace Palette {
-inline constexpr unsigned kNavy = 0x17324D;           // the background; text on surfaces
-inline constexpr unsigned kSurface = 0xFFFFFF;        // cards, popups, list rows
-inline constexpr unsigned kRaisedCard = 0xF2F5F7;     // a card raised over a surface
+inline constexpr unsigned kNavy = 0x17324D;        // the background; text on surfaces
+inline constexpr unsigned kSurface = 0xFFFFFF;     // cards, popups, list rows
+inline constexpr unsigned kRaisedCard = 0xF2F5F7;  // a card raised over a surface
 inline constexpr unsigned kTextOnBackground = 0xF2F5F7;
 inline constexpr unsigned kTextSecondary = 0xA9BCCD;
-inline constexpr unsigned kAccent = 0x1BA39C;         // primary buttons, selection
+inline constexpr unsigned kAccent = 0x1BA39C;  // primary buttons, selection
 inline constexpr unsigned kAccentPressed = 0x15857F;
 inline constexpr unsigned kRight = 0x2E9E5B;
 inline constexpr unsigned kWrong = 0xD64545;
 inline constexpr unsigned kUnselected = 0x9AA7B2;
-inline constexpr unsigned kLink = 0x3399FF;           // the $LINKCOLOR tag of the about texts
+inline constexpr unsigned kLink = 0x3399FF;  // the $LINKCOLOR tag of the about texts
 inline constexpr unsigned kBlack = 0x000000;
-inline constexpr unsigned kLogoPin = 0xE4572E;        // the dot of the product logo's pin only
+inline constexpr unsigned kLogoPin = 0xE4572E;  // the dot of the product logo's pin only
 }  // namespace Palette
 
 // "#RRGGBB", as the text tags and style sheets write a colour.
@@ -99,6 +99,9 @@ struct Theme {
   float topBarHeight = 160;
   float answerButtonHeight = 160;
   float listRowHeight = 112;
+  // The splash logos keep their own proportions inside these boxes.
+  Vector2 backendLogoBox{900, 500};
+  Vector2 productLogoBox{900, 700};
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};
@@ -123,8 +126,10 @@ struct Theme {
                               colors.raisedCard,
                               {fontSizes.body, colors.textOnSurface, FontStyle::Bold},
                               primaryButtonHeight};
-  ButtonStyle answerButton{
-      {"ui/button", colors.answer}, colors.raisedCard, {fontSizes.answer, colors.textOnSurface}, answerButtonHeight};
+  ButtonStyle answerButton{{"ui/button", colors.answer},
+                           colors.raisedCard,
+                           {fontSizes.answer, colors.textOnSurface},
+                           answerButtonHeight};
   ButtonStyle listRow{{"ui/panel", colors.surface},
                       colors.raisedCard,
                       {fontSizes.body, colors.textOnSurface, FontStyle::Normal, TextAnchor::MiddleLeft},

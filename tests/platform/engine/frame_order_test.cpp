@@ -52,8 +52,8 @@ TEST_F(FrameOrderTest, EveryStepOfAFrameRunsInTheWrittenOrder) {
   GameObject::Destroy(stepper->gameObject());
   Frames(1);
 
-  EXPECT_EQ(journal, (Journal{"input", "update", "timed wait", "tween advance", "tween complete", "layout", "draw",
-                              "end-of-frame wait", "destroy"}));
+  EXPECT_EQ(journal, (Journal{"input", "update", "timed wait", "tween advance", "tween complete", "layout",
+                              "draw", "end-of-frame wait", "destroy"}));
 }
 
 }  // namespace
