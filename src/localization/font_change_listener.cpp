@@ -8,13 +8,8 @@
 namespace Velorin {
 
 void FontChangeListener::Awake() {
-  Handle<Component> self(this);
-  listener_ = LocalizationManager::OnFontChanged.Add([self](std::shared_ptr<FontAsset> font) {
-    if (self) static_cast<FontChangeListener*>(self.get())->OnFontChanged(font);
-  });
+  Listen(LocalizationManager::OnFontChanged, &FontChangeListener::OnFontChanged);
 }
-
-void FontChangeListener::OnDestroy() { LocalizationManager::OnFontChanged.Remove(listener_); }
 
 void FontChangeListener::OnFontChanged(const std::shared_ptr<FontAsset>& font) {
   if (!font) return;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "platform/engine/component.h"
-#include "platform/engine/event.h"
 
 namespace Velorin {
 
@@ -13,11 +12,9 @@ struct FontAsset;
 class FontChangeListener : public Component {
  public:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void OnFontChanged(const std::shared_ptr<FontAsset>& font);
-  ListenerId listener_ = 0;
 };
 
 }  // namespace Velorin

@@ -27,7 +27,8 @@ inline constexpr std::array<LanguageEntry, 7> kLanguageList{{{"English", "en", f
 inline std::vector<LanguageData> DefaultLanguages() {
   std::vector<LanguageData> out;
   for (const auto& l : kLanguageList)
-    out.push_back(LanguageData{std::string(l.name), std::string(l.tag), nullptr, nullptr, l.rightToLeft});
+    out.push_back(
+        LanguageData{.name = std::string(l.name), .tag = std::string(l.tag), .isRightToLeft = l.rightToLeft});
   return out;
 }
 

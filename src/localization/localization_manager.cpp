@@ -51,13 +51,11 @@ void LocalizationManager::ChangeLanguage(const std::string& languageTag) {
         currentLanguage = &language;
         break;
       }
-  if (OnFontChanged.HasListeners()) {
-    LanguageData* language = CurrentLanguage();
-    std::shared_ptr<FontAsset> font = language && language->font ? language->font
-                                      : Instance                 ? Instance->defaultFont
-                                                                 : nullptr;
-    OnFontChanged.Raise(font);
-  }
+  // The language's font is read now that it is current, not when the list was made.
+  LanguageData* language = CurrentLanguage();
+  std::shared_ptr<FontAsset> font = language ? language->Font() : nullptr;
+  if (!font && Instance) font = Instance->defaultFont;
+  if (OnFontChanged.HasListeners()) OnFontChanged.Raise(font);
   LoadLocalization();
 }
 

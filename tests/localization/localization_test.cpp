@@ -51,6 +51,34 @@ TEST_F(LocalizationTest, StoredTagLoadsItsTextsWhenTheManagerIsCreated) {
   EXPECT_EQ(LocalizationManager::CurrentLanguage()->tag, "ar");
 }
 
+TEST_F(LocalizationTest, ALanguageFontIsReadOnceWhenItsLanguageBecomesCurrent) {
+  StartManagers();
+  auto fallback = std::make_shared<FontAsset>();
+  LocalizationManager::Instance->defaultFont = fallback;
+  auto& french = LocalizationManager::Instance->Languages[2];
+  auto& italian = LocalizationManager::Instance->Languages[3];
+  Resources::SetRoot(std::string(VELORIN_FIXTURES) + "/resources");
+  french.fontName = "fonts/stub";
+  italian.fontName = "fonts/none";
+  std::vector<std::shared_ptr<FontAsset>> heard;
+  LocalizationManager::OnFontChanged.Add([&](std::shared_ptr<FontAsset> f) { heard.push_back(f); });
+
+  EXPECT_EQ(french.font, nullptr);
+  LocalizationManager::ChangeLanguage("fr");
+  ASSERT_NE(french.font, nullptr);
+  EXPECT_EQ(heard.back(), french.font);
+  auto first = french.font;
+  LocalizationManager::ChangeLanguage("fr");
+  EXPECT_EQ(heard.back(), first) << "read once, then kept";
+
+  // A missing font falls back to the default one and is reported once.
+  LocalizationManager::ChangeLanguage("it");
+  LocalizationManager::ChangeLanguage("it");
+  EXPECT_EQ(heard.back(), fallback);
+  EXPECT_EQ(log.Messages(LogLevel::Error),
+            (std::vector<std::string>{"The font fonts/none of the language it is missing"}));
+}
+
 TEST(LabelComposerTest, MirrorsForRightToLeft) {
   EXPECT_EQ(ComposeLabel("Score", "12", LabelJoin::Colon, false), "Score: 12");
   EXPECT_EQ(ComposeLabel("Score", "12", LabelJoin::Colon, true), "12 :Score");

@@ -6,7 +6,13 @@
 
 namespace Velorin {
 
-Component::~Component() = default;
+Component::~Component() { CancelSubscriptions(); }
+
+void Component::CancelSubscriptions() {
+  auto subscriptions = std::move(subscriptions_);
+  subscriptions_.clear();
+  for (auto& s : subscriptions) s.first.Cancel();
+}
 
 RectTransform* Component::rectTransform() const {
   return gameObject_ ? gameObject_->rectTransform() : nullptr;

@@ -9,9 +9,14 @@
 //   Update     every frame while its object is active in the hierarchy and the component enabled.
 //   OnLayout   every frame after tweens, before drawing.
 //   OnDestroy  when the object or the component is really destroyed (at the end of the frame).
+#include <array>
+#include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/sequence.h"
 
@@ -78,6 +83,27 @@ class Component : public Object {
   void StartSequence(Sequence sequence);
   void StopAllSequences();
 
+  // Subscribes a method of this component to `event` until the component is destroyed (after
+  // its OnDestroy), or the event is gone, whichever comes first. Listening again with the same
+  // method keeps one subscription, so a Listen in OnEnable does not pile up calls.
+  template <class T, class... Args, class... Params>
+  void Listen(Event<Args...>& event, void (T::*method)(Params...)) {
+    static_assert(std::is_base_of_v<Component, T>);
+    MethodKey key{};
+    static_assert(sizeof(method) <= sizeof(key));
+    std::memcpy(key.data(), &method, sizeof(method));
+    for (const auto& s : subscriptions_)
+      if (s.first.eventKey() == event.key() && s.second == key) return;
+    T* self = static_cast<T*>(this);
+    subscriptions_.emplace_back(event.Subscribe([self, method](Args... args) { (self->*method)(args...); }),
+                                key);
+  }
+  // The same for any callable; each call adds one more listener.
+  template <class... Args, class F>
+  void Listen(Event<Args...>& event, F&& listener) {
+    subscriptions_.emplace_back(event.Subscribe(std::forward<F>(listener)), MethodKey{});
+  }
+
  private:
   friend class GameObject;
   friend class World;
@@ -88,6 +114,12 @@ class Component : public Object {
   bool started_ = false;
   bool destroyed_ = false;
   Component* (*cloner_)(const Component&) = nullptr;
+
+  // The bytes of a listening method: two Listen calls with the same method compare equal. A
+  // member function pointer is at most two words on the compilers we build with.
+  using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
+  void CancelSubscriptions();
+  std::vector<std::pair<Subscription, MethodKey>> subscriptions_;
 };
 
 }  // namespace Velorin

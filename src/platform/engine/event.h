@@ -2,6 +2,10 @@
 // Typed events. Listeners run synchronously in the order they were added. A listener may add or
 // remove listeners while the event is being raised: removed ones that have not run yet are
 // skipped, added ones wait for the next raise.
+//
+// Components subscribe through Component::Listen, which removes the listener when the component
+// is destroyed; an Event may die before its listeners, so a subscription holds only a weak
+// reference to the event's list.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +16,27 @@
 namespace Velorin {
 
 using ListenerId = std::uint64_t;
+
+// What a subscriber keeps to remove its listener later: safe after the event itself is gone.
+class Subscription {
+ public:
+  Subscription() = default;
+  Subscription(const std::shared_ptr<void>& event, ListenerId id, void (*remove)(void*, ListenerId))
+      : event_(event), key_(event.get()), id_(id), remove_(remove) {}
+
+  void Cancel() {
+    if (auto event = event_.lock()) remove_(event.get(), id_);
+    event_.reset();
+  }
+  // Tells the events apart: equal to Event::key() of the event subscribed to.
+  const void* eventKey() const { return key_; }
+
+ private:
+  std::weak_ptr<void> event_;
+  const void* key_ = nullptr;
+  ListenerId id_ = 0;
+  void (*remove_)(void*, ListenerId) = nullptr;
+};
 
 template <class... Args>
 class Event {
@@ -25,46 +50,49 @@ class Event {
 
   // Returns an id that removes exactly this listener.
   ListenerId Add(Listener listener) {
-    auto id = ++nextId_;
-    entries_->push_back(Entry{id, std::make_shared<Listener>(std::move(listener)), true});
+    auto id = ++core_->nextId;
+    core_->entries.push_back(Entry{id, std::make_shared<Listener>(std::move(listener)), true});
     return id;
   }
 
-  void Remove(ListenerId id) {
-    for (auto& e : *entries_)
-      if (e.id == id) e.live = false;
-    Compact();
+  // Adds a listener and returns what removes it, also after this event is gone.
+  Subscription Subscribe(Listener listener) {
+    ListenerId id = Add(std::move(listener));
+    return Subscription(core_, id,
+                        [](void* core, ListenerId removed) { static_cast<Core*>(core)->Remove(removed); });
   }
+
+  void Remove(ListenerId id) { core_->Remove(id); }
 
   void RemoveAll() {
-    for (auto& e : *entries_) e.live = false;
-    Compact();
+    for (auto& e : core_->entries) e.live = false;
+    core_->Compact();
   }
 
-  bool HasListeners() const {
-    for (const auto& e : *entries_)
-      if (e.live) return true;
-    return false;
-  }
+  bool HasListeners() const { return ListenerCount() > 0; }
 
   std::size_t ListenerCount() const {
     std::size_t n = 0;
-    for (const auto& e : *entries_) n += e.live ? 1 : 0;
+    for (const auto& e : core_->entries) n += e.live ? 1 : 0;
     return n;
   }
 
+  // The key that Subscription::eventKey of this event's subscriptions returns.
+  const void* key() const { return core_.get(); }
+
   void Raise(Args... args) {
-    // Raising walks a snapshot of ids; the shared list tells which are still live.
-    auto entries = entries_;
-    ++raising_;
-    const std::size_t count = entries->size();
-    for (std::size_t i = 0; i < count && i < entries->size(); ++i) {
-      if (!(*entries)[i].live) continue;
-      auto listener = (*entries)[i].fn;  // keeps the callable alive while it runs
+    // The list stays alive while it is walked, even when a listener destroys the event's owner;
+    // the live flags tell which entries were removed meanwhile.
+    auto core = core_;
+    ++core->raising;
+    const std::size_t count = core->entries.size();
+    for (std::size_t i = 0; i < count && i < core->entries.size(); ++i) {
+      if (!core->entries[i].live) continue;
+      auto listener = core->entries[i].fn;  // keeps the callable alive while it runs
       (*listener)(args...);
     }
-    --raising_;
-    Compact();
+    --core->raising;
+    core->Compact();
   }
 
  private:
@@ -74,14 +102,23 @@ class Event {
     bool live;
   };
 
-  void Compact() {
-    if (raising_ > 0) return;
-    std::erase_if(*entries_, [](const Entry& e) { return !e.live; });
-  }
+  struct Core {
+    std::vector<Entry> entries;
+    ListenerId nextId = 0;
+    int raising = 0;
 
-  std::shared_ptr<std::vector<Entry>> entries_ = std::make_shared<std::vector<Entry>>();
-  ListenerId nextId_ = 0;
-  int raising_ = 0;
+    void Remove(ListenerId id) {
+      for (auto& e : entries)
+        if (e.id == id) e.live = false;
+      Compact();
+    }
+    void Compact() {
+      if (raising > 0) return;
+      std::erase_if(entries, [](const Entry& e) { return !e.live; });
+    }
+  };
+
+  std::shared_ptr<Core> core_ = std::make_shared<Core>();
 };
 
 // An event that lives in static storage: its listeners are dropped when a world is torn down.

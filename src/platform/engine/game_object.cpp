@@ -125,6 +125,7 @@ void GameObject::RunOnDestroy() {
     if (c->destroyed_) continue;
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
+    c->CancelSubscriptions();
   }
 }
 

@@ -84,7 +84,10 @@ void World::Unload(std::unique_ptr<Scene> scene) {
   for (auto* root : scene->GetRootGameObjects())
     if (root->activeSelf() && scene->loaded_) root->SetHierarchyActive(false);
   for (auto* root : scene->GetRootGameObjects()) root->RunOnDestroy();
+  const int index = scene->index();
+  std::string name = scene->name();
   scene.reset();
+  sceneUnloaded.Raise(index, std::move(name));
 }
 
 Scene* World::LoadScene(int index) {
@@ -240,6 +243,7 @@ void World::RunDestroys() {
     owner->DeactivateComponent(*c);
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
+    c->CancelSubscriptions();
     auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
   }

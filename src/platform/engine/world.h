@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
@@ -52,6 +53,10 @@ class World {
   void Step(float realDelta);
   // Runs `frames` frames of `delta` seconds each.
   void StepFrames(int frames, float delta);
+
+  // Raised with a scene's index and name once its objects are gone (a scene load replaced it, or
+  // the world is torn down), so the game can free what only that scene used.
+  Event<int, std::string> sceneUnloaded;
 
   void QueueInput(InputEvent event) { input_.push_back(std::move(event)); }
   void SetInputRouter(std::function<void(const InputEvent&)> router) { router_ = std::move(router); }

@@ -1,0 +1,141 @@
+#pragma once
+// The look of the game in one place: every colour, type size, spacing, corner, button and panel
+// style that a layout uses. Sizes are in units of the 1080×1920 reference canvas. Layout files
+// take their values from here and write no literal colour or size of their own.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/math.h"
+#include "platform/ui/text.h"
+
+namespace Velorin {
+
+// The palette as 0xRRGGBB. scripts/make-logos reads these lines (name = 0xRRGGBB;), so keep
+// one colour to a line in this form.
+namespace Palette {
+inline constexpr unsigned kNavy = 0x17324D;        // the background; text on surfaces
+inline constexpr unsigned kSurface = 0xFFFFFF;     // cards, popups, list rows
+inline constexpr unsigned kRaisedCard = 0xF2F5F7;  // a card raised over a surface
+inline constexpr unsigned kTextOnBackground = 0xF2F5F7;
+inline constexpr unsigned kTextSecondary = 0xA9BCCD;
+inline constexpr unsigned kAccent = 0x1BA39C;  // primary buttons, selection
+inline constexpr unsigned kAccentPressed = 0x15857F;
+inline constexpr unsigned kRight = 0x2E9E5B;
+inline constexpr unsigned kWrong = 0xD64545;
+inline constexpr unsigned kUnselected = 0x9AA7B2;
+inline constexpr unsigned kLink = 0x3399FF;  // the $LINKCOLOR tag of the about texts
+inline constexpr unsigned kBlack = 0x000000;
+inline constexpr unsigned kLogoPin = 0xE4572E;  // the dot of the product logo's pin only
+}  // namespace Palette
+
+// "#RRGGBB", as the text tags and style sheets write a colour.
+inline std::string HexCode(unsigned rgb) {
+  char out[8];
+  std::snprintf(out, sizeof out, "#%06X", rgb & 0xFFFFFF);
+  return out;
+}
+
+struct TextStyle {
+  int size = 44;
+  Color color{};
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+};
+
+// A nine-sliced picture from the resources tinted with a colour; no sprite: a plain fill.
+struct PanelStyle {
+  std::string_view sprite{};
+  Color color{};
+};
+
+struct ButtonStyle {
+  PanelStyle face{};
+  Color pressed{};  // the face's colour while held
+  TextStyle label{};
+  float height = 144;
+};
+
+struct Theme {
+  struct Colors {
+    Color background = Color::FromHex(Palette::kNavy);
+    Color surface = Color::FromHex(Palette::kSurface);
+    Color textOnSurface = Color::FromHex(Palette::kNavy);
+    Color raisedCard = Color::FromHex(Palette::kRaisedCard);
+    Color text = Color::FromHex(Palette::kTextOnBackground);
+    Color textSecondary = Color::FromHex(Palette::kTextSecondary);
+    Color accent = Color::FromHex(Palette::kAccent);
+    Color accentPressed = Color::FromHex(Palette::kAccentPressed);
+    Color right = Color::FromHex(Palette::kRight);
+    Color wrong = Color::FromHex(Palette::kWrong);
+    Color unselected = Color::FromHex(Palette::kUnselected);
+    Color answer = Color::FromHex(Palette::kSurface);
+    Color link = Color::FromHex(Palette::kLink);
+    Color dim = Color::FromHex(Palette::kBlack, 0.55f);
+    Color wordCloud = Color::FromHex(Palette::kTextSecondary, 0.15f);
+  } colors;
+
+  struct FontSizes {
+    int title = 72;
+    int heading = 56;
+    int body = 44;
+    int answer = 44;
+    int small = 34;
+    int credit = 28;
+  } fontSizes;
+
+  // Spacing keeps to an 8-unit grid.
+  struct Spacing {
+    float small = 16;
+    float medium = 24;
+    float large = 48;
+  } spacing;
+
+  Vector2 referenceResolution{1080, 1920};
+  float margin = 48;
+  float cornerRadius = 32;  // the border of the nine-sliced button and panel pictures
+  float minTouchTarget = 96;
+  float primaryButtonHeight = 144;
+  float topBarHeight = 160;
+  float answerButtonHeight = 160;
+  float listRowHeight = 112;
+  // The splash logos keep their own proportions inside these boxes.
+  Vector2 backendLogoBox{900, 500};
+  Vector2 productLogoBox{900, 700};
+
+  // Styles are made of the values above, so each value is written once.
+  TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};
+  TextStyle heading{fontSizes.heading, colors.text, FontStyle::Bold};
+  TextStyle body{fontSizes.body, colors.text};
+  TextStyle secondary{fontSizes.body, colors.textSecondary};
+  TextStyle small{fontSizes.small, colors.textSecondary};
+  TextStyle credit{fontSizes.credit, colors.textSecondary};
+  TextStyle bodyOnSurface{fontSizes.body, colors.textOnSurface};
+  TextStyle headingOnSurface{fontSizes.heading, colors.textOnSurface, FontStyle::Bold};
+
+  PanelStyle card{"ui/panel", colors.surface};
+  PanelStyle raised{"ui/panel", colors.raisedCard};
+  PanelStyle backdrop{{}, colors.background};
+  PanelStyle dimmer{{}, colors.dim};
+
+  ButtonStyle primaryButton{{"ui/button", colors.accent},
+                            colors.accentPressed,
+                            {fontSizes.body, colors.surface, FontStyle::Bold},
+                            primaryButtonHeight};
+  ButtonStyle secondaryButton{{"ui/button", colors.surface},
+                              colors.raisedCard,
+                              {fontSizes.body, colors.textOnSurface, FontStyle::Bold},
+                              primaryButtonHeight};
+  ButtonStyle answerButton{{"ui/button", colors.answer},
+                           colors.raisedCard,
+                           {fontSizes.answer, colors.textOnSurface},
+                           answerButtonHeight};
+  ButtonStyle listRow{{"ui/panel", colors.surface},
+                      colors.raisedCard,
+                      {fontSizes.body, colors.textOnSurface, FontStyle::Normal, TextAnchor::MiddleLeft},
+                      listRowHeight};
+};
+
+inline const Theme theme{};
+
+}  // namespace Velorin

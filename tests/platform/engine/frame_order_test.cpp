@@ -1,0 +1,60 @@
+// One frame touches every step of the loop once, each step writes its name, and the journal must
+// read in the order that world.h promises. Any two steps that swap fail here.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/tween.h"
+#include "support/test_world.h"
+
+namespace Velorin {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+struct Stepper : Component {
+  Journal* journal = nullptr;
+  void Update() override { journal->push_back("update"); }
+  void OnLayout() override { journal->push_back("layout"); }
+  void OnDestroy() override { journal->push_back("destroy"); }
+
+  Sequence Timed() {
+    co_await WaitForSeconds(0.01f);
+    journal->push_back("timed wait");
+  }
+  Sequence EndOfFrame() {
+    co_await WaitForEndOfFrame();
+    journal->push_back("end-of-frame wait");
+  }
+};
+
+class FrameOrderTest : public Testing::TestWorld {};
+
+TEST_F(FrameOrderTest, EveryStepOfAFrameRunsInTheWrittenOrder) {
+  Journal journal;
+  auto* stepper = GameObject::Create("Stepper")->AddComponent<Stepper>();
+  stepper->journal = &journal;
+  world.SetInputRouter([&](const InputEvent&) { journal.push_back("input"); });
+  world.SetDrawHandler([&] { journal.push_back("draw"); });
+  Frames(1);  // Start runs; from now on the frame below is the one under test
+  journal.clear();
+
+  world.QueueInput(InputEvent{});
+  stepper->StartSequence(stepper->Timed());
+  stepper->StartSequence(stepper->EndOfFrame());
+  // A tween shorter than the frame both advances and completes in it.
+  Tweens::Float(0, 1, 0.001f, [&](float) {
+    if (journal.empty() || journal.back() != "tween advance") journal.push_back("tween advance");
+  }).OnComplete([&] { journal.push_back("tween complete"); });
+  GameObject::Destroy(stepper->gameObject());
+  Frames(1);
+
+  EXPECT_EQ(journal, (Journal{"input", "update", "timed wait", "tween advance", "tween complete", "layout",
+                              "draw", "end-of-frame wait", "destroy"}));
+}
+
+}  // namespace
+}  // namespace Velorin

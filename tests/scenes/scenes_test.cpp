@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/game_manager.h"
+#include "localization/localization_manager.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "scenes/scenes.h"
+#include "scenes/theme.h"
+#include "support/test_world.h"
+
+namespace Velorin {
+namespace {
+
+// The game's two scenes over the shipped resources.
+class ScenesTest : public Testing::TestWorld {
+ protected:
+  ScenesTest() : previousRoot(Resources::Root()) {
+    Resources::SetRoot(VELORIN_RESOURCES);
+    RegisterScenes(world);
+  }
+  ~ScenesTest() override { Resources::SetRoot(previousRoot); }
+  std::filesystem::path previousRoot;
+};
+
+TEST_F(ScenesTest, MainSceneShowsTheTitleInTheThemeAndLinksInTheLinkColour) {
+  world.LoadScene(kMainSceneIndex);
+  auto* title = world.Find("Canvas/Title")->GetComponent<Text>();
+  EXPECT_EQ(title->text, "Velorin");
+  EXPECT_EQ(title->fontSize, theme.fontSizes.title);
+  EXPECT_EQ(title->color, theme.colors.text);
+  EXPECT_EQ(world.Find("Canvas/Tagline")->GetComponent<Text>()->text, "Anatomy quiz");
+  EXPECT_EQ(world.Find("Canvas/Background")->GetComponent<Image>()->color, theme.colors.background);
+
+  bool linkTag = false;
+  for (const auto& tag : GameManager::Instance->tags)
+    if (tag.tag == "$LINKCOLOR") linkTag = tag.value == "#3399FF";
+  EXPECT_TRUE(linkTag);
+}
+
+TEST_F(ScenesTest, TheChineseFontIsReadOnlyWhenChineseBecomesCurrent) {
+  world.LoadScene(kMainSceneIndex);
+  auto& languages = LocalizationManager::Instance->Languages;
+  auto chinese = std::find_if(languages.begin(), languages.end(), [](auto& l) { return l.tag == "zh-Hans"; });
+  ASSERT_NE(chinese, languages.end());
+  EXPECT_EQ(chinese->font, nullptr) << "not read at start-up";
+  EXPECT_FALSE(chinese->fontName.empty());
+
+  std::shared_ptr<FontAsset> heard;
+  LocalizationManager::OnFontChanged.Add([&](std::shared_ptr<FontAsset> f) { heard = f; });
+  LocalizationManager::ChangeLanguage("zh-Hans");
+  ASSERT_NE(chinese->font, nullptr);
+  EXPECT_EQ(heard, chinese->font);
+  LocalizationManager::ChangeLanguage("en");
+  EXPECT_EQ(heard, LocalizationManager::Instance->defaultFont);
+}
+
+TEST_F(ScenesTest, NothingOfTheSplashStaysLoadedOnceTheMainSceneIsUp) {
+  world.LoadScene(kStartSceneIndex);
+  auto* logo = world.Find("SplashCanvas/VelorinLogo")->GetComponent<Image>();
+  ASSERT_TRUE(logo->sprite);
+  std::weak_ptr<Texture> texture = logo->sprite->texture;
+  world.LoadScene(kMainSceneIndex);
+  EXPECT_TRUE(texture.expired()) << "the resource cache let the splash logo go";
+}
+
+}  // namespace
+}  // namespace Velorin
