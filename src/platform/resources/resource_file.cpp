@@ -10,19 +10,20 @@ namespace {
 // the file grew meanwhile. A stream that cannot tell its size (a pipe, say) is read to its end.
 template <class Bytes>
 std::optional<Bytes> ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  // Opened at its start: files that cannot seek to their end (under /proc, say) open all the same.
+  std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
+  std::streamoff size = -1;
+  if (in.seekg(0, std::ios::end)) size = in.tellg();
+  in.clear();
+  if (!in.seekg(0, std::ios::beg)) return std::nullopt;
   Bytes bytes;
-  const std::streamoff size = in.tellg();
-  if (size > 0 && in.seekg(0, std::ios::beg)) {
+  if (size > 0) {
     bytes.resize(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), size);
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
     if (in.eof()) return bytes;
-  } else {
-    in.clear();
-    if (!in.seekg(0, std::ios::beg)) return std::nullopt;
   }
   using Char = typename Bytes::value_type;
   for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) bytes.push_back(static_cast<Char>(*it));
