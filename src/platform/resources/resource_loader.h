@@ -15,7 +15,10 @@
 //
 // A name never reaches outside the folder: "..", absolute names, backslashes and symbolic links
 // that lead out of the folder find nothing and log an error. A name that simply matches no file
-// returns nullptr without logging; the caller knows what the miss means. Main thread only.
+// returns nullptr without logging; the caller knows what the miss means. A file that is found but
+// cannot be used logs why and returns nullptr, and is not cached: a picture that does not decode
+// or is larger than ImageDecoder's limits (a warning), an empty or unreadable font (an error).
+// Main thread only.
 #include <cstddef>
 #include <filesystem>
 #include <map>
