@@ -77,8 +77,8 @@ std::optional<CheckedFile> ReadChecked(const std::filesystem::path& file, const 
 // Whether all the frames of one preview together stay within the limit; logs why not.
 bool FitsOneAnimation(const std::filesystem::path& file, std::int64_t frames, std::int64_t pixels) {
   if (pixels <= ImageDecoder::kMaxAnimationPixels) return true;
-  Log::Warning("Could not decode animation " + file.string() + ": its " + std::to_string(frames) + " frames hold " +
-               std::to_string(pixels) + " pixels, more than the " +
+  Log::Warning("Could not decode animation " + file.string() + ": its " + std::to_string(frames) +
+               " frames hold " + std::to_string(pixels) + " pixels, more than the " +
                std::to_string(ImageDecoder::kMaxAnimationPixels / (1024 * 1024)) + " Mpixels of one preview");
   return false;
 }
@@ -127,7 +127,8 @@ TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
   return std::make_shared<Texture>(width, height, std::move(pixels), name);
 }
 
-TexturePtr DecodeStill(const CheckedFile& checked, const std::filesystem::path& file, const std::string& name) {
+TexturePtr DecodeStill(const CheckedFile& checked, const std::filesystem::path& file,
+                       const std::string& name) {
   RWopsPtr source = OpenMemory(checked.bytes);
   SurfacePtr surface(source ? IMG_Load_RW(source.get(), 0) : nullptr, SDL_FreeSurface);
   if (!surface) {

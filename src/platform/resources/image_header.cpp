@@ -34,7 +34,8 @@ Result<ImageHeader> CutShort() { return Result<ImageHeader>::Fail("the header is
 // width and height as 32-bit big-endian numbers in bytes 16 to 23.
 Result<ImageHeader> ReadPng(Bytes bytes) {
   if (bytes.size() < 24) return CutShort();
-  if (BigEndian(bytes, 8, 4) != 13 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+  if (BigEndian(bytes, 8, 4) != 13 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' ||
+      bytes[15] != 'R')
     return Result<ImageHeader>::Fail("the PNG does not start with its IHDR chunk");
   return Sized(ImageFormat::Png, BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
 }
@@ -56,7 +57,8 @@ Result<ImageHeader> ReadJpeg(Bytes bytes) {
     if (at + 2 > bytes.size()) return CutShort();
     const std::size_t length = static_cast<std::size_t>(BigEndian(bytes, at, 2));
     if (length < 2) return Result<ImageHeader>::Fail("the JPEG has a broken marker");
-    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    const bool startOfFrame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startOfFrame) {
       // Length, sample precision, height, width.
       if (length < 7 || at + 7 > bytes.size()) return CutShort();

@@ -94,7 +94,8 @@ std::shared_ptr<AudioClip> ReadClip(const fs::path& file, std::string name) {
 std::shared_ptr<FontAsset> ReadFont(const fs::path& file, std::string name) {
   std::optional<std::vector<std::uint8_t>> data = ResourceFile::ReadBytes(file);
   if (!data || data->empty()) {
-    Log::Error("Could not open font: " + name + (data ? " (the file is empty)" : " (the file cannot be read)"));
+    Log::Error("Could not open font: " + name +
+               (data ? " (the file is empty)" : " (the file cannot be read)"));
     return nullptr;
   }
   auto asset = std::make_shared<FontAsset>();

@@ -34,7 +34,8 @@ inline std::string PngClaiming(std::uint32_t width, std::uint32_t height, int co
   std::string ihdr = "IHDR";
   PutBigEndian(ihdr, width, 4);
   PutBigEndian(ihdr, height, 4);
-  ihdr += std::string{8, static_cast<char>(colourType), 0, 0, 0};  // depth, colour, compression, filter, interlace
+  ihdr += std::string{8, static_cast<char>(colourType), 0, 0,
+                      0};  // depth, colour, compression, filter, interlace
   PutBigEndian(png, 13, 4);
   png += ihdr;
   PutBigEndian(png, Crc32(ihdr), 4);

@@ -158,27 +158,32 @@ TEST_F(ResourcesTest, PreviewsLargerThanTheLimitsTogetherAreRefused) {
   ScratchFolder scratch("previews");
   const fs::path root = scratch.path();
   WriteFile(root / "Many Frames.gif",
-            CraftedImages::GifClaiming(1024, 1024, std::vector<std::pair<std::uint32_t, std::uint32_t>>(1000, {1, 1})));
+            CraftedImages::GifClaiming(1024, 1024,
+                                       std::vector<std::pair<std::uint32_t, std::uint32_t>>(1000, {1, 1})));
   WriteFile(root / "Huge Frames.gif",
-            CraftedImages::GifClaiming(8192, 8192, std::vector<std::pair<std::uint32_t, std::uint32_t>>(1000, {1, 1})));
+            CraftedImages::GifClaiming(8192, 8192,
+                                       std::vector<std::pair<std::uint32_t, std::uint32_t>>(1000, {1, 1})));
   // Three frames of 16 Mpixels: each is a fine picture, the three are too many. The claims hold
   // no image data, so a decode would fail with another warning.
   for (const char* frame : {"0.png", "1.png", "2.png"})
     WriteFile(root / "Folder" / frame, CraftedImages::PngClaiming(4096, 4096));
   Resources::SetRoot(root);
 
-  for (const char* name : {"Many Frames", "Huge Frames", "Folder"}) EXPECT_EQ(Resources::LoadPreview(name), nullptr);
+  for (const char* name : {"Many Frames", "Huge Frames", "Folder"})
+    EXPECT_EQ(Resources::LoadPreview(name), nullptr);
   const std::string canonical = fs::canonical(root).string();
-  EXPECT_EQ(log.Messages(LogLevel::Warning),
-            (std::vector<std::string>{
-                "Could not decode animation " + canonical +
-                    "/Many Frames.gif: its 1000 frames hold 1048576000 pixels, more than the 32 Mpixels of one preview",
-                "Could not decode animation " + canonical +
-                    "/Huge Frames.gif: 8192x8192 pixels is larger than the game decodes (8192 a side, 32 Mpixels "
-                    "in all)",
-                "Could not decode animation " + canonical +
-                    "/Folder: its 3 frames hold 50331648 pixels, more than the 32 Mpixels of one preview",
-            }));
+  EXPECT_EQ(
+      log.Messages(LogLevel::Warning),
+      (std::vector<std::string>{
+          "Could not decode animation " + canonical +
+              "/Many Frames.gif: its 1000 frames hold 1048576000 pixels, more than the 32 Mpixels of one "
+              "preview",
+          "Could not decode animation " + canonical +
+              "/Huge Frames.gif: 8192x8192 pixels is larger than the game decodes (8192 a side, 32 Mpixels "
+              "in all)",
+          "Could not decode animation " + canonical +
+              "/Folder: its 3 frames hold 50331648 pixels, more than the 32 Mpixels of one preview",
+      }));
   EXPECT_EQ(Resources::Current().CachedCount(), 0u);
 }
 
@@ -347,11 +352,11 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsFreesOnlyWhatNobodyHolds) {
 
 TEST_F(ResourcesTest, CachedBytesCountPixelsAndFileBytes) {
   EXPECT_EQ(Resources::CachedBytes(), 0u);
-  TexturePtr quad = Resources::LoadTexture("jpg/quad");          // 2×2 RGBA
-  auto gif = Resources::LoadPreview("Skeletal System");            // 3 frames of 4×4
-  auto font = Resources::LoadFont("fonts/stub");                   // "not a real font"
-  auto clip = Resources::LoadClip("audio/correct");                // 12 bytes
-  auto text = Resources::LoadText("localization/strings-en");      // its byte order mark dropped
+  TexturePtr quad = Resources::LoadTexture("jpg/quad");        // 2×2 RGBA
+  auto gif = Resources::LoadPreview("Skeletal System");        // 3 frames of 4×4
+  auto font = Resources::LoadFont("fonts/stub");               // "not a real font"
+  auto clip = Resources::LoadClip("audio/correct");            // 12 bytes
+  auto text = Resources::LoadText("localization/strings-en");  // its byte order mark dropped
   ASSERT_TRUE(quad && gif && font && clip && text);
   const std::size_t expected = 2 * 2 * 4 + 3 * 4 * 4 * 4 + 15 + 12 + text->text.size();
   EXPECT_EQ(Resources::CachedBytes(), expected);
