@@ -17,6 +17,9 @@ struct Rgba8 {
 class Texture {
  public:
   Texture(int width, int height, std::string name = {});
+  // Takes decoded pixels without clearing a buffer first; `pixels` must hold width × height
+  // entries, or the texture starts transparent.
+  Texture(int width, int height, std::vector<Rgba8> pixels, std::string name);
 
   int width() const { return width_; }
   int height() const { return height_; }

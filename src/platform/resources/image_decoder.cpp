@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/resources/image_header.h"
+#include "platform/resources/resource_file.h"
 
 namespace Velorin {
 namespace {
@@ -15,6 +18,7 @@ static_assert(sizeof(Rgba8) == 4, "Texture pixels are copied row by row from RGB
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using AnimationPtr = std::unique_ptr<IMG_Animation, decltype(&IMG_FreeAnimation)>;
+using RWopsPtr = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
 // SDL_image loads its codecs on demand, but asking once up front tells us early when one is
 // missing from the system.
@@ -28,36 +32,105 @@ void InitImageCodecsOnce() {
   (void)initialised;
 }
 
-TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-  if (!rgba) {
-    Log::Warning("Could not convert picture " + name + ": " + SDL_GetError());
-    return nullptr;
-  }
-  const int width = rgba->w;
-  const int height = rgba->h;
-  std::vector<Rgba8> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  if (SDL_MUSTLOCK(rgba.get()) && SDL_LockSurface(rgba.get()) != 0) {
-    Log::Warning("Could not read picture " + name + ": " + SDL_GetError());
-    return nullptr;
-  }
-  const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Rgba8);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)],
-                source + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), rowBytes);
-  }
-  if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
-  auto texture = std::make_shared<Texture>(width, height, name);
-  texture->SetPixels(std::move(pixels));
-  return texture;
+std::string SizeText(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
 }
 
-}  // namespace
+// Why a picture of that size is refused, or nothing when it may be decoded.
+std::optional<std::string> TooLarge(std::int64_t width, std::int64_t height) {
+  if (width <= ImageDecoder::kMaxSide && height <= ImageDecoder::kMaxSide &&
+      width * height <= ImageDecoder::kMaxPixels)
+    return std::nullopt;
+  return SizeText(width, height) + " pixels is larger than the game decodes (" +
+         std::to_string(ImageDecoder::kMaxSide) + " a side, " +
+         std::to_string(ImageDecoder::kMaxPixels / (1024 * 1024)) + " Mpixels in all)";
+}
 
-TexturePtr ImageDecoder::DecodeImage(const std::filesystem::path& file, const std::string& name) {
-  InitImageCodecsOnce();
-  SurfacePtr surface(IMG_Load(file.c_str()), SDL_FreeSurface);
+// The file's bytes and its header once both are known to be fit for decoding; logs why not and
+// returns nothing otherwise. `what` is "picture" or "animation", for the warning.
+struct CheckedFile {
+  std::vector<std::uint8_t> bytes;
+  ImageHeader header;
+};
+
+std::optional<CheckedFile> ReadChecked(const std::filesystem::path& file, const char* what) {
+  auto refuse = [&](const std::string& reason) -> std::optional<CheckedFile> {
+    Log::Warning(std::string("Could not decode ") + what + " " + file.string() + ": " + reason);
+    return std::nullopt;
+  };
+  // A picture within the limits needs far less; a bigger file is not read into memory at all.
+  constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{512} * 1024 * 1024;
+  std::error_code sizeError;
+  const std::uintmax_t fileBytes = std::filesystem::file_size(file, sizeError);
+  if (!sizeError && fileBytes > kMaxFileBytes)
+    return refuse("the file is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
+  std::optional<std::vector<std::uint8_t>> bytes = ResourceFile::ReadBytes(file);
+  if (!bytes) return refuse("the file cannot be read");
+  Result<ImageHeader> header = ImageHeader::Read(*bytes);
+  if (!header) return refuse(header.error());
+  if (auto reason = TooLarge(header->width, header->height)) return refuse(*reason);
+  if (auto reason = TooLarge(header->largestFrameWidth, header->largestFrameHeight))
+    return refuse("a frame of " + *reason);
+  return CheckedFile{std::move(*bytes), header.value()};
+}
+
+// Whether all the frames of one preview together stay within the limit; logs why not.
+bool FitsOneAnimation(const std::filesystem::path& file, std::int64_t frames, std::int64_t pixels) {
+  if (pixels <= ImageDecoder::kMaxAnimationPixels) return true;
+  Log::Warning("Could not decode animation " + file.string() + ": its " + std::to_string(frames) +
+               " frames hold " + std::to_string(pixels) + " pixels, more than the " +
+               std::to_string(ImageDecoder::kMaxAnimationPixels / (1024 * 1024)) + " Mpixels of one preview");
+  return false;
+}
+
+RWopsPtr OpenMemory(const std::vector<std::uint8_t>& bytes) {
+  return RWopsPtr(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
+}
+
+// Copies the surface into a texture's RGBA pixels. Surfaces that are RGBA already (what
+// SDL_image gives for PNGs with alpha, 16-bit ones included) are copied row by row, other
+// direct-colour ones converted straight into the texture's buffer; only palettes and colour
+// keys take SDL's surface conversion, which makes a copy of its own.
+TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
+  const int width = surface->w;
+  const int height = surface->h;
+  const int rowBytes = width * static_cast<int>(sizeof(Rgba8));
+  std::vector<Rgba8> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const Uint32 format = surface->format->format;
+
+  if (!SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_HasColorKey(surface)) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+      Log::Warning("Could not read picture " + name + ": " + SDL_GetError());
+      return nullptr;
+    }
+    const int converted = SDL_ConvertPixels(width, height, format, surface->pixels, surface->pitch,
+                                            SDL_PIXELFORMAT_RGBA32, pixels.data(), rowBytes);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (converted != 0) {
+      Log::Warning("Could not convert picture " + name + ": " + SDL_GetError());
+      return nullptr;
+    }
+  } else {
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    if (!rgba) {
+      Log::Warning("Could not convert picture " + name + ": " + SDL_GetError());
+      return nullptr;
+    }
+    // A freshly converted surface needs no lock.
+    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)],
+                  source + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                  static_cast<std::size_t>(rowBytes));
+    }
+  }
+  return std::make_shared<Texture>(width, height, std::move(pixels), name);
+}
+
+TexturePtr DecodeStill(const CheckedFile& checked, const std::filesystem::path& file,
+                       const std::string& name) {
+  RWopsPtr source = OpenMemory(checked.bytes);
+  SurfacePtr surface(source ? IMG_Load_RW(source.get(), 0) : nullptr, SDL_FreeSurface);
   if (!surface) {
     Log::Warning("Could not decode picture " + file.string() + ": " + IMG_GetError());
     return nullptr;
@@ -65,10 +138,24 @@ TexturePtr ImageDecoder::DecodeImage(const std::filesystem::path& file, const st
   return SurfaceToTexture(surface.get(), name);
 }
 
+}  // namespace
+
+TexturePtr ImageDecoder::DecodeImage(const std::filesystem::path& file, const std::string& name) {
+  InitImageCodecsOnce();
+  std::optional<CheckedFile> checked = ReadChecked(file, "picture");
+  return checked ? DecodeStill(*checked, file, name) : nullptr;
+}
+
 std::shared_ptr<AnimatedPreview> ImageDecoder::DecodeAnimation(const std::filesystem::path& file,
                                                                const std::string& name) {
   InitImageCodecsOnce();
-  AnimationPtr animation(IMG_LoadAnimation(file.c_str()), IMG_FreeAnimation);
+  std::optional<CheckedFile> checked = ReadChecked(file, "animation");
+  if (!checked) return nullptr;
+  // SDL_image draws every frame onto a picture of the whole screen, so each frame costs that much.
+  const ImageHeader& header = checked->header;
+  if (!FitsOneAnimation(file, header.frames, header.frames * header.width * header.height)) return nullptr;
+  RWopsPtr source = OpenMemory(checked->bytes);
+  AnimationPtr animation(source ? IMG_LoadAnimation_RW(source.get(), 0) : nullptr, IMG_FreeAnimation);
   if (!animation || animation->count <= 0) {
     Log::Warning("Could not decode animation " + file.string() + ": " + IMG_GetError());
     return nullptr;
@@ -78,8 +165,37 @@ std::shared_ptr<AnimatedPreview> ImageDecoder::DecodeAnimation(const std::filesy
   for (int i = 0; i < animation->count; ++i) {
     TexturePtr frame = SurfaceToTexture(animation->frames[i], name + "#" + std::to_string(i));
     if (!frame) return nullptr;
+    // Each frame is freed once copied, so the animation is not held twice at its peak.
+    SDL_FreeSurface(animation->frames[i]);
+    animation->frames[i] = nullptr;
     preview->frames.push_back(std::move(frame));
     preview->delays.push_back(static_cast<float>(animation->delays[i]) / 1000.0f);
+  }
+  return preview;
+}
+
+std::shared_ptr<AnimatedPreview> ImageDecoder::DecodeFrames(const std::filesystem::path& folder,
+                                                            std::span<const FrameFile> frames,
+                                                            const std::string& name, float delay) {
+  InitImageCodecsOnce();
+  // Every header is read before any frame is decoded, so a folder of many large frames is refused
+  // without decoding any of them. The files are read again to decode them: frame folders hold
+  // small pictures, and keeping them all in memory meanwhile would need a bound of its own.
+  std::int64_t pixels = 0;
+  for (const FrameFile& frame : frames) {
+    std::optional<CheckedFile> checked = ReadChecked(frame.file, "picture");
+    if (!checked) return nullptr;
+    pixels += checked->header.width * checked->header.height;
+  }
+  if (!FitsOneAnimation(folder, static_cast<std::int64_t>(frames.size()), pixels)) return nullptr;
+  auto preview = std::make_shared<AnimatedPreview>();
+  preview->name = name;
+  for (const FrameFile& frame : frames) {
+    std::optional<CheckedFile> checked = ReadChecked(frame.file, "picture");
+    TexturePtr texture = checked ? DecodeStill(*checked, frame.file, frame.name) : nullptr;
+    if (!texture) return nullptr;
+    preview->frames.push_back(std::move(texture));
+    preview->delays.push_back(delay);
   }
   return preview;
 }

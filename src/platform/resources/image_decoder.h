@@ -1,8 +1,14 @@
 #pragma once
 // Picture decoding with SDL_image into our own RGBA textures. It needs no video subsystem and no
 // display, so the headless world and the tests load pictures the same way as the window does.
+//
+// Every picture's header is read before it is decoded, and a picture larger than the limits
+// below is refused the way an undecodable one is: a warning and nullptr. A 30000×30000 PNG of a
+// few megabytes would otherwise make the decoder ask for gigabytes.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/engine/texture.h"
@@ -12,12 +18,31 @@ namespace Velorin {
 
 class ImageDecoder {
  public:
-  // A JPEG, PNG or any other still format SDL_image knows, told apart by content, not by the
-  // file's extension. Logs a warning with SDL's reason and returns nullptr when it fails.
+  // The largest picture the game decodes: 8192 pixels a side and 32 Mpixels (128 MB as RGBA) in
+  // all. The largest packaged picture is 1000×700.
+  static constexpr std::int64_t kMaxSide = 8192;
+  static constexpr std::int64_t kMaxPixels = std::int64_t{32} * 1024 * 1024;
+  // All the frames of one animated preview together may hold as many pixels as the largest
+  // picture; the packaged previews hold under 2 Mpixels each.
+  static constexpr std::int64_t kMaxAnimationPixels = kMaxPixels;
+
+  // One numbered picture of a preview folder, and the name its texture takes.
+  struct FrameFile {
+    std::filesystem::path file;
+    std::string name;
+  };
+
+  // A JPEG, PNG or GIF (its first frame), told apart by content, not by the file's extension.
+  // Logs a warning with the reason and returns nullptr when it fails.
   static TexturePtr DecodeImage(const std::filesystem::path& file, const std::string& name);
   // Every frame of an animated GIF in order, each a whole picture of the animation's size.
   static std::shared_ptr<AnimatedPreview> DecodeAnimation(const std::filesystem::path& file,
                                                           const std::string& name);
+  // A preview of one picture per frame, in the order given, each shown for `delay` seconds.
+  // Nothing is kept when a frame fails or the frames together exceed kMaxAnimationPixels.
+  static std::shared_ptr<AnimatedPreview> DecodeFrames(const std::filesystem::path& folder,
+                                                       std::span<const FrameFile> frames,
+                                                       const std::string& name, float delay);
 };
 
 }  // namespace Velorin

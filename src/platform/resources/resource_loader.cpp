@@ -1,13 +1,12 @@
 #include "platform/resources/resource_loader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/resources/image_decoder.h"
+#include "platform/resources/resource_file.h"
 
 namespace Velorin {
 namespace fs = std::filesystem;
@@ -60,18 +59,12 @@ void LogOutside(std::string_view name) {
   Log::Error("Resource name outside the resource folder: " + std::string(name));
 }
 
-std::optional<std::string> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Warning("Could not read resource file " + file.string());
-    return std::nullopt;
-  }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::shared_ptr<TextAsset> ReadText(const fs::path& file, std::string name) {
-  std::optional<std::string> data = ReadFile(file);
-  if (!data) return nullptr;
+  std::optional<std::string> data = ResourceFile::ReadText(file);
+  if (!data) {
+    Log::Warning("Could not read resource file " + file.string());
+    return nullptr;
+  }
   // Editors on some systems start UTF-8 files with a byte order mark, which no JSON reader
   // accepts.
   if (data->starts_with("\xEF\xBB\xBF")) data->erase(0, 3);
@@ -81,16 +74,47 @@ std::shared_ptr<TextAsset> ReadText(const fs::path& file, std::string name) {
   return asset;
 }
 
-// Fonts and clips stay encoded until the renderer or the audio backend opens them.
-template <class Asset>
-std::shared_ptr<Asset> ReadEncoded(const fs::path& file, std::string name) {
-  std::optional<std::string> data = ReadFile(file);
-  if (!data) return nullptr;
-  auto asset = std::make_shared<Asset>();
+// Clips stay encoded until the audio backend opens them.
+std::shared_ptr<AudioClip> ReadClip(const fs::path& file, std::string name) {
+  std::optional<std::vector<std::uint8_t>> data = ResourceFile::ReadBytes(file);
+  if (!data) {
+    Log::Warning("Could not read resource file " + file.string());
+    return nullptr;
+  }
+  auto asset = std::make_shared<AudioClip>();
   asset->name = std::move(name);
   asset->path = file.string();
-  asset->bytes.assign(data->begin(), data->end());
+  asset->bytes = std::move(*data);
   return asset;
+}
+
+// Fonts stay encoded until the renderer opens them at a size. An empty or unreadable font file
+// is refused here, once, so that labels fall back to another font instead of each asking the
+// renderer to open nothing; whether the bytes are a font the renderer can use, it says itself.
+std::shared_ptr<FontAsset> ReadFont(const fs::path& file, std::string name) {
+  std::optional<std::vector<std::uint8_t>> data = ResourceFile::ReadBytes(file);
+  if (!data || data->empty()) {
+    Log::Error("Could not open font: " + name +
+               (data ? " (the file is empty)" : " (the file cannot be read)"));
+    return nullptr;
+  }
+  auto asset = std::make_shared<FontAsset>();
+  asset->name = std::move(name);
+  asset->path = file.string();
+  asset->bytes = std::move(*data);
+  return asset;
+}
+
+// What a cached resource costs in memory: its pixels or its bytes.
+std::size_t TextureBytes(const Texture& texture) { return texture.pixels().size() * sizeof(Rgba8); }
+std::size_t BytesOf(const TextAsset& asset) { return asset.text.size(); }
+std::size_t BytesOf(const Texture& texture) { return TextureBytes(texture); }
+std::size_t BytesOf(const FontAsset& asset) { return asset.bytes.size(); }
+std::size_t BytesOf(const AudioClip& asset) { return asset.bytes.size(); }
+std::size_t BytesOf(const AnimatedPreview& preview) {
+  std::size_t bytes = 0;
+  for (const TexturePtr& frame : preview.frames) bytes += frame ? TextureBytes(*frame) : 0;
+  return bytes;
 }
 
 // The frame number of a file named like "12.png", or nothing for any other file.
@@ -129,7 +153,7 @@ void ResourceLoader::SetRoot(fs::path root) {
   std::error_code ec;
   fs::path absolute = fs::absolute(root, ec);
   root_ = ec ? std::move(root) : std::move(absolute);
-  cache_.clear();
+  Clear();
 }
 
 std::optional<fs::path> ResourceLoader::Find(std::string_view name, ResourceKind kind) const {
@@ -171,9 +195,13 @@ std::shared_ptr<T> ResourceLoader::Load(std::string_view name, ResourceKind kind
   std::optional<fs::path> file = Find(name, kind);
   if (!file) return nullptr;
   Key key{kind, file->string()};
-  if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+  if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second.asset);
   std::shared_ptr<T> loaded = make(*file, std::string(name));
-  if (loaded) cache_.emplace(std::move(key), loaded);
+  if (loaded) {
+    const std::size_t bytes = BytesOf(*loaded);
+    cache_.emplace(std::move(key), Entry{loaded, bytes});
+    cachedBytes_ += bytes;
+  }
   return loaded;
 }
 
@@ -217,23 +245,18 @@ std::shared_ptr<AnimatedPreview> ResourceLoader::LoadFrameFolder(const fs::path&
   if (files.empty()) return nullptr;
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  auto preview = std::make_shared<AnimatedPreview>();
-  preview->name = name;
-  for (const auto& [number, file] : files) {
-    TexturePtr frame = ImageDecoder::DecodeImage(file, name + "#" + std::to_string(number));
-    if (!frame) return nullptr;
-    preview->frames.push_back(std::move(frame));
-    preview->delays.push_back(kFolderFrameDelay);
-  }
-  return preview;
+  std::vector<ImageDecoder::FrameFile> frames;
+  frames.reserve(files.size());
+  for (auto& [number, file] : files) frames.push_back({std::move(file), name + "#" + std::to_string(number)});
+  return ImageDecoder::DecodeFrames(folder, frames, name, kFolderFrameDelay);
 }
 
 std::shared_ptr<FontAsset> ResourceLoader::LoadFont(std::string_view name) {
-  return Load<FontAsset>(name, ResourceKind::Font, ReadEncoded<FontAsset>);
+  return Load<FontAsset>(name, ResourceKind::Font, ReadFont);
 }
 
 std::shared_ptr<AudioClip> ResourceLoader::LoadClip(std::string_view name) {
-  return Load<AudioClip>(name, ResourceKind::Clip, ReadEncoded<AudioClip>);
+  return Load<AudioClip>(name, ResourceKind::Clip, ReadClip);
 }
 
 bool ResourceLoader::Exists(std::string_view name, ResourceKind kind) const {
@@ -241,7 +264,13 @@ bool ResourceLoader::Exists(std::string_view name, ResourceKind kind) const {
 }
 
 std::size_t ResourceLoader::UnloadUnusedAssets() {
-  return std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  // A preview's frames are held through the preview, so a preview nobody holds frees its frames
+  // with it, unless someone kept a frame, which then lives on outside the cache.
+  return std::erase_if(cache_, [this](const auto& entry) {
+    if (entry.second.asset.use_count() != 1) return false;
+    cachedBytes_ -= entry.second.bytes;
+    return true;
+  });
 }
 
 }  // namespace Velorin

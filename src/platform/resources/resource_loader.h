@@ -15,7 +15,10 @@
 //
 // A name never reaches outside the folder: "..", absolute names, backslashes and symbolic links
 // that lead out of the folder find nothing and log an error. A name that simply matches no file
-// returns nullptr without logging; the caller knows what the miss means. Main thread only.
+// returns nullptr without logging; the caller knows what the miss means. A file that is found but
+// cannot be used logs why and returns nullptr, and is not cached: a picture that does not decode
+// or is larger than ImageDecoder's limits (a warning), an empty or unreadable font (an error).
+// Main thread only.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -61,11 +64,21 @@ class ResourceLoader {
   // were dropped. A test sees the freeing through a weak_ptr that expires.
   std::size_t UnloadUnusedAssets();
   // Drops the whole cache.
-  void Clear() { cache_.clear(); }
+  void Clear() {
+    cache_.clear();
+    cachedBytes_ = 0;
+  }
   std::size_t CachedCount() const { return cache_.size(); }
+  // What the cached resources hold in memory: the RGBA pixels of textures and preview frames and
+  // the bytes of texts, fonts and clips, as counted when each was loaded.
+  std::size_t CachedBytes() const { return cachedBytes_; }
 
  private:
   using Key = std::pair<ResourceKind, std::string>;
+  struct Entry {
+    std::shared_ptr<void> asset;
+    std::size_t bytes = 0;
+  };
 
   // The canonical path of the file (or preview folder) that `name` stands for.
   std::optional<std::filesystem::path> Find(std::string_view name, ResourceKind kind) const;
@@ -77,7 +90,8 @@ class ResourceLoader {
                                                    const std::string& name) const;
 
   std::filesystem::path root_;
-  std::map<Key, std::shared_ptr<void>> cache_;
+  std::map<Key, Entry> cache_;
+  std::size_t cachedBytes_ = 0;
 };
 
 }  // namespace Velorin

@@ -33,6 +33,8 @@ class Resources {
   static bool Exists(std::string_view name, ResourceKind kind) { return Current().Exists(name, kind); }
   // Frees what nothing refers to any more; returns how many resources were dropped.
   static std::size_t UnloadUnusedAssets() { return Current().UnloadUnusedAssets(); }
+  // What the cache holds in memory, in bytes (see ResourceLoader::CachedBytes).
+  static std::size_t CachedBytes() { return Current().CachedBytes(); }
 };
 
 }  // namespace Velorin

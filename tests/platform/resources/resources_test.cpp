@@ -11,6 +11,9 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/resources/crafted_images.h"
+#include "platform/resources/image_decoder.h"
+#include "platform/resources/resource_file.h"
 
 namespace Velorin {
 namespace {
@@ -99,6 +102,119 @@ TEST_F(ResourcesTest, AnUndecodablePictureWarnsAndIsNotCached) {
   EXPECT_TRUE(log.ContainsPrefix(LogLevel::Warning, "Could not decode picture "));
   EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
   EXPECT_EQ(Resources::Current().CachedCount(), 0u);
+}
+
+// Each picture claims a size in a header of a few dozen bytes; a decoder that believed a claim
+// over the limits would ask for gigabytes. They are refused before decoding, as a bad picture is.
+TEST_F(ResourcesTest, PicturesLargerThanTheLimitsAreRefusedByTheirHeader) {
+  using namespace CraftedImages;
+  ScratchFolder scratch("too-large");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string reason;
+  };
+  const std::string kLimits = " pixels is larger than the game decodes (8192 a side, 32 Mpixels in all)";
+  const Case cases[] = {
+      {"jpg/huge", PngClaiming(30000, 30000), "30000x30000" + kLimits},
+      {"jpg/wide", JpegClaiming(9000, 100), "9000x100" + kLimits},
+      {"jpg/tall", PngClaiming(1, 8193), "1x8193" + kLimits},
+      {"jpg/many", PngClaiming(8192, 4097), "8192x4097" + kLimits},
+      {"jpg/negative", PngClaiming(0x80000000u, 0x80000000u), "2147483648x2147483648" + kLimits},
+      {"jpg/gif", GifClaiming(16, 16, {{16, 16}, {9000, 9000}}), "a frame of 9000x9000" + kLimits},
+      {"jpg/cut", PngClaiming(30000, 30000).substr(0, 20), "the header is cut short"},
+  };
+  for (const Case& c : cases) WriteFile(scratch.path() / (std::string(c.name) + ".png"), c.bytes);
+  Resources::SetRoot(scratch.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    EXPECT_EQ(Resources::LoadTexture(c.name), nullptr);
+    const fs::path file = fs::canonical(scratch.path() / (std::string(c.name) + ".png"));
+    EXPECT_EQ(log.Messages(LogLevel::Warning),
+              std::vector<std::string>{"Could not decode picture " + file.string() + ": " + c.reason});
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
+  }
+  EXPECT_EQ(Resources::Current().CachedCount(), 0u);
+}
+
+// 8192×4096 is exactly the largest picture: its claim passes the header check and reaches the
+// decoder, which then finds no image data. Grey keeps the decoder's own buffer at 32 MB.
+TEST_F(ResourcesTest, APictureAtTheLimitsReachesTheDecoder) {
+  ScratchFolder scratch("at-limits");
+  WriteFile(scratch.path() / "jpg/largest.png", CraftedImages::PngClaiming(8192, 4096, 0));
+  Resources::SetRoot(scratch.path());
+  EXPECT_EQ(Resources::LoadTexture("jpg/largest"), nullptr);
+  const std::vector<std::string> warnings = log.Messages(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].starts_with("Could not decode picture ")) << warnings[0];
+  EXPECT_EQ(warnings[0].find("larger than"), std::string::npos) << warnings[0];
+  static_assert(ImageDecoder::kMaxSide * (ImageDecoder::kMaxSide / 2) == ImageDecoder::kMaxPixels);
+}
+
+// A preview's frames count together: many frames each within the limits are refused as a whole,
+// before any of them is decoded.
+TEST_F(ResourcesTest, PreviewsLargerThanTheLimitsTogetherAreRefused) {
+  ScratchFolder scratch("previews");
+  const fs::path root = scratch.path();
+  WriteFile(root / "Many Frames.gif",
+            CraftedImages::GifClaiming(1024, 1024,
+                                       std::vector<std::pair<std::uint32_t, std::uint32_t>>(1000, {1, 1})));
+  WriteFile(root / "Huge Frames.gif",
+            CraftedImages::GifClaiming(8192, 8192,
+                                       std::vector<std::pair<std::uint32_t, std::uint32_t>>(1000, {1, 1})));
+  // Three frames of 16 Mpixels: each is a fine picture, the three are too many. The claims hold
+  // no image data, so a decode would fail with another warning.
+  for (const char* frame : {"0.png", "1.png", "2.png"})
+    WriteFile(root / "Folder" / frame, CraftedImages::PngClaiming(4096, 4096));
+  Resources::SetRoot(root);
+
+  for (const char* name : {"Many Frames", "Huge Frames", "Folder"})
+    EXPECT_EQ(Resources::LoadPreview(name), nullptr);
+  const std::string canonical = fs::canonical(root).string();
+  EXPECT_EQ(
+      log.Messages(LogLevel::Warning),
+      (std::vector<std::string>{
+          "Could not decode animation " + canonical +
+              "/Many Frames.gif: its 1000 frames hold 1048576000 pixels, more than the 32 Mpixels of one "
+              "preview",
+          "Could not decode animation " + canonical +
+              "/Huge Frames.gif: 8192x8192 pixels is larger than the game decodes (8192 a side, 32 Mpixels "
+              "in all)",
+          "Could not decode animation " + canonical +
+              "/Folder: its 3 frames hold 50331648 pixels, more than the 32 Mpixels of one preview",
+      }));
+  EXPECT_EQ(Resources::Current().CachedCount(), 0u);
+}
+
+TEST_F(ResourcesTest, AnEmptyFontIsRefusedWithOneError) {
+  ScratchFolder scratch("fonts");
+  WriteFile(scratch.path() / "fonts/empty.ttf", "");
+  Resources::SetRoot(scratch.path());
+  EXPECT_EQ(Resources::LoadFont("fonts/empty"), nullptr);
+  EXPECT_EQ(log.Messages(LogLevel::Error),
+            std::vector<std::string>{"Could not open font: fonts/empty (the file is empty)"});
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(Resources::Current().CachedCount(), 0u);
+}
+
+TEST(ResourceFileTest, ReadsWholeFilesAlsoWhenTheirSizeIsUnknown) {
+  ScratchFolder scratch("read");
+  std::string large(1024 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 31 % 251);
+  WriteFile(scratch.path() / "large.bin", large);
+  WriteFile(scratch.path() / "empty.bin", "");
+
+  EXPECT_EQ(ResourceFile::ReadText(scratch.path() / "large.bin"), large);
+  std::optional<std::vector<std::uint8_t>> bytes = ResourceFile::ReadBytes(scratch.path() / "large.bin");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, std::vector<std::uint8_t>(large.begin(), large.end()));
+  EXPECT_EQ(ResourceFile::ReadText(scratch.path() / "empty.bin"), std::string());
+  EXPECT_EQ(ResourceFile::ReadText(scratch.path() / "missing.bin"), std::nullopt);
+  // The kernel reports a size of zero for this file, which still has content.
+  std::optional<std::string> status = ResourceFile::ReadText("/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->find("Pid:"), std::string::npos);
 }
 
 TEST_F(ResourcesTest, GifPreviewHasItsFramesInOrderWithTheirDelays) {
@@ -211,14 +327,18 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsFreesOnlyWhatNobodyHolds) {
   std::weak_ptr<Texture> shownWeak = shown;
   std::weak_ptr<Texture> dropped = Resources::LoadTexture("jpg/flat");
   std::weak_ptr<AnimatedPreview> preview = Resources::LoadPreview("Muscles");
+  std::weak_ptr<AnimatedPreview> gif = Resources::LoadPreview("Skeletal System");
+  std::weak_ptr<FontAsset> font = Resources::LoadFont("fonts/stub");
+  std::weak_ptr<AudioClip> clip = Resources::LoadClip("audio/correct");
   auto text = Resources::LoadText("QuizData-en");
   // Held only by the cache, the dropped ones are still alive until the unload.
   ASSERT_FALSE(dropped.expired());
   ASSERT_FALSE(preview.expired());
+  ASSERT_FALSE(font.expired());
 
-  EXPECT_EQ(Resources::UnloadUnusedAssets(), 2u);
-  EXPECT_TRUE(dropped.expired());
-  EXPECT_TRUE(preview.expired());
+  EXPECT_EQ(Resources::UnloadUnusedAssets(), 5u);
+  for (bool expired : {dropped.expired(), preview.expired(), gif.expired(), font.expired(), clip.expired()})
+    EXPECT_TRUE(expired);
   EXPECT_EQ(Resources::LoadTexture("jpg/quad"), shown);
   EXPECT_EQ(Resources::LoadText("QuizData-en"), text);
 
@@ -227,6 +347,28 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsFreesOnlyWhatNobodyHolds) {
   EXPECT_EQ(Resources::UnloadUnusedAssets(), 2u);
   EXPECT_TRUE(shownWeak.expired());
   EXPECT_EQ(Resources::Current().CachedCount(), 0u);
+  EXPECT_EQ(Resources::CachedBytes(), 0u);
+}
+
+TEST_F(ResourcesTest, CachedBytesCountPixelsAndFileBytes) {
+  EXPECT_EQ(Resources::CachedBytes(), 0u);
+  TexturePtr quad = Resources::LoadTexture("jpg/quad");        // 2×2 RGBA
+  auto gif = Resources::LoadPreview("Skeletal System");        // 3 frames of 4×4
+  auto font = Resources::LoadFont("fonts/stub");               // "not a real font"
+  auto clip = Resources::LoadClip("audio/correct");            // 12 bytes
+  auto text = Resources::LoadText("localization/strings-en");  // its byte order mark dropped
+  ASSERT_TRUE(quad && gif && font && clip && text);
+  const std::size_t expected = 2 * 2 * 4 + 3 * 4 * 4 * 4 + 15 + 12 + text->text.size();
+  EXPECT_EQ(Resources::CachedBytes(), expected);
+  // Loading again shares and counts nothing more.
+  Resources::LoadTexture("jpg/quad");
+  EXPECT_EQ(Resources::CachedBytes(), expected);
+
+  quad.reset();
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(Resources::CachedBytes(), expected - 2 * 2 * 4);
+  Resources::SetRoot(Resources::Root());
+  EXPECT_EQ(Resources::CachedBytes(), 0u);
 }
 
 TEST_F(ResourcesTest, WorldTearDownDropsTheCacheAndKeepsTheFolder) {
