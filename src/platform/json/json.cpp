@@ -97,9 +97,18 @@ class Reader {
       case Kind::Integer:
         return Integer(element, out, type);
       case Kind::Record:
-        return Record(element, out, type);
-      case Kind::Array:
-        return Array(element, out, type);
+      case Kind::Array: {
+        // The document was checked for depth before parsing; counting here as well keeps this
+        // recursion within the same limit whatever the records look like.
+        if (depth_ == Json::kMaxDepth) {
+          message_ = "nested deeper than " + NumberText(Json::kMaxDepth) + " levels";
+          return false;
+        }
+        ++depth_;
+        bool read = type.kind == Kind::Record ? Record(element, out, type) : Array(element, out, type);
+        --depth_;
+        return read;
+      }
     }
     return false;
   }
@@ -204,7 +213,45 @@ class Reader {
 
   std::string message_;
   std::vector<std::string> reversedPath_;
+  int depth_ = 0;  // arrays and objects open around the value being read
 };
+
+// Byte offset of the bracket that opens level Json::kMaxDepth + 1, or npos. Brackets inside
+// strings do not count; a string ends at the first quote after an even run of backslashes, the
+// same rule simdjson applies. A closing bracket with nothing open is left for simdjson to report.
+std::size_t TooDeep(std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  int depth = 0;
+  for (const char* p = begin; p < end; ++p) {
+    switch (*p) {
+      case '"': {
+        const char* quote = p;
+        for (;;) {
+          quote = static_cast<const char*>(std::memchr(quote + 1, '"', static_cast<std::size_t>(end - quote - 1)));
+          if (quote == nullptr) return std::string_view::npos;
+          // The opening quote stops this walk back, so it stays inside the string.
+          const char* run = quote;
+          while (run[-1] == '\\') --run;
+          if ((quote - run) % 2 == 0) break;
+        }
+        p = quote;
+        break;
+      }
+      case '[':
+      case '{':
+        if (++depth > Json::kMaxDepth) return static_cast<std::size_t>(p - begin);
+        break;
+      case ']':
+      case '}':
+        if (depth > 0) --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return std::string_view::npos;
+}
 
 // Byte offset of the first byte that is not part of well-formed UTF-8, or npos.
 std::size_t FirstInvalidUtf8(std::string_view text) {
@@ -241,46 +288,84 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
 }
 
 // Walks every value with the On-Demand parser, which, unlike the DOM parser, can say where it
-// stopped. Used only to place an error the DOM parser has already found.
-simdjson::error_code Visit(ondemand::value value) {
-  ondemand::json_type type;
-  if (auto error = value.type().get(type)) return error;
-  switch (type) {
-    case ondemand::json_type::object: {
-      ondemand::object object;
-      if (auto error = value.get_object().get(object)) return error;
-      for (auto member : object) {
-        ondemand::field field;
-        if (auto error = std::move(member).get(field)) return error;
-        std::string_view key;
-        if (auto error = field.unescaped_key().get(key)) return error;
-        if (auto error = Visit(field.value())) return error;
+// stopped. Used only to place an error the DOM parser has already found. The open arrays and
+// objects are kept on a stack of their own rather than on the call stack, so that the walk over a
+// document that is broken anywhere costs the same small amount of call stack.
+simdjson::error_code Visit(ondemand::value root) {
+  struct Open {
+    bool isObject = false;
+    ondemand::object_iterator member, memberEnd;
+    ondemand::array_iterator item, itemEnd;
+  };
+  std::vector<Open> open;
+  ondemand::value value = root;
+  for (;;) {
+    ondemand::json_type type;
+    if (auto error = value.type().get(type)) return error;
+    // An array or object just opened is looked at before any step; a finished value is stepped past.
+    bool step = true;
+    switch (type) {
+      case ondemand::json_type::object: {
+        ondemand::object object;
+        if (auto error = value.get_object().get(object)) return error;
+        Open& level = open.emplace_back();
+        level.isObject = true;
+        if (auto error = object.begin().get(level.member)) return error;
+        if (auto error = object.end().get(level.memberEnd)) return error;
+        step = false;
+        break;
       }
-      return simdjson::SUCCESS;
-    }
-    case ondemand::json_type::array: {
-      ondemand::array array;
-      if (auto error = value.get_array().get(array)) return error;
-      for (auto item : array) {
-        ondemand::value element;
-        if (auto error = std::move(item).get(element)) return error;
-        if (auto error = Visit(element)) return error;
+      case ondemand::json_type::array: {
+        ondemand::array array;
+        if (auto error = value.get_array().get(array)) return error;
+        Open& level = open.emplace_back();
+        if (auto error = array.begin().get(level.item)) return error;
+        if (auto error = array.end().get(level.itemEnd)) return error;
+        step = false;
+        break;
       }
-      return simdjson::SUCCESS;
+      case ondemand::json_type::string:
+        if (auto error = value.get_string().error()) return error;
+        break;
+      case ondemand::json_type::number:
+        if (auto error = value.get_number().error()) return error;
+        break;
+      case ondemand::json_type::boolean:
+        if (auto error = value.get_bool().error()) return error;
+        break;
+      case ondemand::json_type::null: {
+        bool isNull = false;
+        if (auto error = value.is_null().get(isNull)) return error;
+        if (!isNull) return simdjson::N_ATOM_ERROR;
+        break;
+      }
     }
-    case ondemand::json_type::string:
-      return value.get_string().error();
-    case ondemand::json_type::number:
-      return value.get_number().error();
-    case ondemand::json_type::boolean:
-      return value.get_bool().error();
-    case ondemand::json_type::null: {
-      bool isNull = false;
-      if (auto error = value.is_null().get(isNull)) return error;
-      return isNull ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+    // Closes every array and object that has no value left, then takes the next value of the
+    // innermost one still open.
+    for (;;) {
+      if (open.empty()) return simdjson::SUCCESS;
+      Open& level = open.back();
+      if (level.isObject) {
+        if (step) ++level.member;
+        if (level.member != level.memberEnd) break;
+      } else {
+        if (step) ++level.item;
+        if (level.item != level.itemEnd) break;
+      }
+      open.pop_back();
+      step = true;
+    }
+    Open& level = open.back();
+    if (level.isObject) {
+      ondemand::field field;
+      if (auto error = (*level.member).get(field)) return error;
+      std::string_view key;
+      if (auto error = field.unescaped_key().get(key)) return error;
+      value = field.value();
+    } else {
+      if (auto error = (*level.item).get(value)) return error;
     }
   }
-  return simdjson::SUCCESS;
 }
 
 // Byte offset (from 0) at which the document goes wrong, or npos when simdjson cannot tell.
@@ -420,9 +505,20 @@ std::string Read(std::string_view text, void* out, const TypeInfo& type) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::size_t skipped = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   text.remove_prefix(skipped);
+  // The DOM parser keeps to the depth limit itself, at no cost to a good document; it gives no
+  // slot to an empty array or object, so it needs one level more to let every value through that
+  // sits inside kMaxDepth levels, and lets an empty one through at the level beyond, which holds
+  // nothing to read. It cannot say where a document failed, and the pass that can goes as deep as
+  // the document does, so a failed document is first scanned for depth.
   dom::parser parser;
   dom::element root;
-  if (simdjson::error_code code = parser.parse(text.data(), text.size()).get(root)) {
+  simdjson::error_code code = parser.allocate(text.size(), Json::kMaxDepth + 1);
+  if (!code) code = parser.parse(text.data(), text.size()).get(root);
+  if (code) {
+    if (std::size_t deep = TooDeep(text); deep != std::string_view::npos) {
+      return "JSON nested deeper than " + NumberText(Json::kMaxDepth) + " levels at byte " +
+             NumberText(skipped + deep);
+    }
     std::string error = "malformed JSON";
     std::size_t offset = ErrorOffset(text, code);
     if (offset != std::string_view::npos) error += " near byte " + NumberText(skipped + offset);

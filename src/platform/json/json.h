@@ -17,9 +17,11 @@
 // member is missing, and accepts members in any order. A member of the wrong JSON type, null
 // included, is an error naming the member's path ("items[2].at.x: expected a number, found a
 // string"); so is a fractional number or an out-of-range number for an integer field. A
-// malformed document gives "malformed JSON near byte N: ..." where simdjson can place it. The
-// record is handed on only when the whole document was read. A leading byte order mark is
-// skipped.
+// malformed document gives "malformed JSON near byte N: ..." where simdjson can place it. A
+// document whose arrays and objects nest deeper than Json::kMaxDepth gives "JSON nested deeper
+// than 64 levels at byte N", naming the bracket that goes too deep; our files nest a few levels,
+// and the limit keeps every pass over a hostile file within a small, fixed amount of stack. The record is handed on only when the whole document was read. A
+// leading byte order mark is skipped.
 //
 // Writing (Json::Write) emits members in declaration order, compact on one line or indented
 // with four spaces and one member or element per line. Strings keep UTF-8 as it is and escape
@@ -206,6 +208,10 @@ constexpr TypeInfo MakeTypeInfo() {
 }  // namespace JsonDetail
 
 namespace Json {
+
+// The deepest nesting of arrays and objects a document may have, the top-level one counting as
+// level 1. An empty array or object one level deeper is let through: it holds nothing to read.
+inline constexpr int kMaxDepth = 64;
 
 // Reads a whole document into a fresh T; on any error, the error text and no value.
 template <class T>

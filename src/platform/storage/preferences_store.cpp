@@ -25,8 +25,6 @@ constexpr const char* kSchema =
     " value NOT NULL"
     ") WITHOUT ROWID";
 
-constexpr int kBusyTimeoutMs = 2000;
-
 struct StatementDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
@@ -61,11 +59,12 @@ std::string ErrorText(sqlite3* db, int rc) {
   return text;
 }
 
-// Runs one statement and gathers the first column of every row.
-Result<std::vector<std::string>> Query(sqlite3* db, const char* sql) {
+// Runs one statement and gathers the first column of every row; on failure `rc` holds SQLite's
+// extended result code, which tells a damaged file from a busy, read-only or full one.
+Result<std::vector<std::string>> Query(sqlite3* db, const char* sql, int& rc) {
   std::vector<std::string> rows;
   char* message = nullptr;
-  int rc = sqlite3_exec(
+  rc = sqlite3_exec(
       db, sql,
       [](void* out, int columns, char** values, char**) {
         auto* rows = static_cast<std::vector<std::string>*>(out);
@@ -74,11 +73,28 @@ Result<std::vector<std::string>> Query(sqlite3* db, const char* sql) {
       },
       &rows, &message);
   if (rc != SQLITE_OK) {
+    rc = sqlite3_extended_errcode(db);
     std::string error = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
     return Result<std::vector<std::string>>::Fail(std::move(error));
   }
   return Result<std::vector<std::string>>::Ok(std::move(rows));
+}
+
+// SQLite's file names as URIs: only these three characters mean something in the path part.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
 }
 
 std::string UtcStamp() {
@@ -135,33 +151,64 @@ struct PreferencesStore::Connection {
     sqlite3_close(db);
   }
 
-  static Result<std::unique_ptr<Connection>> Open(const std::string& path);
-  Result<StatementPtr> Prepare(const char* sql) {
+  // How a file is opened: for reading and writing (created when missing), read-only, or, where
+  // even a read-only open needs a file it cannot create (the WAL index in a read-only folder), as
+  // a file nothing changes while it is open.
+  enum class Mode { ReadWrite, ReadOnly, Immutable };
+
+  // Why an open failed: SQLite's extended result code, and whether the file itself is unusable
+  // (damaged, not a database, or a table of another shape) rather than out of reach for now.
+  struct Failure {
+    int code = SQLITE_OK;
+    bool unusable = false;
+    std::string text;
+  };
+
+  static std::unique_ptr<Connection> Open(const std::string& path, Mode mode, int busyTimeoutMs,
+                                          Failure& failure);
+  int Prepare(const char* sql, StatementPtr& out) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    if (rc != SQLITE_OK) return Result<StatementPtr>::Fail(ErrorText(db, rc));
-    return Result<StatementPtr>::Ok(StatementPtr(s));
+    out.reset(s);
+    return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(db);
   }
 };
 
-Result<std::unique_ptr<PreferencesStore::Connection>> PreferencesStore::Connection::Open(
-    const std::string& path) {
-  using R = Result<std::unique_ptr<Connection>>;
+std::unique_ptr<PreferencesStore::Connection> PreferencesStore::Connection::Open(const std::string& path, Mode mode,
+                                                                                 int busyTimeoutMs,
+                                                                                 Failure& failure) {
+  auto fail = [&](int code, std::string text, bool unusable = false) {
+    failure = {code, unusable, std::move(text)};
+    return nullptr;
+  };
   auto c = std::make_unique<Connection>();
-  int rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return R::Fail(ErrorText(c->db, rc));
-  if (sqlite3_db_readonly(c->db, "main") == 1) return R::Fail("the file is read-only");
-  sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+  int rc = SQLITE_OK;
+  if (mode == Mode::ReadWrite) {
+    rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    std::string uri = FileUri(path, mode == Mode::ReadOnly ? "mode=ro" : "mode=ro&immutable=1");
+    rc = sqlite3_open_v2(uri.c_str(), &c->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
+  if (rc != SQLITE_OK) return fail(c->db ? sqlite3_extended_errcode(c->db) : rc, ErrorText(c->db, rc));
+  sqlite3_extended_result_codes(c->db, 1);
+  sqlite3_busy_timeout(c->db, busyTimeoutMs);
+  // SQLite opens a file it may not write read-only even when asked for both.
+  const bool writable = sqlite3_db_readonly(c->db, "main") == 0;
 
   // Nothing may write to the file before it has passed these checks, so that a file moved aside
   // keeps its bytes. The check is the first read, so a file that is not a database fails there.
-  auto check = Query(c->db, "PRAGMA quick_check");
-  if (!check) return R::Fail(check.error());
-  if (check->size() != 1 || check->front() != "ok") {
-    return R::Fail("integrity check failed: " + (check->empty() ? "" : check->front()));
+  auto check = Query(c->db, "PRAGMA quick_check", rc);
+  if (!check) {
+    int primary = rc & 0xFF;
+    return fail(rc, check.error(), primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB);
   }
-  auto schema = Query(c->db, kSchema);
-  if (!schema) return R::Fail("could not create the table: " + schema.error());
+  if (check->size() != 1 || check->front() != "ok") {
+    return fail(SQLITE_CORRUPT, "integrity check failed: " + (check->empty() ? "" : check->front()), true);
+  }
+  if (writable) {
+    auto schema = Query(c->db, kSchema, rc);
+    if (!schema) return fail(rc, "could not create the table: " + schema.error());
+  }
 
   struct {
     StatementPtr& target;
@@ -175,40 +222,88 @@ Result<std::unique_ptr<PreferencesStore::Connection>> PreferencesStore::Connecti
       {c->erase, "DELETE FROM preferences WHERE key = ?1"},
   };
   for (auto& s : statements) {
-    auto prepared = c->Prepare(s.sql);
-    if (!prepared) return R::Fail(prepared.error());
-    s.target = std::move(prepared.value());
+    rc = c->Prepare(s.sql, s.target);
+    // With the table in place, a statement of ours that does not compile means a table of some
+    // other shape under our name: the file is no preferences store.
+    if (rc != SQLITE_OK) return fail(rc, ErrorText(c->db, rc), writable && rc == SQLITE_ERROR);
   }
 
-  // WAL with a full sync makes each commit one append and one sync of the log; where the file
-  // system cannot hold a WAL, SQLite stays with its rollback journal, which a full sync keeps
-  // just as durable. Synchronous belongs to the connection, not the file, so it is set each time.
-  auto mode = Query(c->db, "PRAGMA journal_mode=WAL");
-  if (!mode) return R::Fail(mode.error());
-  auto sync = Query(c->db, "PRAGMA synchronous=FULL");
-  if (!sync) return R::Fail(sync.error());
-  return R::Ok(std::move(c));
+  if (writable) {
+    // WAL with a full sync makes each commit one append and one sync of the log; where the file
+    // system cannot hold a WAL, SQLite stays with its rollback journal, which a full sync keeps
+    // just as durable. Synchronous belongs to the connection, not the file, so it is set each
+    // time.
+    auto journal = Query(c->db, "PRAGMA journal_mode=WAL", rc);
+    if (!journal) return fail(rc, journal.error());
+    auto sync = Query(c->db, "PRAGMA synchronous=FULL", rc);
+    if (!sync) return fail(rc, sync.error());
+  }
+  return c;
 }
 
-PreferencesStore::PreferencesStore(std::string path) : path_(std::move(path)) {
-  auto opened = Connection::Open(path_);
-  if (opened) {
-    db_ = std::move(opened.value());
+PreferencesStore::PreferencesStore(std::string path, int busyTimeoutMs) : path_(std::move(path)) {
+  using Mode = Connection::Mode;
+  std::error_code ec;
+  const bool existed = path_ != kMemory && fs::exists(path_, ec);
+  Connection::Failure failure;
+  if ((db_ = Connection::Open(path_, Mode::ReadWrite, busyTimeoutMs, failure))) {
     inMemory_ = path_ == kMemory;
+    readOnly_ = sqlite3_db_readonly(db_->db, "main") == 1;
+    if (readOnly_) {
+      Log::Warning("Preferences: " + path_ + " is read-only; changes will not be saved");
+    }
     return;
   }
-  if (path_ != kMemory && OpenFresh(opened.error())) return;
-
-  auto memory = Connection::Open(kMemory);
-  if (memory) {
-    db_ = std::move(memory.value());
-  } else {
-    Log::Error("Preferences: could not open a memory store (" + memory.error() + ")");
+  if (path_ == kMemory) {
+    Log::Error("Preferences: could not open a memory store (" + failure.text + ")");
+    return;
   }
-  inMemory_ = true;
+  if (failure.unusable) {
+    if (OpenFresh(failure.text, busyTimeoutMs)) return;
+  } else if ((failure.code & 0xFF) == SQLITE_BUSY || (failure.code & 0xFF) == SQLITE_LOCKED) {
+    // Another program holds the file: it is left exactly as it is.
+    Log::Error("Preferences: " + path_ + " is in use by another program (" + failure.text +
+               "); keeping preferences in memory for this session");
+  } else if (existed) {
+    // A file that is healthy but cannot be written (a read-only file or folder, a full disk) is
+    // still read, so the player's choices stay in effect for the session.
+    Connection::Failure readFailure;
+    for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
+      if ((db_ = Connection::Open(path_, mode, busyTimeoutMs, readFailure))) break;
+    }
+    if (db_) {
+      inMemory_ = false;
+      readOnly_ = true;
+      Log::Error("Preferences: could not open " + path_ + " for writing (" + failure.text +
+                 "); reading it, changes will not be saved");
+      return;
+    }
+    Log::Error("Preferences: could not open " + path_ + " (" + failure.text + ", and for reading: " +
+               readFailure.text + "); keeping preferences in memory for this session");
+  } else {
+    // The open may have created an empty file before it failed; left behind, it would be taken
+    // for an empty store at the next start.
+    if (fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec) {
+      fs::remove(path_, ec);
+      for (const char* suffix : kSiblings) {
+        if (fs::file_size(path_ + suffix, ec) == 0 && !ec) fs::remove(path_ + suffix, ec);
+      }
+    }
+    Log::Error("Preferences: could not open " + path_ + " (" + failure.text +
+               "); keeping preferences in memory for this session");
+  }
+  UseMemory();
 }
 
-bool PreferencesStore::OpenFresh(const std::string& why) {
+void PreferencesStore::UseMemory() {
+  Connection::Failure failure;
+  db_ = Connection::Open(kMemory, Connection::Mode::ReadWrite, 0, failure);
+  if (!db_) Log::Error("Preferences: could not open a memory store (" + failure.text + ")");
+  inMemory_ = true;
+  readOnly_ = false;
+}
+
+bool PreferencesStore::OpenFresh(const std::string& why, int busyTimeoutMs) {
   constexpr const char* kInMemory = "; keeping preferences in memory for this session";
   std::error_code ec;
   if (!fs::is_regular_file(path_, ec)) {
@@ -223,13 +318,14 @@ bool PreferencesStore::OpenFresh(const std::string& why) {
   }
   Log::Error("Preferences: could not open " + path_ + " (" + why + "); moved it to " + moved.value() +
              " and started a fresh store");
-  auto fresh = Connection::Open(path_);
+  Connection::Failure failure;
+  auto fresh = Connection::Open(path_, Connection::Mode::ReadWrite, busyTimeoutMs, failure);
   if (!fresh) {
-    Log::Error("Preferences: could not start a fresh store at " + path_ + " (" + fresh.error() + ")" +
+    Log::Error("Preferences: could not start a fresh store at " + path_ + " (" + failure.text + ")" +
                kInMemory);
     return false;
   }
-  db_ = std::move(fresh.value());
+  db_ = std::move(fresh);
   inMemory_ = false;
   return true;
 }

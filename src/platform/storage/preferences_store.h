@@ -9,9 +9,14 @@
 // mode with synchronous=FULL, so a commit costs one sync of the log, and a crash or a killed
 // process never loses a write that returned. Writes that fail are logged and return false.
 //
-// A file that cannot be opened or is damaged is moved aside (never deleted), the error is logged,
-// and a fresh store starts at the same path; when even that fails the store lives in memory, so
-// the game still runs. Not thread-safe: the game uses it from the main thread only.
+// Only a file that SQLite finds damaged or not a database at all (or whose table has another
+// shape) is moved aside, never deleted: the error is logged and a fresh store starts at the same
+// path. A healthy file that is out of reach for now keeps every byte: a file another program
+// holds is waited for a few seconds, then the session runs in memory; a read-only file or folder,
+// or a disk too full to open the file for writing, is read and every write fails and is logged; a
+// failed write never leaves a half-written value or an empty file behind. When nothing else
+// works the store lives in memory, so the game still runs. Not thread-safe: the game uses it from
+// the main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +29,10 @@ namespace Velorin {
 class PreferencesStore {
  public:
   static constexpr const char* kMemory = ":memory:";
+  // How long a file another program holds is waited for, at the open and at each write.
+  static constexpr int kBusyTimeoutMs = 3000;
 
-  explicit PreferencesStore(std::string path = kMemory);
+  explicit PreferencesStore(std::string path = kMemory, int busyTimeoutMs = kBusyTimeoutMs);
   ~PreferencesStore();
   PreferencesStore(const PreferencesStore&) = delete;
   PreferencesStore& operator=(const PreferencesStore&) = delete;
@@ -37,18 +44,22 @@ class PreferencesStore {
   bool HasKey(std::string_view key) const;
   bool DeleteKey(std::string_view key);
 
-  // The file asked for; `inMemory()` tells whether the store fell back to memory.
+  // The file asked for; `inMemory()` tells whether the store fell back to memory, `readOnly()`
+  // whether it reads the file but cannot change it.
   const std::string& path() const { return path_; }
   bool inMemory() const { return inMemory_; }
+  bool readOnly() const { return readOnly_; }
 
  private:
   struct Connection;
 
   // Moves a file that failed to open aside and starts a fresh store in its place.
-  bool OpenFresh(const std::string& why);
+  bool OpenFresh(const std::string& why, int busyTimeoutMs);
+  void UseMemory();
 
   std::string path_;
   bool inMemory_ = true;
+  bool readOnly_ = false;
   std::unique_ptr<Connection> db_;
 };
 

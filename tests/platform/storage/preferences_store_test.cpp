@@ -6,11 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -246,6 +250,14 @@ std::vector<DamageCase> DamageCases() {
   };
 }
 
+std::vector<fs::path> FilesMovedAside(const TempDir& dir) {
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) aside.push_back(entry.path());
+  }
+  return aside;
+}
+
 TEST(PreferencesStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
   for (const auto& c : DamageCases()) {
     SCOPED_TRACE(c.name);
@@ -295,6 +307,296 @@ TEST(PreferencesStoreTest, AFileThatCannotBeCreatedFallsBackToMemory) {
   EXPECT_TRUE(store.SetString("lang", "fr"));
   EXPECT_EQ(store.GetString("lang"), "fr");
   EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
+// A store the game wrote, holding a best score and a language, in the journal mode given.
+void MakeStore(const std::string& path, const char* journalMode = "wal") {
+  {
+    PreferencesStore store(path);
+    ASSERT_FALSE(store.inMemory());
+    ASSERT_TRUE(store.SetInt("best", 7));
+    ASSERT_TRUE(store.SetString("lang", "fr"));
+  }
+  Sql(path, (std::string("PRAGMA journal_mode=") + journalMode).c_str());
+}
+
+// A second connection that holds the file's write lock, as another running copy of the game
+// would in the middle of a write.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE; INSERT INTO preferences VALUES ('other', 1)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db_);
+  }
+  ~LockHolder() { Release(); }
+  void Release() {
+    if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST(PreferencesStoreTest, AFileHeldByAnotherProgramIsWaitedFor) {
+  TempDir dir;
+  std::string path = dir.File("prefs.db");
+  MakeStore(path, "delete");
+  LockHolder holder(path);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    holder.Release();
+  });
+  LogCapture log;
+  PreferencesStore store(path);
+  release.join();
+  EXPECT_FALSE(store.inMemory());
+  EXPECT_FALSE(store.readOnly());
+  EXPECT_EQ(store.GetInt("best"), 7);
+  EXPECT_TRUE(store.SetInt("best", 9));
+  EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
+}
+
+// Held past the wait: a file in WAL mode can still be read, and a write to it is an error rather
+// than a success; one with a rollback journal cannot be read, and the session runs in memory.
+// Either way the file and its values are left as they are.
+TEST(PreferencesStoreTest, AFileHeldTooLongIsLeftAsItIs) {
+  for (const char* mode : {"wal", "delete"}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    std::string path = dir.File("prefs.db");
+    MakeStore(path, mode);
+    const std::string before = ReadBytes(path);
+    {
+      LockHolder holder(path);
+      LogCapture log;
+      PreferencesStore store(path, 50);
+      if (std::string(mode) == "wal") {
+        EXPECT_FALSE(store.inMemory());
+        EXPECT_EQ(store.GetInt("best"), 7);
+        EXPECT_EQ(store.GetString("lang"), "fr");
+        EXPECT_FALSE(store.SetInt("best", 8));
+        EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Preferences: could not save best ("));
+      } else {
+        EXPECT_TRUE(store.inMemory());
+        EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Preferences: " + path + " is in use by another program"));
+      }
+    }
+    EXPECT_TRUE(FilesMovedAside(dir).empty());
+    EXPECT_TRUE(ReadBytes(path) == before) << "the file was changed";
+    LogCapture log;
+    PreferencesStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("best"), 7);
+    EXPECT_EQ(reopened.GetString("lang"), "fr");
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
+  }
+}
+
+// A read-only file or folder, as a player who is not root meets it. Root may write regardless of
+// permissions, so when the tests run as root the case runs in a child that has dropped to the
+// unprivileged "nobody" account. The child reports what it saw as one line of text.
+std::string InReadOnlyPlace(bool folder) {
+  TempDir dir;
+  std::string path = dir.File("prefs.db");
+  const bool root = geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (root && chown(dir.path().c_str(), kNobody, kNobody) != 0) return "chown failed";
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return "pipe failed";
+  pid_t child = fork();
+  if (child < 0) return "fork failed";
+  if (child == 0) {
+    close(pipeFds[0]);
+    auto report = [&](const std::string& line) {
+      if (write(pipeFds[1], line.data(), line.size())) {
+      }
+      _exit(0);
+    };
+    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) report("skip: cannot drop root");
+    MakeStore(path);
+    const fs::path target = folder ? dir.path() : fs::path(path);
+    fs::permissions(target, folder ? fs::perms(0555) : fs::perms(0444));
+    std::string line;
+    {
+      LogCapture log;
+      PreferencesStore store(path);
+      bool wrote = store.SetInt("best", 8);
+      line = std::string(store.inMemory() ? "memory" : "file") + (store.readOnly() ? " read-only" : "") +
+             " best=" + std::to_string(store.GetInt("best")) + " lang=" + store.GetString("lang") +
+             " write=" + (wrote ? "saved" : "failed") + " write errors=" +
+             std::to_string(log.ContainsPrefix(LogLevel::Error, "Preferences: could not save best"));
+    }
+    line += " aside=" + std::to_string(FilesMovedAside(dir).size());
+    fs::permissions(target, fs::perms(0755));
+    report(line);
+  }
+  close(pipeFds[1]);
+  std::string line;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return line;
+}
+
+TEST(PreferencesStoreTest, AReadOnlyFileOrFolderIsRead) {
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
+    std::string seen = InReadOnlyPlace(folder);
+    if (seen.rfind("skip", 0) == 0) GTEST_SKIP() << seen;
+    EXPECT_EQ(seen, "file read-only best=7 lang=fr write=failed write errors=1 aside=0");
+  }
+}
+
+// A disk with no space left, as SQLite meets it: the default file system, except that while the
+// disk is full every write fails with SQLITE_FULL, which is how SQLite reports ENOSPC.
+class FullDisk {
+ public:
+  FullDisk() {
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "velorin-full-disk";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.pAppData = this;
+    vfs_.xOpen = &Open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~FullDisk() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(real_, 1);
+  }
+  void Fill(bool full) { full_ = full; }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    FullDisk* disk;
+    sqlite3_file* real;
+  };
+
+  static File* Of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+  static sqlite3_file* Real(sqlite3_file* f) { return Of(f)->real; }
+
+  static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* disk = static_cast<FullDisk*>(vfs->pAppData);
+    File* f = Of(file);
+    f->disk = disk;
+    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    f->base.pMethods = nullptr;
+    int rc = disk->real_->xOpen(disk->real_, name, f->real, flags, outFlags);
+    if (f->real->pMethods) {
+      disk->methods_ = *f->real->pMethods;
+      disk->methods_.xClose = &Close;
+      disk->methods_.xRead = &Read;
+      disk->methods_.xWrite = &Write;
+      disk->methods_.xTruncate = &Truncate;
+      disk->methods_.xSync = &Sync;
+      disk->methods_.xFileSize = &FileSize;
+      disk->methods_.xLock = &Lock;
+      disk->methods_.xUnlock = &Unlock;
+      disk->methods_.xCheckReservedLock = &CheckReservedLock;
+      disk->methods_.xFileControl = &FileControl;
+      disk->methods_.xSectorSize = &SectorSize;
+      disk->methods_.xDeviceCharacteristics = &DeviceCharacteristics;
+      disk->methods_.xShmMap = &ShmMap;
+      disk->methods_.xShmLock = &ShmLock;
+      disk->methods_.xShmBarrier = &ShmBarrier;
+      disk->methods_.xShmUnmap = &ShmUnmap;
+      // Memory-mapped pages would go around Write.
+      disk->methods_.iVersion = std::min(disk->methods_.iVersion, 2);
+      f->base.pMethods = &disk->methods_;
+    }
+    return rc;
+  }
+  static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+  static int Read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+    return Real(f)->pMethods->xRead(Real(f), out, n, at);
+  }
+  static int Write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
+    if (Of(f)->disk->full_) return SQLITE_FULL;
+    return Real(f)->pMethods->xWrite(Real(f), data, n, at);
+  }
+  static int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+  static int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+  static int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+  static int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
+  static int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
+  static int CheckReservedLock(sqlite3_file* f, int* out) {
+    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+  }
+  static int FileControl(sqlite3_file* f, int op, void* arg) {
+    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+  }
+  static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+  static int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+  static int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+  }
+  static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+  }
+  static void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+  static int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+
+  sqlite3_vfs* real_ = nullptr;
+  sqlite3_vfs vfs_{};
+  sqlite3_io_methods methods_{};
+  std::atomic<bool> full_ = false;
+};
+
+TEST(PreferencesStoreTest, AFullDiskKeepsTheFileAndEveryValue) {
+  TempDir dir;
+  std::string path = dir.File("prefs.db");
+  FullDisk disk;
+  MakeStore(path);
+  {
+    PreferencesStore store(path);
+    disk.Fill(true);
+    LogCapture log;
+    EXPECT_FALSE(store.SetInt("best", 8));
+    EXPECT_FALSE(store.SetString("name", "Ada"));
+    EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Preferences: could not save best ("));
+    EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Preferences: could not save name ("));
+    EXPECT_EQ(store.GetInt("best"), 7);
+    EXPECT_FALSE(store.HasKey("name"));
+  }
+  // Opened while the disk is full, a file in either journal mode is read; none is moved aside.
+  for (const char* mode : {"wal", "delete"}) {
+    SCOPED_TRACE(mode);
+    disk.Fill(false);
+    Sql(path, (std::string("PRAGMA journal_mode=") + mode).c_str());
+    disk.Fill(true);
+    PreferencesStore store(path);
+    EXPECT_FALSE(store.inMemory());
+    EXPECT_EQ(store.GetInt("best"), 7);
+    EXPECT_EQ(store.GetString("lang"), "fr");
+    EXPECT_FALSE(store.SetInt("best", 8));
+  }
+  // A store started on a full disk leaves no empty file to be taken for an empty store later.
+  std::string fresh = dir.File("fresh.db");
+  {
+    LogCapture log;
+    PreferencesStore store(fresh);
+    EXPECT_TRUE(store.inMemory());
+    EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Preferences: could not open " + fresh));
+  }
+  EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_TRUE(FilesMovedAside(dir).empty());
+
+  disk.Fill(false);
+  LogCapture log;
+  PreferencesStore reopened(path);
+  EXPECT_FALSE(reopened.inMemory());
+  EXPECT_FALSE(reopened.readOnly());
+  EXPECT_EQ(reopened.GetInt("best"), 7);
+  EXPECT_EQ(reopened.GetString("lang"), "fr");
+  EXPECT_TRUE(reopened.SetInt("best", 8));
+  EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
 }
 
 }  // namespace
