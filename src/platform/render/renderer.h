@@ -9,15 +9,9 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/texture.h"
+#include "platform/ui/painter.h"  // Vertex
 
 namespace Velorin {
-
-// A corner of a drawn triangle: a screen point and where it samples the texture, as fractions of
-// the texture's width and height with v from the top row.
-struct Vertex {
-  Vector2 position;
-  Vector2 uv;
-};
 
 struct Size {
   int width = 0, height = 0;
