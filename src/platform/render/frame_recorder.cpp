@@ -92,7 +92,9 @@ void FrameRecorder::DrawTriangles(const TexturePtr& texture, const std::vector<V
   Finish(c, box);
 }
 
-void FrameRecorder::PushClip(Rect clip) { clips_.push_back(clips_.empty() ? clip : Intersect(clips_.back(), clip)); }
+void FrameRecorder::PushClip(Rect clip) {
+  clips_.push_back(clips_.empty() ? clip : Intersect(clips_.back(), clip));
+}
 
 void FrameRecorder::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
@@ -148,7 +150,8 @@ void FrameRecorder::FindDirtyAreas() {
   std::size_t prefix = 0;
   while (prefix < n && prefix < m && frame_[prefix] == last_[prefix]) ++prefix;
   std::size_t suffix = 0;
-  while (suffix < n - prefix && suffix < m - prefix && frame_[n - 1 - suffix] == last_[m - 1 - suffix]) ++suffix;
+  while (suffix < n - prefix && suffix < m - prefix && frame_[n - 1 - suffix] == last_[m - 1 - suffix])
+    ++suffix;
   for (std::size_t i = prefix; i < n - suffix; ++i) AddDirty(frame_[i].bounds);
   for (std::size_t i = prefix; i < m - suffix; ++i) AddDirty(last_[i].bounds);
 }

@@ -21,7 +21,8 @@ void RenderPainter::FillRect(Rect destination, Color color) {
   renderer_.FillRect(destination, color);
 }
 
-void RenderPainter::DrawTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices, Color tint) {
+void RenderPainter::DrawTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices,
+                                  Color tint) {
   ++draws_;
   renderer_.DrawTriangles(texture, vertices, tint);
 }

@@ -151,7 +151,8 @@ struct SdlRenderer::Impl {
     std::erase_if(cache, [](const auto& kv) { return kv.second.owner.expired(); });
     std::erase_if(scaled, [this](const auto& kv) {
       auto owner = kv.second.owner.lock();
-      bool drop = !owner || owner->version() != kv.first.version || frame - kv.second.lastUsed > kScaledIdleFrames;
+      bool drop =
+          !owner || owner->version() != kv.first.version || frame - kv.second.lastUsed > kScaledIdleFrames;
       if (drop) scaledBytes -= kv.second.bytes;
       return drop;
     });
@@ -162,8 +163,8 @@ struct SdlRenderer::Impl {
   static constexpr long kScaledIdleFrames = 600;
   std::size_t ScaledBudget() const {
     Size s = OutputSize();
-    return std::max<std::size_t>(8u << 20, 6 * 4 * static_cast<std::size_t>(s.width) *
-                                               static_cast<std::size_t>(s.height));
+    return std::max<std::size_t>(
+        8u << 20, 6 * 4 * static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height));
   }
 
   SDL_Texture* ScaledCopyOf(const TexturePtr& texture, SDL_Texture* source, SDL_Rect part, int width,
@@ -179,7 +180,8 @@ struct SdlRenderer::Impl {
       scaled.erase(it);
     }
     SDL_Renderer* r = renderer.get();
-    SdlTexturePtr copy(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    SdlTexturePtr copy(
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!copy) {
       LogSdlError("SDL_CreateTexture (scaled copy)");
       return nullptr;
@@ -273,7 +275,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
   }
   SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
-  impl->software = SDL_GetRendererInfo(impl->renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  impl->software =
+      SDL_GetRendererInfo(impl->renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
 

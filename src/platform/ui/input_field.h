@@ -17,7 +17,10 @@
 
 namespace Velorin {
 
-class InputField : public Selectable, public PointerClickHandler, public TextInputHandler, public ChildOverlay {
+class InputField : public Selectable,
+                   public PointerClickHandler,
+                   public TextInputHandler,
+                   public ChildOverlay {
  public:
   // Seconds the caret shows, then hides.
   static constexpr float kCaretBlink = 0.5f;

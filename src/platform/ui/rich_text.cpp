@@ -266,7 +266,8 @@ void RichText::Keep(const TextRequest& request, const TextLayout& layout) const 
     runs[i].rects.clear();
     if (!placed) continue;
     for (const Rect& p : layout.spanRects[i])
-      runs[i].rects.push_back({local.x + p.x / sx, local.yMax() - p.yMax() / sy, p.width / sx, p.height / sy});
+      runs[i].rects.push_back(
+          {local.x + p.x / sx, local.yMax() - p.yMax() / sy, p.width / sx, p.height / sy});
   }
   laidOut_ = true;
   laidOutRequest_ = request;

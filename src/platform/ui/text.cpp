@@ -104,8 +104,8 @@ Vector2 Text::Measure(int size, float wrapWidth) const {
   } else {
     result = EstimateSize(*this, plain, size, wrapWidth);
   }
-  cache_[nextCache_] = MeasureCache{text,          font.get(),  fontName,        layouter, size,
-                                    wrapWidth,     fontStyle,   lineSpacing,     supportRichText, result};
+  cache_[nextCache_] = MeasureCache{text,      font.get(), fontName,    layouter,        size,
+                                    wrapWidth, fontStyle,  lineSpacing, supportRichText, result};
   nextCache_ = 1 - nextCache_;
   return result;
 }
@@ -148,12 +148,13 @@ void Text::FillSpans(std::vector<TextSpan>& spans, float scale) const {
     spans.resize(markup.runs.size());
     for (std::size_t i = 0; i < markup.runs.size(); ++i) {
       const TextStyle& st = markup.runs[i].style;
-      spans[i] = {std::move(markup.runs[i].text),
-                  st.bold,
-                  st.italic,
-                  st.underline,
-                  st.color,
-                  st.size > 0 || st.sizeScale != 1 ? st.ResolvedSize(static_cast<float>(fontSize)) * scale : 0};
+      spans[i] = {
+          std::move(markup.runs[i].text),
+          st.bold,
+          st.italic,
+          st.underline,
+          st.color,
+          st.size > 0 || st.sizeScale != 1 ? st.ResolvedSize(static_cast<float>(fontSize)) * scale : 0};
     }
     return;
   }

@@ -116,7 +116,8 @@ TEST(FrameRecorderTest, AChangedDrawRedrawsOnlyItsOldAndNewAreasAndWhatTouchesTh
   frame();
   ASSERT_EQ(target.areas.size(), 2u) << "the old and the new place, apart";
   for (const Rect& a : target.areas) EXPECT_LE(a.width * a.height, 14 * 14) << a.x;
-  EXPECT_EQ(target.drawn.size(), 3u) << "the background in each area, the box in its new one; not the far box";
+  EXPECT_EQ(target.drawn.size(), 3u)
+      << "the background in each area, the box in its new one; not the far box";
 
   clipped = true;  // a new clip alone changes the draw
   moving.x = 10;

@@ -156,28 +156,46 @@ TEST_F(PartialRedrawTest, EveryKindOfChangeGivesThePixelsOfAWholeRedraw) {
   };
   const Step steps[] = {
       {"a label's text", [&] { score->text = "Score 11"; }},
-      {"a label's colour", [&] { score->color = Color{0, 1, 0, 1}; }},
+      {"a label's colour",
+       [&] {
+         score->color = Color{0, 1, 0, 1};
+       }},
       {"a canvas group's alpha", [&] { group->alpha = 0.5f; }},
       {"a canvas group turned transparent", [&] { group->alpha = 0; }},
       {"a canvas group shown again", [&] { group->alpha = 1; }},
-      {"a move by a fraction of a pixel", [&] { tile->rectTransform()->anchoredPosition = {7.4f, 3.6f}; }},
+      {"a move by a fraction of a pixel",
+       [&] {
+         tile->rectTransform()->anchoredPosition = {7.4f, 3.6f};
+       }},
       {"an object hidden", [&] { tile->gameObject()->SetActive(false); }},
       {"an object shown", [&] { tile->gameObject()->SetActive(true); }},
       {"a disabled graphic", [&] { frameImage->enabled = false; }},
       {"an enabled graphic", [&] { frameImage->enabled = true; }},
-      {"content scrolled under a mask", [&] { content->rectTransform()->anchoredPosition = {-20.3f, -3.7f}; }},
-      {"a mask moved", [&] { viewport->rectTransform()->anchoredPosition = {25.5f, 18}; }},
+      {"content scrolled under a mask",
+       [&] {
+         content->rectTransform()->anchoredPosition = {-20.3f, -3.7f};
+       }},
+      {"a mask moved",
+       [&] {
+         viewport->rectTransform()->anchoredPosition = {25.5f, 18};
+       }},
       {"a mask turned off", [&] { mask->enabled = false; }},
       {"a mask turned on", [&] { mask->enabled = true; }},
       {"a fill amount", [&] { timer->fillAmount = 0.35f; }},
       {"siblings reordered", [&] { panel->SetSiblingIndex(canvas->childCount() - 1); }},
-      {"a texture's pixels", [&] { raw->texture->SetPixel(2, 2, {255, 255, 255, 255}); }},
+      {"a texture's pixels",
+       [&] {
+         raw->texture->SetPixel(2, 2, {255, 255, 255, 255});
+       }},
       {"a focused field and its caret", [&] { field->ActivateInputField(); }},
       {"the caret's blink", [] {}, 30},
       {"typed text", [&] { field->SetText("osseous"); }},
       {"rich text", [&] { about->text = "<i>See</i> <link=\"y\">that</link> too"; }},
       {"a destroyed object", [&] { GameObject::Destroy(tile->gameObject()); }, 2},
-      {"a new object", [&] { Box("Late", canvas, {100, 100, 30, 30})->AddComponent<Image>()->color = Color::Red(); }},
+      {"a new object",
+       [&] {
+         Box("Late", canvas, {100, 100, 30, 30})->AddComponent<Image>()->color = Color::Red();
+       }},
   };
   bool someArePartial = false;
   for (const auto& step : steps) {
