@@ -1,6 +1,10 @@
-// One headless frame (540 × 960, software renderer) of a screen with 200 labels and 50 images:
-// unchanged from frame to frame, where only cached pictures are drawn, next to a frame in which
-// every label's text changes, so every label is laid out and rasterised again.
+// Headless frames (540 × 960, software renderer). The quiz-like screen holds 200 labels and 50
+// images; its cases are a frame that looks like the last one (the frame recorder skips it), a
+// frame in which only one small label changes (the quiz clock), a frame in which every label's
+// text changes (each is laid out and rasterised again) and a full redraw of the same screen for
+// comparison (a new clear colour changes every pixel). The splash-like screen is an opaque
+// full-screen background with two logos whose canvas groups fade, one step a frame; the
+// full-screen fade is the whole screen under one fading group.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +16,7 @@
 #include "platform/frontend/headless_frontend.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
@@ -33,25 +38,33 @@ GameObject* Box(const std::string& name, GameObject* parent, Rect r) {
   return go;
 }
 
+TexturePtr Picture(std::uint8_t red) {
+  auto t = std::make_shared<Texture>(64, 64, "picture");
+  t->Fill({red, 120, 200, 255});
+  return t;
+}
+
 struct Screen {
   World world;
   HeadlessFrontend frontend{world};
-  std::vector<Text*> labels;
+  GameObject* canvas = nullptr;
 
   Screen() {
     Resources::SetRoot(VELORIN_RESOURCES);
-    auto* canvas = GameObject::Create("Canvas");
+    canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     auto* scaler = canvas->AddComponent<CanvasScaler>();
     frontend.SetResizeHandler(
         [scaler](int w, int h) { scaler->Apply(static_cast<float>(w), static_cast<float>(h)); });
+  }
+};
 
+struct QuizScreen : Screen {
+  std::vector<Text*> labels;
+
+  QuizScreen() {
     std::vector<TexturePtr> textures;
-    for (int i = 0; i < 10; ++i) {
-      auto t = std::make_shared<Texture>(64, 64, "picture");
-      t->Fill({static_cast<std::uint8_t>(i * 25), 120, 200, 255});
-      textures.push_back(t);
-    }
+    for (int i = 0; i < 10; ++i) textures.push_back(Picture(static_cast<std::uint8_t>(i * 25)));
     for (int i = 0; i < kImages; ++i) {
       auto* image =
           Box("Image", canvas, {static_cast<float>(i % 5) * 216, static_cast<float>(i / 5) * 192, 200, 180})
@@ -72,13 +85,35 @@ struct Screen {
 };
 
 void BM_UnchangedFrame(benchmark::State& state) {
-  Screen screen;
+  QuizScreen screen;
   for (auto _ : state) screen.frontend.Step();
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond);
 
+void BM_FullRedraw(benchmark::State& state) {
+  QuizScreen screen;
+  int frame = 0;
+  for (auto _ : state) {
+    screen.frontend.clearColor = ++frame % 2 ? Color{0.1f, 0.1f, 0.1f, 1} : Color::Black();
+    screen.frontend.Step();
+  }
+}
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_OneSmallLabelChanges(benchmark::State& state) {
+  QuizScreen screen;
+  Text* clock = screen.labels[101];  // in the middle, over the pictures
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    clock->text = "0:" + std::to_string(10 + frame % 50);
+    screen.frontend.Step();
+  }
+}
+BENCHMARK(BM_OneSmallLabelChanges)->Unit(benchmark::kMillisecond);
+
 void BM_EveryLabelChanges(benchmark::State& state) {
-  Screen screen;
+  QuizScreen screen;
   int frame = 0;
   for (auto _ : state) {
     ++frame;
@@ -88,6 +123,44 @@ void BM_EveryLabelChanges(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EveryLabelChanges)->Unit(benchmark::kMillisecond);
+
+struct SplashScreen : Screen {
+  std::vector<CanvasGroup*> groups;
+  CanvasGroup* whole = nullptr;
+
+  SplashScreen() {
+    whole = canvas->AddComponent<CanvasGroup>();
+    auto* background = Box("Background", canvas, {0, 0, 1080, 1920})->AddComponent<Image>();
+    background->color = Color::White();
+    for (float y : {1100.0f, 400.0f}) {
+      auto* logo = Box("Logo", canvas, {90, y, 900, 500});
+      logo->AddComponent<Image>()->sprite = Sprite::Create(Picture(200), {0, 0, 64, 64});
+      groups.push_back(logo->AddComponent<CanvasGroup>());
+    }
+    frontend.Step();
+  }
+};
+
+void BM_SplashFadeStep(benchmark::State& state) {
+  SplashScreen screen;
+  int frame = 0;
+  for (auto _ : state) {
+    float alpha = static_cast<float>(++frame % 60) / 60;
+    for (auto* group : screen.groups) group->alpha = alpha;
+    screen.frontend.Step();
+  }
+}
+BENCHMARK(BM_SplashFadeStep)->Unit(benchmark::kMillisecond);
+
+void BM_FullScreenFadeStep(benchmark::State& state) {
+  SplashScreen screen;
+  int frame = 0;
+  for (auto _ : state) {
+    screen.whole->alpha = static_cast<float>(++frame % 60) / 60;
+    screen.frontend.Step();
+  }
+}
+BENCHMARK(BM_FullScreenFadeStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,7 +24,7 @@ FontCache::~FontCache() {
 }
 
 TTF_Font* FontCache::Get(const std::shared_ptr<FontAsset>& font, int pixelSize, int style) {
-  if (!ready_ || !font || font->bytes.empty() || pixelSize <= 0) return nullptr;
+  if (!ready_ || !font || pixelSize <= 0) return nullptr;
   if (failed_.count(font.get())) return nullptr;
   Key key{font.get(), pixelSize, style};
   auto it = fonts_.find(key);
@@ -33,10 +33,14 @@ TTF_Font* FontCache::Get(const std::shared_ptr<FontAsset>& font, int pixelSize, 
     return it->second->font.get();
   }
 
-  SDL_RWops* rw = SDL_RWFromConstMem(font->bytes.data(), static_cast<int>(font->bytes.size()));
-  TtfFontPtr opened(rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
+  // An empty file goes to SDL_ttf as no source at all, so it is reported like any other font
+  // that does not open instead of leaving its labels blank without a word.
+  SDL_RWops* rw = font->bytes.empty()
+                      ? nullptr
+                      : SDL_RWFromConstMem(font->bytes.data(), static_cast<int>(font->bytes.size()));
+  TtfFontPtr opened(TTF_OpenFontRW(rw, 1, pixelSize));
   if (!opened) {
-    Log::Error("cannot open font " + font->name + ": " + TTF_GetError());
+    Log::Error("Could not open font: " + font->name + ": " + TTF_GetError());
     failed_[font.get()] = font;  // held, so the address is not reused by another font
     return nullptr;
   }

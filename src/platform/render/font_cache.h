@@ -26,7 +26,8 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
-  // Null, with the error logged once per font, when the bytes do not open as a font.
+  // Null when the bytes (none included) do not open as a font; the first failure of each font
+  // logs "Could not open font: <name>: <SDL_ttf's error>", later ones stay quiet.
   _TTF_Font* Get(const std::shared_ptr<FontAsset>& font, int pixelSize, int style);
   // Advances the idle clock and closes what has been idle too long.
   void NextFrame();

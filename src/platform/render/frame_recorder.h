@@ -1,8 +1,19 @@
 #pragma once
-// Sits between the scene drawer and a real renderer and keeps the draw commands of a frame. When
-// a frame asks for exactly what the last one drew (same textures at the same versions, same
-// rectangles, tints and clips, same output size), nothing is drawn or presented again: an idle
-// screen then costs the walk over the scene and nothing on the graphics side.
+// Sits between the scene drawer and a real renderer and keeps the draw commands of a frame, each
+// with the clip it was drawn under. At the end of a frame it compares them with the last frame's:
+//   - the same commands (same textures at the same versions, rectangles, tints and clips, same
+//     output size and clear colour): nothing is drawn or presented again, so an idle screen
+//     costs the walk over the scene and nothing on the graphics side;
+//   - some commands differ: only the screen areas they touch, in the last frame and in this one,
+//     are redrawn (dirty regions), into the picture the renderer kept. Everything that changes
+//     shows up as a changed, added or removed command: a new text or texture, a move, a hidden
+//     or destroyed object, a canvas group's alpha (in the tints), a mask (in the clips);
+//   - the first frame, a new size or clear colour, an invalidation, dirty areas that cover most
+//     of the screen, or a renderer that cannot keep its picture: the whole frame is redrawn.
+//
+// Why areas suffice: a pixel outside every dirty area is covered by the same commands, in the
+// same order, with the same clips, in both frames, so redrawing it would give what it holds. The
+// areas are widened to whole pixels and one pixel more, so rounding in the backend stays inside.
 #include <memory>
 #include <vector>
 
@@ -12,11 +23,19 @@ namespace Velorin {
 
 class FrameRecorder : public Renderer {
  public:
+  // At most this many separate areas are redrawn; more are merged.
+  static constexpr std::size_t kMaxAreas = 4;
+  // Dirty areas covering more than this share of the output redraw the whole frame at once.
+  static constexpr float kWholeFrameShare = 0.6f;
+
   explicit FrameRecorder(Renderer& target) : target_(target) {}
 
   // True when the last EndFrame drew (and the next Present should show) a new picture.
   bool frameChanged() const { return changed_; }
-  // The next frame is drawn whatever it holds (after the picture was disturbed elsewhere).
+  // What the last EndFrame redrew: nothing for an unchanged frame, the whole output for a full
+  // redraw, else the dirty areas.
+  const std::vector<Rect>& redrawnAreas() const { return redrawn_; }
+  // The next frame is drawn whole whatever it holds (after the picture was disturbed elsewhere).
   void Invalidate() { valid_ = false; }
 
   Size outputSize() const override { return target_.outputSize(); }
@@ -33,26 +52,39 @@ class FrameRecorder : public Renderer {
   TexturePtr ReadPixels(Rect screenRect) override { return target_.ReadPixels(screenRect); }
 
  private:
-  enum class Op { Texture, Fill, Triangles, PushClip, PopClip };
+  enum class Op { Texture, Fill, Triangles };
   struct Command {
-    Op op;
+    Op op = Op::Fill;
     TexturePtr texture;
     std::uint64_t version = 0;
     Rect source, destination;
     Color tint;
     std::vector<Vertex> vertices;
+    bool clipped = false;
+    Rect clip;
+    Rect bounds;  // the whole pixels it may touch
     bool operator==(const Command& o) const;
   };
 
-  void Replay();
+  Command& Record(Op op, const TexturePtr& texture, Color tint);
+  void Finish(Command& c, Rect area);
+  void FindDirtyAreas();
+  void AddDirty(Rect area);
+  void ReplayWhole();
+  // Draws the commands that touch `area` (null: all of them) into the frame begun on the target.
+  void ReplayCommands(const Rect* area);
 
   Renderer& target_;
   Color clear_;
   Color lastClear_;
   Size lastSize_;
+  // Commands are reused from frame to frame, so a steady screen allocates nothing.
   std::vector<Command> frame_;
+  std::size_t used_ = 0;
   std::vector<Command> last_;
   std::vector<Rect> clips_;
+  std::vector<Rect> dirty_;
+  std::vector<Rect> redrawn_;
   bool valid_ = false;
   bool changed_ = false;
 };

@@ -1,23 +1,20 @@
 #pragma once
 // What the scene drawer draws through: textured quads, solid rectangles and clip rectangles, in
 // screen coordinates (pixels, origin at the bottom-left, y up, as world coordinates are). The
-// backend flips y. A frame is BeginFrame, the draws, EndFrame; Present shows it. Until the next
-// BeginFrame the finished frame stays readable with ReadPixels, so a capture taken at the end of
-// a frame sees what was drawn.
+// backend flips y. A frame is BeginFrame (or BeginPartialFrame), the draws, EndFrame; Present
+// shows it. Until the next BeginFrame the finished frame stays readable with ReadPixels, so a
+// capture taken at the end of a frame sees what was drawn.
+//
+// A draw gives the same pixels wherever it is clipped: a pixel inside the clip comes out as it
+// would without the clip. Partial frames rely on it.
 #include <memory>
 #include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/engine/texture.h"
+#include "platform/ui/painter.h"  // Vertex
 
 namespace Velorin {
-
-// A corner of a drawn triangle: a screen point and where it samples the texture, as fractions of
-// the texture's width and height with v from the top row.
-struct Vertex {
-  Vector2 position;
-  Vector2 uv;
-};
 
 struct Size {
   int width = 0, height = 0;
@@ -35,6 +32,14 @@ class Renderer {
   virtual Size outputSize() const = 0;
 
   virtual void BeginFrame(Color clear) = 0;
+  // Begins a frame that redraws only `area` (whole pixels) of the last one: the pixels outside it
+  // keep the last frame's picture, every draw is clipped to it, and it starts cleared to `clear`.
+  // False, with nothing begun, when the backend does not hold its last picture (then begin a
+  // whole frame instead).
+  virtual bool BeginPartialFrame(Color clear, Rect area) {
+    (void)clear, (void)area;
+    return false;
+  }
   // `source` is in the texture's pixels with rows from the top, as the texture stores them; an
   // empty source means the whole texture. `tint` multiplies the texels, alpha included.
   virtual void DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) = 0;

@@ -27,6 +27,30 @@ struct CachedTexture {
   SdlTexturePtr texture;
 };
 
+// A part of a texture scaled to a size in pixels, for the software renderer.
+struct ScaledKey {
+  const Texture* texture = nullptr;
+  std::uint64_t version = 0;
+  int x = 0, y = 0, w = 0, h = 0;  // the part
+  int width = 0, height = 0;       // its size on screen
+  bool operator==(const ScaledKey&) const = default;
+};
+
+struct ScaledKeyHash {
+  std::size_t operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.texture) ^ (std::hash<std::uint64_t>()(k.version) << 1);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+  }
+};
+
+struct ScaledCopy {
+  std::weak_ptr<Texture> owner;
+  SdlTexturePtr texture;
+  long lastUsed = 0;
+  std::size_t bytes = 0;
+};
+
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -37,7 +61,17 @@ struct SdlRenderer::Impl {
   Size targetSize;
   std::unordered_map<const Texture*, CachedTexture> cache;
   std::size_t uploads = 0;
+  // SDL's software renderer scales a clipped copy from a rounded part of the texture, so its
+  // pixels would depend on the clip. It draws scaled textures from copies scaled once, whole,
+  // then blitted one to one, which any clip cuts without changing a pixel.
+  bool software = false;
+  std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled;
+  std::size_t scaledBytes = 0;
+  long frame = 0;
   std::vector<Rect> clips;
+  // A partial frame's area: every clip lies inside it.
+  bool partial = false;
+  Rect area;
   std::vector<SDL_Vertex> vertices;  // reused between draws
   bool clipEmpty = false;
 
@@ -51,12 +85,15 @@ struct SdlRenderer::Impl {
     return {w, h};
   }
 
-  // The window renderer draws into a target of the window's current drawable size.
-  bool BindTarget() {
+  // The window renderer draws into a target of the window's current drawable size; `made` tells
+  // whether it was made anew (its pixels are then undefined).
+  bool BindTarget(bool* made = nullptr) {
+    if (made) *made = false;
     if (!window) return true;
     Size size = OutputSize();
     if (size.width <= 0 || size.height <= 0) return false;
     if (!target || !(size == targetSize)) {
+      if (made) *made = true;
       target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                      size.width, size.height));
       if (!target) {
@@ -110,7 +147,74 @@ struct SdlRenderer::Impl {
   }
 
   void DropDeadTextures() {
+    ++frame;
     std::erase_if(cache, [](const auto& kv) { return kv.second.owner.expired(); });
+    std::erase_if(scaled, [this](const auto& kv) {
+      auto owner = kv.second.owner.lock();
+      bool drop =
+          !owner || owner->version() != kv.first.version || frame - kv.second.lastUsed > kScaledIdleFrames;
+      if (drop) scaledBytes -= kv.second.bytes;
+      return drop;
+    });
+  }
+
+  // Scaled copies unused this many frames are dropped, and the oldest go once they hold more
+  // than a few screens' worth of pixels (a picture whose size animates makes one a frame).
+  static constexpr long kScaledIdleFrames = 600;
+  std::size_t ScaledBudget() const {
+    Size s = OutputSize();
+    return std::max<std::size_t>(
+        8u << 20, 6 * 4 * static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height));
+  }
+
+  SDL_Texture* ScaledCopyOf(const TexturePtr& texture, SDL_Texture* source, SDL_Rect part, int width,
+                            int height) {
+    ScaledKey key{texture.get(), texture->version(), part.x, part.y, part.w, part.h, width, height};
+    auto it = scaled.find(key);
+    if (it != scaled.end() && it->second.owner.lock() == texture) {
+      it->second.lastUsed = frame;
+      return it->second.texture.get();
+    }
+    if (it != scaled.end()) {  // a new texture at the address of a dead one
+      scaledBytes -= it->second.bytes;
+      scaled.erase(it);
+    }
+    SDL_Renderer* r = renderer.get();
+    SdlTexturePtr copy(
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!copy) {
+      LogSdlError("SDL_CreateTexture (scaled copy)");
+      return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, copy.get()) != 0) {
+      LogSdlError("SDL_SetRenderTarget (scaled copy)");
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    if (SDL_RenderCopy(r, source, &part, nullptr) != 0) LogSdlError("SDL_RenderCopy (scaled copy)");
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(r, previous);
+    ApplyClip();  // the clip belongs to the target it was set on
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+
+    std::size_t bytes = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    while (scaledBytes + bytes > ScaledBudget() && !scaled.empty()) {
+      auto oldest = std::min_element(scaled.begin(), scaled.end(), [](const auto& a, const auto& b) {
+        return a.second.lastUsed < b.second.lastUsed;
+      });
+      scaledBytes -= oldest->second.bytes;
+      scaled.erase(oldest);
+    }
+    scaledBytes += bytes;
+    ScaledCopy& entry = scaled[key];
+    entry.owner = texture;
+    entry.texture = std::move(copy);
+    entry.lastUsed = frame;
+    entry.bytes = bytes;
+    return entry.texture.get();
   }
 
   SDL_FRect ToSdl(Rect r) const {
@@ -118,13 +222,18 @@ struct SdlRenderer::Impl {
     return {r.x, h - r.yMax(), r.width, r.height};
   }
 
+  Rect FullOutput() const {
+    Size s = OutputSize();
+    return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+  }
+
   void ApplyClip() {
     clipEmpty = false;
-    if (clips.empty()) {
+    if (clips.empty() && !partial) {
       SDL_RenderSetClipRect(renderer.get(), nullptr);
       return;
     }
-    Rect c = clips.back();
+    Rect c = clips.empty() ? area : clips.back();
     int h = OutputSize().height;
     int x0 = static_cast<int>(std::lround(c.xMin()));
     int x1 = static_cast<int>(std::lround(c.xMax()));
@@ -144,6 +253,7 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlRenderer::~SdlRenderer() {
   if (Renderer::Current() == this) Renderer::SetCurrent(nullptr);
   // Textures go before the renderer that made them.
+  impl_->scaled.clear();
   impl_->cache.clear();
   impl_->target.reset();
   impl_->renderer.reset();
@@ -164,6 +274,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  impl->software =
+      SDL_GetRendererInfo(impl->renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
 
@@ -181,6 +294,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(int width, int height) 
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(impl->renderer.get(), SDL_BLENDMODE_BLEND);
+  impl->software = true;
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
 
@@ -201,6 +315,8 @@ void SdlRenderer::Resize(int width, int height) {
   }
   SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
   // Cached textures belong to the old renderer.
+  impl_->scaled.clear();
+  impl_->scaledBytes = 0;
   impl_->cache.clear();
   impl_->renderer = std::move(renderer);
   impl_->surface = std::move(surface);
@@ -212,10 +328,29 @@ void SdlRenderer::BeginFrame(Color clear) {
   impl_->DropDeadTextures();
   impl_->BindTarget();
   impl_->clips.clear();
+  impl_->partial = false;
   impl_->ApplyClip();
   SDL_SetRenderDrawColor(impl_->renderer.get(), ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
                          ToByte(clear.a));
   if (SDL_RenderClear(impl_->renderer.get()) != 0) LogSdlError("SDL_RenderClear");
+}
+
+bool SdlRenderer::BeginPartialFrame(Color clear, Rect area) {
+  impl_->DropDeadTextures();
+  bool made = false;
+  if (!impl_->BindTarget(&made) || made) return false;
+  impl_->clips.clear();
+  impl_->partial = true;
+  impl_->area = Intersect(impl_->FullOutput(), area);
+  impl_->ApplyClip();
+  // SDL_RenderClear ignores the clip: the area is cleared with an unblended fill instead.
+  SDL_Renderer* r = impl_->renderer.get();
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+  SDL_FRect dst = impl_->ToSdl(impl_->area);
+  if (!impl_->clipEmpty && SDL_RenderFillRectF(r, &dst) != 0) LogSdlError("SDL_RenderFillRectF");
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) {
@@ -237,15 +372,35 @@ void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect desti
     src = {x0, y0, x1 - x0, y1 - y0};
   }
   SDL_FRect dst = impl_->ToSdl(destination);
+  if (impl_->software) {
+    // Whole pixels, and scaled copies blitted one to one, so a clip never changes a pixel.
+    int x0 = static_cast<int>(std::lround(dst.x)), x1 = static_cast<int>(std::lround(dst.x + dst.w));
+    int y0 = static_cast<int>(std::lround(dst.y)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect whole{x0, y0, x1 - x0, y1 - y0};
+    if (whole.w != src.w || whole.h != src.h) {
+      t = impl_->ScaledCopyOf(texture, t, src, whole.w, whole.h);
+      if (!t) return;
+      src = {0, 0, whole.w, whole.h};
+    }
+    SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(t, ToByte(tint.a));
+    if (SDL_RenderCopy(impl_->renderer.get(), t, &src, &whole) != 0) LogSdlError("SDL_RenderCopy");
+    return;
+  }
   if (SDL_RenderCopyF(impl_->renderer.get(), t, &src, &dst) != 0) LogSdlError("SDL_RenderCopyF");
 }
 
 void SdlRenderer::FillRect(Rect destination, Color color) {
   if (impl_->clipEmpty || destination.width <= 0 || destination.height <= 0 || color.a <= 0) return;
-  SDL_SetRenderDrawColor(impl_->renderer.get(), ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                         ToByte(color.a));
+  SDL_Renderer* r = impl_->renderer.get();
+  Uint8 alpha = ToByte(color.a);
+  // Blending an opaque colour gives the colour itself; without blending it costs a memory fill.
+  if (alpha == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
   SDL_FRect dst = impl_->ToSdl(destination);
-  if (SDL_RenderFillRectF(impl_->renderer.get(), &dst) != 0) LogSdlError("SDL_RenderFillRectF");
+  if (SDL_RenderFillRectF(r, &dst) != 0) LogSdlError("SDL_RenderFillRectF");
+  if (alpha == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices, Color tint) {
@@ -286,16 +441,16 @@ void SdlRenderer::PopClip() {
 
 Rect SdlRenderer::currentClip() const {
   if (!impl_->clips.empty()) return impl_->clips.back();
-  Size s = outputSize();
-  return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+  return impl_->partial ? impl_->area : impl_->FullOutput();
 }
 
 void SdlRenderer::EndFrame() {
   if (!impl_->clips.empty()) {
     Log::Error("a frame ended with " + std::to_string(impl_->clips.size()) + " clip(s) still pushed");
     impl_->clips.clear();
-    impl_->ApplyClip();
   }
+  impl_->partial = false;
+  impl_->ApplyClip();
 }
 
 void SdlRenderer::Present() {

@@ -6,6 +6,10 @@
 //   - in memory: SDL's software renderer drawing into a surface. It needs no display and no
 //     video subsystem, so tests and headless runs use it.
 //
+// Both keep their picture between frames (the surface, the off-screen target), so partial frames
+// redraw into it. Opaque fills are drawn without blending, which the software renderer does at
+// the speed of a memory fill.
+//
 // Textures are uploaded on first use and cached per Texture; a cached copy is refreshed when the
 // texture's version changes and dropped at the next frame once the Texture is gone.
 #include <cstddef>
@@ -31,6 +35,7 @@ class SdlRenderer : public Renderer {
 
   Size outputSize() const override;
   void BeginFrame(Color clear) override;
+  bool BeginPartialFrame(Color clear, Rect area) override;
   void DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) override;
   void FillRect(Rect destination, Color color) override;
   void DrawTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices, Color tint) override;

@@ -74,9 +74,9 @@ float Measure(TTF_Font* font, const std::string& text) {
 }
 
 // The lines of a request at one font size.
-class Layout {
+class LineSetter {
  public:
-  Layout(FontCache& fonts, const TextRequest& request, float size) : request_(request) {
+  LineSetter(FontCache& fonts, const TextRequest& request, float size) : request_(request) {
     float scale = request.fontSize > 0 ? size / request.fontSize : 1;
     int baseStyle = (request.bold ? kFontBold : 0) | (request.italic ? kFontItalic : 0);
     base_ = Open(fonts, size, baseStyle);
@@ -362,6 +362,12 @@ TextRenderer::~TextRenderer() = default;
 
 TextPicture TextRenderer::Draw(const TextRequest& request) {
   ++draws_;
+  return Make(request, true);
+}
+
+TextLayout TextRenderer::Layout(const TextRequest& request) { return Make(request, false); }
+
+TextPicture TextRenderer::Make(const TextRequest& request, bool raster) {
   TextPicture picture;
   bool hasText = std::any_of(request.spans.begin(), request.spans.end(),
                              [](const TextSpan& s) { return !s.text.empty(); });
@@ -373,7 +379,7 @@ TextPicture TextRenderer::Draw(const TextRequest& request) {
     int lo = std::max(1, static_cast<int>(std::ceil(request.minSize)));
     int hi = std::max(lo, static_cast<int>(std::floor(request.maxSize)));
     auto fits = [&](int s) {
-      Layout l(fonts_, request, static_cast<float>(s));
+      LineSetter l(fonts_, request, static_cast<float>(s));
       if (!l.ok()) return false;
       l.Run();
       return l.Fits();
@@ -394,7 +400,7 @@ TextPicture TextRenderer::Draw(const TextRequest& request) {
     size = static_cast<float>(best);
   }
 
-  Layout layout(fonts_, request, size);
+  LineSetter layout(fonts_, request, size);
   if (!layout.ok()) return picture;
   layout.Run();
   const auto& lines = layout.lines();
@@ -444,7 +450,7 @@ TextPicture TextRenderer::Draw(const TextRequest& request) {
           {left + first.x, lineTop, line.items[end - 1].x + line.items[end - 1].width - first.x, line.skip});
 
       bool blank = text.find_first_not_of(' ') == std::string::npos;
-      if (!blank) {
+      if (raster && !blank) {
         Color c = span.color ? *span.color : plain;
         SdlSurfacePtr s(TTF_RenderUTF8_Blended(font.font, text.c_str(), ToSdlColor(c)));
         if (!s) {
@@ -477,7 +483,7 @@ TextPicture TextRenderer::Draw(const TextRequest& request) {
 
 Vector2 TextRenderer::Measure(const TextRequest& request) {
   if (!request.font || request.fontSize <= 0) return {};
-  Layout layout(fonts_, request, request.fontSize);
+  LineSetter layout(fonts_, request, request.fontSize);
   if (!layout.ok()) return {};
   layout.Run();
   return {layout.Width(), layout.Height(layout.lines().size())};

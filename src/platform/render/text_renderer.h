@@ -12,62 +12,17 @@
 // The picture of a label is cached per owner and redrawn only when its request changes, so an
 // unchanged label costs a comparison and a quad.
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
-#include "platform/render/font_cache.h"
 #include "platform/engine/texture.h"
+#include "platform/render/font_cache.h"
+#include "platform/ui/text_layout.h"
 
 namespace Velorin {
-
-enum class HorizontalAlign { Left, Center, Right };
-enum class VerticalAlign { Top, Middle, Bottom };
-
-struct TextSpan {
-  std::string text;
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  std::optional<Color> color;  // none: the label's colour
-  float size = 0;              // pixels; 0: the label's size
-  bool operator==(const TextSpan&) const = default;
-};
-
-struct TextRequest {
-  std::shared_ptr<FontAsset> font;
-  std::vector<TextSpan> spans;
-  float fontSize = 14;  // pixels
-  bool bold = false;    // for the whole label
-  bool italic = false;
-  float lineSpacing = 1;
-  HorizontalAlign horizontal = HorizontalAlign::Left;
-  VerticalAlign vertical = VerticalAlign::Top;
-  bool wrap = true;       // false: lines run past the width
-  bool truncate = false;  // true: lines that do not fit the height are dropped
-  bool bestFit = false;
-  float minSize = 10, maxSize = 40;  // pixels, for best fit
-  float width = 0, height = 0;       // the label's rectangle, pixels
-  // The colour spans without their own colour take when the picture has to carry colours (some
-  // span has one). Otherwise the picture is white and the drawer tints it.
-  Color color = Color::White();
-  bool operator==(const TextRequest&) const = default;
-};
-
-struct TextPicture {
-  TexturePtr texture;     // null when nothing shows
-  Vector2 offset;         // the texture's top-left from the label's top-left
-  bool coloured = false;  // colours are in the texels: tint only with alpha
-  float fontSize = 0;     // the size used (after best fit)
-  int lineCount = 0;
-  float textWidth = 0, textHeight = 0;  // the laid-out block (before truncation for the height)
-  // Where each span went: one rectangle per line it covers, in pixels from the label's top-left
-  // corner with y growing downwards (so link hit tests can find it).
-  std::vector<std::vector<Rect>> spanRects;
-};
 
 class TextRenderer {
  public:
@@ -83,6 +38,8 @@ class TextRenderer {
   const TextPicture& Render(const Object* owner, const TextRequest& request);
   // Lays out and draws without caching.
   TextPicture Draw(const TextRequest& request);
+  // Lays out as Draw would, without drawing.
+  TextLayout Layout(const TextRequest& request);
   // The size of the laid-out text at the request's font size, without drawing it.
   Vector2 Measure(const TextRequest& request);
   // Drops the pictures of owners that are gone or idle, and idle fonts.
@@ -94,6 +51,8 @@ class TextRenderer {
   FontCache& fonts() { return fonts_; }
 
  private:
+  TextPicture Make(const TextRequest& request, bool raster);
+
   struct Cached {
     std::shared_ptr<Lifeline> life;
     TextRequest request;

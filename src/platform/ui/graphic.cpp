@@ -1,6 +1,7 @@
 #include "platform/ui/graphic.h"
 
 #include "platform/engine/rect_transform.h"
+#include "platform/ui/painter.h"
 
 namespace Velorin {
 
@@ -12,5 +13,7 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
   auto* rt = rectTransform();
   return rt && rt->ContainsScreenPoint(screenPoint);
 }
+
+void Graphic::Draw(Painter&) const {}
 
 }  // namespace Velorin

@@ -1,11 +1,13 @@
 #pragma once
-// The base of everything the UI draws. The renderer draws a graphic over its RectTransform's
-// rectangle in `color` × `tintColor`, with the alpha of the canvas groups above it; the event
-// system hits it when `raycastTarget` is on.
+// The base of everything the UI draws. Each graphic draws itself (Draw) over its RectTransform's
+// rectangle in `color` × `tintColor`, with the alpha of the canvas groups above it, which the
+// scene drawer hands over in the painter; the event system hits it when `raycastTarget` is on.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 
 namespace Velorin {
+
+class Painter;
 
 class Graphic : public Component {
  public:
@@ -22,6 +24,8 @@ class Graphic : public Component {
   Color drawColor() const;
   // Whether a screen point hits this graphic; the rectangle by default.
   virtual bool Raycast(Vector2 screenPoint) const;
+  // Draws the graphic in screen coordinates; a plain graphic draws nothing.
+  virtual void Draw(Painter& painter) const;
 };
 
 }  // namespace Velorin

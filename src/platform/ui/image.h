@@ -33,8 +33,16 @@ class Image : public Graphic, public LayoutSource {
   // preserveAspect the largest part of it with the sprite's proportions, centred.
   Rect drawRect() const;
 
+  // Simple: stretched over drawRect; Sliced: the border keeps its size on screen and the middle
+  // stretches; Filled: horizontal, vertical or radial. Untextured images fill with their colour.
+  void Draw(Painter& painter) const override;
+
   float MinSize(Axis axis) const override;
   float PreferredSize(Axis axis) const override;
+
+ private:
+  void DrawSliced(Painter& painter, Rect dest, Color tint) const;
+  void DrawFilled(Painter& painter, Rect dest, Color tint) const;
 };
 
 }  // namespace Velorin

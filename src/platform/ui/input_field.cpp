@@ -1,8 +1,11 @@
 #include "platform/ui/input_field.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/time.h"
 #include "platform/ui/event_system.h"
 
 namespace Velorin {
@@ -168,6 +171,40 @@ void InputField::OnKey(Key key) {
     default:  // the other keys do not edit text
       break;
   }
+}
+
+// A blinking bar after the character the caret follows, on the text's line.
+// FIXME: fields of several lines put the caret on the first line.
+void InputField::DrawOverChildren(Painter& painter) const {
+  if (!focused_) return;
+  const Text* label = textComponent.get();
+  if (!label || !label->isActiveAndEnabled() || !label->rectTransform()) return;
+  if (std::fmod(Time::unscaledTime(), 2 * kCaretBlink) >= kCaretBlink) return;
+  const RectTransform* rt = label->rectTransform();
+  Rect world = rt->worldRect();
+  float px = std::abs(rt->lossyScale().y);
+  if (px <= 0) return;
+
+  TextLayouter& layout = painter.text();
+  TextRequest r;
+  r.font = label->ResolvedFont(layout);
+  r.fontSize = static_cast<float>(label->ResolvedFontSize()) * px;
+  r.wrap = false;
+  r.spans.resize(1);
+  auto widthOf = [&](std::string_view text) {
+    r.spans[0].text = std::string(text);
+    return layout.Measure(r).x;
+  };
+  float before = widthOf(std::string_view(text_).substr(0, caret_));
+  float whole = widthOf(text_);
+  r.spans[0].text = "Ag";
+  float lineHeight = layout.Measure(r).y;
+  if (lineHeight <= 0) lineHeight = r.fontSize * 1.2f;
+
+  float x = world.x + (world.width - whole) * HorizontalAlignment(label->alignment) + before;
+  float top = world.yMax() - (world.height - lineHeight) * VerticalAlignmentFromTop(label->alignment);
+  painter.FillRect({std::round(x), top - lineHeight, std::max(1.0f, std::round(2 * px)), lineHeight},
+                   WithAlpha(label->drawColor(), painter.alpha()));
 }
 
 }  // namespace Velorin

@@ -6,9 +6,10 @@
 // the text that always sits on a character boundary.
 //
 // onValueChanged hears every change of the text, typed or set by SetText; onEndEdit hears the
-// text when the focus goes.
+// text when the focus goes. While focused, the field draws a blinking caret over its label.
 #include <string>
 
+#include "platform/ui/painter.h"
 #include "platform/ui/pointer_event.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -16,8 +17,14 @@
 
 namespace Velorin {
 
-class InputField : public Selectable, public PointerClickHandler, public TextInputHandler {
+class InputField : public Selectable,
+                   public PointerClickHandler,
+                   public TextInputHandler,
+                   public ChildOverlay {
  public:
+  // Seconds the caret shows, then hides.
+  static constexpr float kCaretBlink = 0.5f;
+
   enum class LineType { SingleLine, MultiLine };
 
   // The label that shows the text, and the graphic shown while the text is empty.
@@ -56,6 +63,8 @@ class InputField : public Selectable, public PointerClickHandler, public TextInp
   bool wantsTextInput() const override { return focused_; }
   void OnTextInput(const std::string& typed) override;
   void OnKey(Key key) override;
+  // The caret, over the label.
+  void DrawOverChildren(Painter& painter) const override;
 
  private:
   void Set(std::string text, bool notify);

@@ -13,6 +13,8 @@ class RawImage : public Graphic {
 
   // Resizes the rectangle to the texture's part in pixels.
   void SetNativeSize();
+
+  void Draw(Painter& painter) const override;
 };
 
 }  // namespace Velorin

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "platform/engine/rect_transform.h"
 
@@ -207,16 +208,71 @@ const RichTextMarkup& RichText::Parsed() const {
     parsed_ = ParseRichText(text);
     parsedFrom_ = text;
     parsedOnce_ = true;
+    laidOut_ = false;
   }
   return parsed_;
 }
 
-const std::vector<TextRun>& RichText::runs() const { return Parsed().runs; }
+const std::vector<TextRun>& RichText::runs() const {
+  Parsed();
+  LayOut();
+  return parsed_.runs;
+}
+
 const std::vector<TextLink>& RichText::links() const { return Parsed().links; }
 
-void RichText::SetRunRects(std::size_t run, std::vector<Rect> rects) {
-  Parsed();
-  if (run < parsed_.runs.size()) parsed_.runs[run].rects = std::move(rects);
+void RichText::FillSpans(std::vector<TextSpan>& spans, float scale) const {
+  const auto& runs = Parsed().runs;
+  spans.resize(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const TextStyle& st = runs[i].style;
+    TextSpan& span = spans[i];
+    span.text = runs[i].text;
+    span.bold = st.bold;
+    span.italic = st.italic;
+    span.underline = st.underline;
+    span.color = st.color;
+    span.size = st.size > 0 || st.sizeScale != 1 ? st.ResolvedSize(static_cast<float>(fontSize)) * scale : 0;
+  }
+}
+
+void RichText::LayOut() const {
+  TextLayouter* layouter = TextLayouter::Current();
+  const RectTransform* rt = rectTransform();
+  if (!layouter || !rt) return;
+  Vector2 scale = rt->lossyScale();
+  float px = std::abs(scale.y);
+  if (px <= 0 || scale.x == 0) return;
+  TextRequest request;
+  BuildRequest(request, *layouter, px, rt->worldRect().size());
+  if (laidOut_ && request == laidOutRequest_ && rt->rect() == laidOutLocal_ && scale == laidOutScale_) return;
+  Keep(request, layouter->Layout(request));
+}
+
+void RichText::Drawn(const TextRequest& request, const TextLayout& layout) const { Keep(request, layout); }
+
+void RichText::Keep(const TextRequest& request, const TextLayout& layout) const {
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  Rect local = rt->rect();
+  Vector2 scale = rt->lossyScale();
+  if (laidOut_ && request == laidOutRequest_ && local == laidOutLocal_ && scale == laidOutScale_) return;
+  auto& runs = parsed_.runs;
+  bool placed = layout.spanRects.size() == runs.size();  // not when the font did not open
+  // From pixels below the label's top-left corner back into its local coordinates, where the
+  // link hit test looks.
+  float sx = std::abs(scale.x), sy = std::abs(scale.y);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    runs[i].rects.clear();
+    if (!placed) continue;
+    for (const Rect& p : layout.spanRects[i])
+      runs[i].rects.push_back(
+          {local.x + p.x / sx, local.yMax() - p.yMax() / sy, p.width / sx, p.height / sy});
+  }
+  laidOut_ = true;
+  laidOutRequest_ = request;
+  laidOutLocal_ = local;
+  laidOutScale_ = scale;
 }
 
 int RichText::FindIntersectingLink(Vector2 screenPoint) const {

@@ -10,8 +10,10 @@
 // "a < b" and "<3" survive. A closing tag with nothing open is dropped; tags left open run to
 // the end.
 //
-// The renderer lays the runs out and writes where each run went (SetRunRects); FindLink then
-// tells which link lies under a screen point.
+// The label lays its runs out itself, through the text layout facility, whenever they are asked
+// for after a change (and again with every drawn picture), so where each run went is known after
+// layout whether or not a frame was drawn; FindLink then tells which link lies under a screen
+// point.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +39,8 @@ struct TextStyle {
 struct TextRun {
   std::string text;
   TextStyle style;
-  // Filled by the renderer's layout: one rectangle per line the run covers, in the label's local
-  // coordinates (origin at the pivot). Empty until laid out.
+  // Where the label's layout put the run: one rectangle per line it covers, in the label's local
+  // coordinates (origin at the pivot). Empty while there is no text layout facility.
   std::vector<Rect> rects;
 };
 
@@ -60,23 +62,34 @@ std::optional<Color> ParseMarkupColor(std::string_view value);
 
 class RichText : public Text {
  public:
-  // Parsed again whenever `text` has changed since the last call.
+  // Parsed again whenever `text` has changed since the last call, and laid out again whenever
+  // the text, its settings or its rectangle have changed.
   const std::vector<TextRun>& runs() const;
   const std::vector<TextLink>& links() const;
 
-  // Where the run with this index was laid out; ignored for an index out of range.
-  void SetRunRects(std::size_t run, std::vector<Rect> rects);
   // The index of the link under a screen point, or -1.
   int FindIntersectingLink(Vector2 screenPoint) const;
   // The link under a screen point, or none.
   const TextLink* FindLink(Vector2 screenPoint) const;
 
+ protected:
+  void FillSpans(std::vector<TextSpan>& spans, float scale) const override;
+  void Drawn(const TextRequest& request, const TextLayout& layout) const override;
+
  private:
   const RichTextMarkup& Parsed() const;
+  void LayOut() const;
+  // Keeps where the runs went, unless the same request at the same place was kept last.
+  void Keep(const TextRequest& request, const TextLayout& layout) const;
 
   mutable RichTextMarkup parsed_;
   mutable std::string parsedFrom_;
   mutable bool parsedOnce_ = false;
+  // What the run rectangles were laid out from.
+  mutable bool laidOut_ = false;
+  mutable TextRequest laidOutRequest_;
+  mutable Rect laidOutLocal_;
+  mutable Vector2 laidOutScale_;
 };
 
 }  // namespace Velorin

@@ -1,19 +1,15 @@
 #include "platform/ui/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/rect_transform.h"
+#include "platform/ui/painter.h"
 #include "platform/ui/rich_text.h"
 
 namespace Velorin {
 namespace {
-
-// Not reset with the world: the frontend installs it once, for the life of the process.
-Text::Measurer& CurrentMeasurer() {
-  static Text::Measurer measurer;
-  return measurer;
-}
 
 std::size_t CodePoints(std::string_view s) {
   std::size_t n = 0;
@@ -30,8 +26,6 @@ float HorizontalAlignment(TextAnchor anchor) {
 float VerticalAlignmentFromTop(TextAnchor anchor) {
   return static_cast<float>(static_cast<int>(anchor) / 3) * 0.5f;
 }
-
-void Text::SetMeasurer(Measurer measurer) { CurrentMeasurer() = std::move(measurer); }
 
 Vector2 Text::EstimateSize(const Text& label, std::string_view plain, int size, float wrapWidth) {
   // An average glyph is about half as wide as the font is tall; lines are 1.2 sizes apart.
@@ -87,16 +81,31 @@ Vector2 Text::EstimateSize(const Text& label, std::string_view plain, int size, 
 std::string Text::plainText() const { return supportRichText ? ParseRichText(text).plainText : text; }
 
 Vector2 Text::Measure(int size, float wrapWidth) const {
+  TextLayouter* layouter = TextLayouter::Current();
   for (const auto& c : cache_)
-    if (c.size == size && c.wrap == wrapWidth && c.font == font.get() && c.style == fontStyle &&
-        c.lineSpacing == lineSpacing && c.rich == supportRichText && c.text == text)
+    if (c.size == size && c.wrap == wrapWidth && c.font == font.get() && c.layouter == layouter &&
+        c.style == fontStyle && c.lineSpacing == lineSpacing && c.rich == supportRichText && c.text == text &&
+        c.fontName == fontName)
       return c.result;
   std::string plain = plainText();
-  const auto& measurer = CurrentMeasurer();
-  Vector2 result =
-      measurer ? measurer(*this, plain, size, wrapWidth) : EstimateSize(*this, plain, size, wrapWidth);
-  cache_[nextCache_] =
-      MeasureCache{text, font.get(), size, wrapWidth, fontStyle, lineSpacing, supportRichText, result};
+  Vector2 result;
+  if (layouter) {
+    TextRequest request;
+    request.font = ResolvedFont(*layouter);
+    request.spans.resize(1);
+    request.spans[0].text = std::move(plain);
+    request.fontSize = static_cast<float>(size);
+    request.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldItalic;
+    request.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldItalic;
+    request.lineSpacing = lineSpacing;
+    request.wrap = wrapWidth > 0;
+    request.width = wrapWidth;
+    result = layouter->Measure(request);
+  } else {
+    result = EstimateSize(*this, plain, size, wrapWidth);
+  }
+  cache_[nextCache_] = MeasureCache{text,      font.get(), fontName,    layouter,        size,
+                                    wrapWidth, fontStyle,  lineSpacing, supportRichText, result};
   nextCache_ = 1 - nextCache_;
   return result;
 }
@@ -127,6 +136,88 @@ float Text::PreferredSize(Axis axis) const {
   float wrap = 0;
   if (horizontalOverflow == HorizontalWrapMode::Wrap && rectTransform()) wrap = rectTransform()->rect().width;
   return Measure(fontSize, wrap).y;
+}
+
+std::shared_ptr<FontAsset> Text::ResolvedFont(TextLayouter& layouter) const {
+  return font ? font : layouter.FontNamed(fontName);
+}
+
+void Text::FillSpans(std::vector<TextSpan>& spans, float scale) const {
+  if (supportRichText && text.find('<') != std::string::npos) {
+    RichTextMarkup markup = ParseRichText(text);
+    spans.resize(markup.runs.size());
+    for (std::size_t i = 0; i < markup.runs.size(); ++i) {
+      const TextStyle& st = markup.runs[i].style;
+      spans[i] = {
+          std::move(markup.runs[i].text),
+          st.bold,
+          st.italic,
+          st.underline,
+          st.color,
+          st.size > 0 || st.sizeScale != 1 ? st.ResolvedSize(static_cast<float>(fontSize)) * scale : 0};
+    }
+    return;
+  }
+  // Assigned in place, so an unchanged label reuses the strings it had.
+  spans.resize(1);
+  spans[0].text = text;
+  spans[0].bold = spans[0].italic = spans[0].underline = false;
+  spans[0].color.reset();
+  spans[0].size = 0;
+}
+
+void Text::BuildRequest(TextRequest& r, TextLayouter& layouter, float scale, Vector2 size) const {
+  r.font = ResolvedFont(layouter);
+  FillSpans(r.spans, scale);
+  r.fontSize = static_cast<float>(fontSize) * scale;
+  r.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldItalic;
+  r.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldItalic;
+  r.lineSpacing = lineSpacing;
+  float h = HorizontalAlignment(alignment), v = VerticalAlignmentFromTop(alignment);
+  r.horizontal = h < 0.25f   ? HorizontalAlign::Left
+                 : h < 0.75f ? HorizontalAlign::Center
+                             : HorizontalAlign::Right;
+  r.vertical = v < 0.25f ? VerticalAlign::Top : v < 0.75f ? VerticalAlign::Middle : VerticalAlign::Bottom;
+  r.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  r.truncate = verticalOverflow == VerticalWrapMode::Truncate;
+  r.bestFit = resizeTextForBestFit;
+  r.minSize = static_cast<float>(resizeTextMinSize) * scale;
+  r.maxSize = static_cast<float>(resizeTextMaxSize) * scale;
+  r.width = size.x;
+  r.height = size.y;
+  // The colour is part of the picture only when spans carry colours of their own; otherwise the
+  // picture is white and tinted, so a colour tween does not redraw the label.
+  bool coloured =
+      std::any_of(r.spans.begin(), r.spans.end(), [](const TextSpan& s) { return s.color.has_value(); });
+  Color c = drawColor();
+  r.color = coloured ? Color{c.r, c.g, c.b, 1} : Color::White();
+}
+
+void Text::Draw(Painter& painter) const {
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  Color color = drawColor();
+  float alpha = painter.alpha();
+  if (color.a * alpha <= 0) return;
+  Rect world = rt->worldRect();
+  Vector2 scale = rt->lossyScale();
+  float px = std::abs(scale.y);
+  if (px <= 0 || scale.x == 0) return;
+
+  // Reused, so an unchanged label allocates nothing; everything draws on the main thread.
+  static TextRequest request;
+  BuildRequest(request, painter.text(), px, world.size());
+  const TextPicture& picture = painter.RenderText(this, request);
+  Drawn(request, picture);
+  if (!picture.texture) return;
+
+  float w = static_cast<float>(picture.texture->width());
+  float th = static_cast<float>(picture.texture->height());
+  // Whole pixels keep the glyphs sharp.
+  float left = std::round(world.x + picture.offset.x);
+  float top = std::round(world.yMax() - picture.offset.y);
+  Color tint = picture.coloured ? Color{1, 1, 1, color.a * alpha} : WithAlpha(color, alpha);
+  painter.DrawTexture(picture.texture, {}, {left, top - th, w, th}, tint);
 }
 
 }  // namespace Velorin

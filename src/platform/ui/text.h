@@ -1,15 +1,15 @@
 #pragma once
-// A text label. The renderer lays the text out in the label's rectangle with these settings;
-// layout groups get the label's preferred size through the measuring function, which the
-// renderer replaces with one that uses the real fonts (the default estimates from the font
-// size, so that layout works headless and in tests).
-#include <functional>
+// A text label. It draws itself through the painter's text pictures, laid out in its rectangle
+// at its size on screen with these settings; layout groups get its preferred size from the text
+// layout facility (TextLayouter) when one is installed, and otherwise from an estimate by the
+// font size, so that layout works headless and in tests.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_utility.h"
+#include "platform/ui/text_layout.h"
 
 namespace Velorin {
 
@@ -58,12 +58,8 @@ class Text : public Graphic, public LayoutSource {
   // Markup (<b>, <i>, <color=...>, <size=...>) is drawn as styles rather than shown.
   bool supportRichText = true;
 
-  // Size of `plainText` laid out by `label`'s font settings at `fontSize`, wrapped at
-  // `wrapWidth` (0 or less: no wrapping).
-  using Measurer =
-      std::function<Vector2(const Text& label, std::string_view plainText, int fontSize, float wrapWidth)>;
-  // Installs the measuring function; an empty one restores the estimate.
-  static void SetMeasurer(Measurer measurer);
+  // Size of `plainText` by `label`'s font settings at `fontSize`, wrapped at `wrapWidth` (0 or
+  // less: no wrapping), guessed from the font size alone.
   static Vector2 EstimateSize(const Text& label, std::string_view plainText, int fontSize, float wrapWidth);
 
   // What is shown: the text without its markup when rich text is on.
@@ -76,10 +72,26 @@ class Text : public Graphic, public LayoutSource {
 
   float PreferredSize(Axis axis) const override;
 
+  void Draw(Painter& painter) const override;
+  // The font the label is drawn with: its own, else the one its name finds through `layouter`
+  // (the empty name finds the default font).
+  std::shared_ptr<FontAsset> ResolvedFont(TextLayouter& layouter) const;
+  // The request that lays the label out as it is drawn: at `scale` screen pixels per unit, in a
+  // rectangle of `size` screen pixels.
+  void BuildRequest(TextRequest& request, TextLayouter& layouter, float scale, Vector2 size) const;
+
+ protected:
+  // The styled spans of the text at `scale`: the markup's runs when rich text is on, else one.
+  virtual void FillSpans(std::vector<TextSpan>& spans, float scale) const;
+  // Hears the layout of every drawn picture (rich text keeps where its runs went).
+  virtual void Drawn(const TextRequest&, const TextLayout&) const {}
+
  private:
   struct MeasureCache {
     std::string text;
     const void* font = nullptr;
+    std::string fontName;
+    const void* layouter = nullptr;
     int size = -1;
     float wrap = 0;
     FontStyle style = FontStyle::Normal;

@@ -74,5 +74,70 @@ TEST(FrameRecorderTest, OnlyAChangedFrameIsDrawnAndShown) {
   }
 }
 
+// Keeps its picture: records the areas of partial frames and what was drawn into them.
+struct RetainingRenderer : CountingRenderer {
+  bool keepsPicture = true;
+  std::vector<Rect> areas;
+  std::vector<Rect> drawn;
+  bool BeginPartialFrame(Color, Rect area) override {
+    if (!keepsPicture) return false;
+    areas.push_back(area);
+    return true;
+  }
+  void BeginFrame(Color c) override {
+    CountingRenderer::BeginFrame(c);
+    areas.push_back({0, 0, 100, 100});
+  }
+  void FillRect(Rect r, Color c) override {
+    CountingRenderer::FillRect(r, c);
+    drawn.push_back(r);
+  }
+};
+
+TEST(FrameRecorderTest, AChangedDrawRedrawsOnlyItsOldAndNewAreasAndWhatTouchesThem) {
+  RetainingRenderer target;
+  FrameRecorder recorder(target);
+  Rect moving{10, 10, 10, 10};
+  bool clipped = false;
+  auto frame = [&] {
+    target.areas.clear();
+    target.drawn.clear();
+    recorder.BeginFrame(Color::Black());
+    recorder.FillRect({0, 0, 100, 100}, Color::White());  // under everything
+    recorder.FillRect({70, 70, 20, 20}, Color::Red());    // far from the change
+    if (clipped) recorder.PushClip({0, 0, 15, 100});
+    recorder.FillRect(moving, Color::Red());
+    if (clipped) recorder.PopClip();
+    recorder.EndFrame();
+  };
+  frame();
+  ASSERT_EQ(target.areas.size(), 1u);  // the first frame is whole
+  moving.x = 30.5f;
+  frame();
+  ASSERT_EQ(target.areas.size(), 2u) << "the old and the new place, apart";
+  for (const Rect& a : target.areas) EXPECT_LE(a.width * a.height, 14 * 14) << a.x;
+  EXPECT_EQ(target.drawn.size(), 3u)
+      << "the background in each area, the box in its new one; not the far box";
+
+  clipped = true;  // a new clip alone changes the draw
+  moving.x = 10;
+  frame();
+  EXPECT_FALSE(target.areas.empty());
+  EXPECT_EQ(target.frames, 1);
+
+  target.keepsPicture = false;  // the picture was lost: the whole frame is drawn
+  moving.x = 12;
+  frame();
+  EXPECT_EQ(target.frames, 2);
+  EXPECT_EQ(recorder.redrawnAreas().size(), 1u);
+  EXPECT_EQ(recorder.redrawnAreas()[0], (Rect{0, 0, 100, 100}));
+
+  target.keepsPicture = true;  // most of the screen changed: drawn whole at once
+  clipped = false;
+  moving = {0, 0, 100, 90};
+  frame();
+  EXPECT_EQ(target.frames, 3);
+}
+
 }  // namespace
 }  // namespace Velorin

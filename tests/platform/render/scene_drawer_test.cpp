@@ -4,7 +4,9 @@
 #include "platform/render/render_fixture.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/painter.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rich_text.h"
@@ -243,16 +245,47 @@ TEST_F(SceneDrawerTest, UnchangedLabelsAreNotDrawnAgain) {
   EXPECT_EQ(frontend.text().drawCount(), draws + 1);
 }
 
-TEST_F(SceneDrawerTest, RichTextLinksAreFoundWhereTheyWereDrawn) {
+TEST_F(SceneDrawerTest, RichTextLinksAreFoundWhereTheyAreDrawnBeforeAnyFrame) {
   auto* label = Box("About", canvas, {0, 100, 200, 50})->AddComponent<RichText>();
   label->text = "<link=\"terms\">Terms</link> and <b>more</b>";
   label->fontSize = 20;
-  Draw();
+  // No frame has been drawn yet: the label lays itself out when asked.
+  frontend.CheckScreen();
   const TextLink* link = label->FindLink({10, 140});
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->id, "terms");
   EXPECT_EQ(label->FindLink({190, 140}), nullptr);
   EXPECT_EQ(label->FindLink({10, 105}), nullptr);  // below the first line
+  std::vector<Rect> laidOut = label->runs()[0].rects;
+
+  Draw();
+  ASSERT_EQ(label->runs()[0].rects.size(), 1u);
+  EXPECT_EQ(label->runs()[0].rects, laidOut) << "drawing puts the link where layout did";
+  Rect link0 = label->runs()[0].rects[0];
+  EXPECT_GT(Inked({link0.x, 100 + link0.y, link0.width, link0.height}, true), 20) << "ink under the link";
+}
+
+// A graphic the drawer has never heard of: a cross of two bars.
+class Cross : public Graphic {
+ public:
+  void Draw(Painter& painter) const override {
+    Rect r = rectTransform()->worldRect();
+    Color c = WithAlpha(drawColor(), painter.alpha());
+    painter.FillRect({r.x, r.y + r.height / 2 - 2, r.width, 4}, c);
+    painter.FillRect({r.x + r.width / 2 - 2, r.y, 4, r.height}, c);
+  }
+};
+
+TEST_F(SceneDrawerTest, ANewWidgetDrawsItselfUnderGroupsAndMasks) {
+  auto* panel = Box("Panel", canvas, {0, 0, 100, 100});
+  panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  panel->AddComponent<RectMask2D>();
+  Box("Cross", panel, {50, 50, 100, 100})->AddComponent<Cross>()->color = Color::Red();
+  Draw();
+  EXPECT_THAT(At(60, 100 - 1), NearRgb(Rgba8{128, 0, 0}));  // half red over black, inside the mask
+  EXPECT_THAT(At(99, 62), NearRgb(Rgba8{128, 0, 0}));
+  EXPECT_THAT(At(120, 100), NearRgb(kClear)) << "clipped by the mask";
+  EXPECT_THAT(At(60, 60), NearRgb(kClear));
 }
 
 }  // namespace

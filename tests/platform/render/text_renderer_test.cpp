@@ -143,16 +143,30 @@ TEST_F(TextRendererTest, DisplayFormArabicIsDrawnAsStored) {
   EXPECT_GT(p.texture->width(), 20);
 }
 
-TEST_F(TextRendererTest, MissingOrBrokenFontsDrawNothing) {
+TEST_F(TextRendererTest, MissingOrBrokenFontsDrawNothingAndSaySoOncePerFont) {
   TextRequest r = Request("Hello");
   r.font = nullptr;
   EXPECT_FALSE(text.Draw(r).texture);
-  LogCapture log;
-  r.font = std::make_shared<FontAsset>();
-  r.font->name = "broken";
-  r.font->bytes = {1, 2, 3, 4};
-  EXPECT_FALSE(text.Draw(r).texture);
-  EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "cannot open font broken"));
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {{"empty", {}}, {"broken", {1, 2, 3, 4}}};
+  for (const auto& c : cases) {
+    LogCapture log;
+    r.font = std::make_shared<FontAsset>();
+    r.font->name = c.name;
+    r.font->bytes = c.bytes;
+    for (float size : {16.0f, 24.0f, 16.0f}) {
+      r.fontSize = size;
+      EXPECT_FALSE(text.Draw(r).texture) << c.name;
+    }
+    ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+    EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, std::string("Could not open font: ") + c.name + ": "))
+        << log.Lines()[0].message;
+    EXPECT_GT(log.Lines()[0].message.size(), std::string("Could not open font: : ").size() + 6)
+        << "SDL_ttf's reason follows";
+  }
 }
 
 }  // namespace

@@ -104,26 +104,66 @@ TEST(RichTextLinks, IdsAndTextsOfLinks) {
   EXPECT_EQ(m.links[1].text, "empty");
 }
 
-class RichTextLabelTest : public Testing::UiTest {};
+// Sets every span on one line at 10 pixels a byte and 20 pixels high, from the label's top-left.
+struct FixedWidthLayouter : TextLayouter {
+  int layouts = 0;
+  std::shared_ptr<FontAsset> FontNamed(const std::string&) override { return nullptr; }
+  Vector2 Measure(const TextRequest&) override { return {}; }
+  TextLayout Layout(const TextRequest& request) override {
+    ++layouts;
+    TextLayout layout;
+    float x = 0;
+    for (const auto& span : request.spans) {
+      float w = 10.0f * static_cast<float>(span.text.size());
+      layout.spanRects.push_back({{x, 0, w, 20}});
+      x += w;
+    }
+    return layout;
+  }
+};
 
-TEST_F(RichTextLabelTest, FindLinkUsesTheLaidOutRectangles) {
+class RichTextLabelTest : public Testing::UiTest {
+ protected:
+  RichTextLabelTest() { TextLayouter::SetCurrent(&layouter); }
+  ~RichTextLabelTest() override { TextLayouter::SetCurrent(nullptr); }
+  FixedWidthLayouter layouter;
+};
+
+TEST_F(RichTextLabelTest, FindLinkUsesTheLabelsOwnLayoutWithoutAFrameDrawn) {
   auto* go = Box("Body", canvas, {100, 100, 400, 100});
   go->rectTransform()->pivot = {0.5f, 0.5f};  // local origin at the centre: (300, 150)
   go->rectTransform()->anchoredPosition = {300, 150};
   auto* label = go->AddComponent<RichText>();
   label->text = "Visit <link=\"https://x.example\">us</link> today";
   ASSERT_EQ(label->runs().size(), 3u);
-  EXPECT_EQ(label->FindLink({300, 150}), nullptr);  // not laid out yet
+  // "us" follows six bytes: 60 to 80 pixels right of the left edge (-200), in the top 20 pixels.
+  ASSERT_EQ(label->runs()[1].rects.size(), 1u);
+  EXPECT_EQ(label->runs()[1].rects[0], (Rect{-140, 30, 20, 20}));
+  EXPECT_EQ(label->FindIntersectingLink({170, 190}), 0);
+  ASSERT_NE(label->FindLink({170, 190}), nullptr);
+  EXPECT_EQ(label->FindLink({170, 190})->id, "https://x.example");
+  EXPECT_EQ(label->FindLink({185, 190}), nullptr);
+  EXPECT_EQ(label->FindLink({170, 175}), nullptr);
+  int layouts = layouter.layouts;
+  label->FindLink({170, 190});
+  EXPECT_EQ(layouter.layouts, layouts) << "an unchanged label is not laid out again";
 
-  label->SetRunRects(1, {{-20, -10, 40, 20}});
-  EXPECT_EQ(label->FindIntersectingLink({300, 150}), 0);
-  ASSERT_NE(label->FindLink({310, 155}), nullptr);
-  EXPECT_EQ(label->FindLink({310, 155})->id, "https://x.example");
-  EXPECT_EQ(label->FindLink({330, 150}), nullptr);
+  go->rectTransform()->anchoredPosition = {400, 150};  // moved: the local rectangles hold
+  EXPECT_NE(label->FindLink({270, 190}), nullptr);
+  go->rectTransform()->sizeDelta = {200, 100};  // a new left edge: laid out again
+  EXPECT_NE(label->FindLink({370, 190}), nullptr);
 
   label->text = "No links";  // a new text drops the old layout
-  EXPECT_EQ(label->FindLink({300, 150}), nullptr);
+  EXPECT_EQ(label->FindLink({370, 190}), nullptr);
   EXPECT_TRUE(label->links().empty());
+}
+
+TEST_F(RichTextLabelTest, WithoutTextLayoutNoLinkIsFound) {
+  TextLayouter::SetCurrent(nullptr);
+  auto* label = Box("Body", canvas, {0, 0, 400, 100})->AddComponent<RichText>();
+  label->text = "<link=\"a\">all link</link>";
+  EXPECT_TRUE(label->runs()[0].rects.empty());
+  EXPECT_EQ(label->FindLink({10, 90}), nullptr);
 }
 
 TEST_F(RichTextLabelTest, PlainTextOfALabelDropsMarkupOnlyWithRichText) {
