@@ -197,18 +197,14 @@ bool AutomationRunner::TapLink(const std::string& path, const std::string& id) {
   auto link = std::find_if(links.begin(), links.end(), [&](const TextLink& l) { return l.id == id; });
   if (link == links.end()) return Fail(path + " has no link " + Quoted(id));
   int index = static_cast<int>(link - links.begin());
-  auto firstRect = [&]() -> std::optional<Rect> {
-    for (const TextRun& run : label->runs())
-      if (run.style.link == index && !run.rects.empty()) return run.rects.front();
-    return std::nullopt;
-  };
-  std::optional<Rect> rect = firstRect();
-  if (!rect) {
-    // Laid out on the frame that draws it.
-    if (!StepFrame()) return false;
-    rect = firstRect();
-    if (!rect) return Fail("the link " + Quoted(id) + " of " + path + " is not laid out");
-  }
+  // The label lays its links out when asked, drawn or not.
+  std::optional<Rect> rect;
+  for (const TextRun& run : label->runs())
+    if (run.style.link == index && !run.rects.empty()) {
+      rect = run.rects.front();
+      break;
+    }
+  if (!rect) return Fail("the link " + Quoted(id) + " of " + path + " is not laid out");
   frontend_.CheckScreen();
   Vector2 point = object->rectTransform()->LocalToWorld().Apply(rect->center());
   return TapAt(object, point, "the link " + Quoted(id) + " of " + path, true);

@@ -372,8 +372,7 @@ TEST_F(ScriptedSceneTest, TapTextTapsTheButtonBehindTheCaption) {
 }
 
 TEST_F(ScriptedSceneTest, TapLinkTapsTheLinkItNames) {
-  // Before the first frame nothing is laid out: the runner draws one first.
-  ASSERT_TRUE(terms->runs()[1].rects.empty());
+  // No frame has been drawn yet: the label lays its links out when asked.
   ASSERT_TRUE(Run("tap-link Canvas/Terms \"help\"\ntap-link Canvas/Terms \"terms\"")) << error;
   EXPECT_THAT(clicker->clicked, testing::ElementsAre("help", "terms"));
 }
