@@ -80,12 +80,16 @@ const ABDOMEN_AREAS = { [U('0001155')]: [0.72, 0.6, 1, 1] };
 // The drawings' lymph nodes include a wedge in mid-abdomen: the pin goes to the node by the
 // patient's left arm.
 const UPPER_NODES = { [U('0000029')]: [0.6, 0.3, 1, 0.42] };
+const UPPER_NODES_TRUNK = { [U('0000029')]: [0.7, 0.3, 1, 0.6] };
 // The aorta below the renal arteries, where an abdominal aneurysm sits.
 const INFRARENAL_AORTA = { [U('0000947')]: [0, 0.4, 1, 1] };
 
 const PICTURES = [
   { file: 'anat_head_neck_male.png', drawing: 'male', region: 'head and neck', crop: [43, 0, 63, 36], layers: HEAD_NECK_MALE, pinAreas: { [U('0003126')]: TRACHEA_RINGS } },
   { file: 'anat_head_neck_female.png', drawing: 'female', region: 'head and neck', crop: [42.5, 0, 62.5, 36], layers: HEAD_NECK_FEMALE, pinAreas: { [U('0003126')]: TRACHEA_RINGS } },
+  // Closer views: the mouth (tongue and tonsil, on the oral cavity drawn as backdrop) and the neck.
+  { file: 'anat_mouth_male.png', drawing: 'male', region: 'head and neck', crop: [46, 12, 60, 24], layers: [U('0001728'), U('0000167'), U('0001723'), U('0002372'), U('0001831')], backdrop: [U('0000167')] },
+  { file: 'anat_neck_female.png', drawing: 'female', region: 'head and neck', crop: [44, 17, 61, 36], layers: [U('0001736'), U('0001043'), U('0000341'), U('0003126'), U('0002046')], pinAreas: { [U('0003126')]: [0, 0.78, 1, 1] } },
   { file: 'anat_thorax_male.png', drawing: 'male', region: 'thorax', crop: [36, 26, 70, 66], layers: THORAX, pinAreas: { [U('0003126')]: [0, 0.2, 1, 1] } },
   { file: 'anat_thorax_female.png', drawing: 'female', region: 'thorax', crop: [36, 24, 69, 63], layers: THORAX, pinAreas: { [U('0003126')]: [0, 0.2, 1, 1] } },
   { file: 'anat_heart_male.png', drawing: 'male', region: 'heart', crop: [46.5, 38.5, 59.5, 53.5], layers: HEART, backdrop: [U('0000948')], pinAreas: { [U('0006618')]: LEFT_HALF } },
@@ -101,6 +105,7 @@ const PICTURES = [
   { file: 'anat_pelvis_female_close.png', drawing: 'female', region: 'pelvis', crop: [42, 82, 62, 98], layers: PELVIS_FEMALE_CLOSE, backdrop: [U('0000995')] },
   // The body pictures start above the head, so that a pin on the brain stays on the picture.
   { file: 'anat_body_male.png', drawing: 'male', region: 'whole body', crop: [0, -8, 106, 195.4], layers: BODY(U('00024818')), pinAreas: UPPER_NODES },
+  { file: 'anat_body_male_trunk.png', drawing: 'male', region: 'whole body', crop: [25, 20, 81, 100], layers: BODY(U('00024818')), pinAreas: { ...UPPER_NODES_TRUNK, [U('0001134')]: [0, 0, 1, 0.85] } },
   { file: 'anat_body_female.png', drawing: 'female', region: 'whole body', crop: [0, -8, 105.4, 194.7], layers: BODY(U('0002481')), pinAreas: UPPER_NODES },
   {
     file: 'anat_brain_medial.png', drawing: 'brain', region: 'brain', crop: [0, 58, 72, 124],
@@ -111,6 +116,17 @@ const PICTURES = [
       U('0001897'), U('0001898'), U('0001876'), U('0001882'), U('0001905'), U('0002148'), U('0001896'),
       U('0002037'),
     ],
+  },
+  {
+    // The regions the medial view shows only as the ground of their parts.
+    file: 'anat_brain_medial_regions.png', drawing: 'brain', region: 'brain', crop: [0, 58, 72, 124],
+    layers: [U('0000956'), U('0002285'), U('0001894'), U('0001896'), U('0002037')],
+  },
+  {
+    // The two gyri, on the lobes drawn as backdrop.
+    file: 'anat_brain_gyri.png', drawing: 'brain', region: 'brain', crop: [76, 58, 143.5, 124],
+    backdrop: [U('0001870'), U('0001872'), U('0002021'), U('0001871')],
+    layers: [U('0001870'), U('0001872'), U('0002021'), U('0001871'), U('0002702'), U('0002771'), U('0002037')],
   },
   {
     file: 'anat_brain_lateral.png', drawing: 'brain', region: 'brain', crop: [76, 58, 143.5, 124],

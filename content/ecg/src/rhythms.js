@@ -58,6 +58,8 @@ const NORMALS = [
   { rate: 95, pins: [['pr_segment', 1], ['qrs_complex', 3]], pr: 0.16, p: { amp: 0.13, dur: 0.09 }, q: 0.1, r: 0.9, s: 0.35, t: 0.25, qrs: 0.08 },
   { rate: 68, pins: [['st_segment', 0], ['p_wave', 2], ['r_wave', 3]], pr: 0.19, p: { amp: 0.16, dur: 0.1 }, q: 0.14, r: 1.1, s: 0.5, t: 0.3, qrs: 0.095 },
   { rate: 75, pins: [['pr_interval', 0], ['s_wave', 1], ['t_wave', 2]], pr: 0.18, p: { amp: 0.17, dur: 0.11 }, q: 0.1, r: 1.4, s: 0.3, t: 0.42, qrs: 0.1, u: 0.07 },
+  { rate: 82, pins: [['j_point', 0], ['rr_interval', 1], ['p_wave', 3]], pr: 0.15, p: { amp: 0.14, dur: 0.1 }, q: 0.12, r: 1.25, s: 0.35, t: 0.33, qrs: 0.09 },
+  { rate: 70, pins: [['pr_segment', 0], ['t_wave', 1], ['qt_interval', 2]], pr: 0.18, p: { amp: 0.16, dur: 0.1 }, q: 0.1, r: 1.35, s: 0.3, t: 0.38, qrs: 0.095 },
 ];
 
 function normalStrip(spec, index) {
