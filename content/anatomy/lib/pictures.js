@@ -105,7 +105,8 @@ const PICTURES = [
   { file: 'anat_pelvis_female_close.png', drawing: 'female', region: 'pelvis', crop: [42, 82, 62, 98], layers: PELVIS_FEMALE_CLOSE, backdrop: [U('0000995')] },
   // The body pictures start above the head, so that a pin on the brain stays on the picture.
   { file: 'anat_body_male.png', drawing: 'male', region: 'whole body', crop: [0, -8, 106, 195.4], layers: BODY(U('00024818')), pinAreas: UPPER_NODES },
-  { file: 'anat_body_male_trunk.png', drawing: 'male', region: 'whole body', crop: [25, 20, 81, 100], layers: BODY(U('00024818')), pinAreas: { ...UPPER_NODES_TRUNK, [U('0001134')]: [0, 0, 1, 0.85] } },
+  // The trunk, closer; nerves have no texts yet and are left out.
+  { file: 'anat_body_male_trunk.png', drawing: 'male', region: 'whole body', crop: [25, 20, 81, 100], layers: BODY(U('00024818')).filter((id) => id !== U('0001021')), pinAreas: { ...UPPER_NODES_TRUNK, [U('0001134')]: [0, 0, 1, 0.85] } },
   { file: 'anat_body_female.png', drawing: 'female', region: 'whole body', crop: [0, -8, 105.4, 194.7], layers: BODY(U('0002481')), pinAreas: UPPER_NODES },
   {
     file: 'anat_brain_medial.png', drawing: 'brain', region: 'brain', crop: [0, 58, 72, 124],
