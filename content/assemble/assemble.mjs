@@ -6,11 +6,17 @@
 // the resource folder through the game's records.
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+const require = createRequire(import.meta.url);
+const { checkPinGeometry, checkPartOf, checkLabels, pngSize } = require('./check.js');
+const { PART_OF } = require('../anatomy/lib/structures.js');
+
 const contentDir = join(dirname(fileURLToPath(import.meta.url)), '..');
 const buildDir = join(contentDir, 'build');
+const picturesDir = join(contentDir, '..', '_App', 'Resources', 'jpg');
 const LANGS = ['en', 'es', 'fr', 'it', 'ar', 'zhHans', 'ru'];
 const SUFFIX = { en: '', es: '_SPANISH', fr: '_FRENCH', it: '_ITALIAN', ar: '_ARABIC', zhHans: '_CHINESE', ru: '_RUSSIAN' };
 const UI_TAGS = { en: 'en', es: 'es', fr: 'fr', it: 'it', ar: 'ar', zhHans: 'zh-Hans', ru: 'ru' };
@@ -155,10 +161,32 @@ function addUnique(category, q, key, seen) {
   });
   if (keys.some((k) => seen.has(k) && seen.get(k) !== key)) {
     warn(`${category.name}: "${q.answer}" shares an answer with another structure; left out`);
-    return;
+    return false;
   }
   for (const k of keys) seen.set(k, key);
   category.questions.push(q);
+  return true;
+}
+
+// The pins each picture carries within one category, for the pack's rules.
+const pinsOn = new Map();
+function notePin(category, file, id, pin) {
+  const key = `${category.name}\u0001${file}`;
+  if (!pinsOn.has(key)) pinsOn.set(key, { file: `${file} (${category.name})`, image: file, pins: [] });
+  pinsOn.get(key).pins.push({ id, x: pin.x, y: pin.y });
+}
+
+const sourceText = (v) => (typeof v === 'string' ? v : v.source);
+
+// Refuses a pack that breaks the rules of content/assemble/check.js.
+function checkPack(data) {
+  const pictures = [...pinsOn.values()].map((p) => ({ ...p, ...pngSize(readFileSync(join(picturesDir, p.image))) }));
+  const questions = data.categories.flatMap((c) => c.questions.map((q) => ({
+    where: `${c.name}: ${sourceText(q.answer)}`,
+    answer: Object.fromEntries(LANGS.map((l) => [l, sourceText(q['answer' + SUFFIX[l]])])),
+    classification: Object.fromEntries(LANGS.map((l) => [l, sourceText(q['classification' + SUFFIX[l]])])),
+  })));
+  return [...checkPinGeometry(pictures), ...checkPartOf(pictures, PART_OF), ...checkLabels(questions, LANGS)];
 }
 
 function main() {
@@ -190,12 +218,12 @@ function main() {
           const found = systems[systemOf.get(pin.id)] || systems[s.system];
           const system = complete(found, `system of ${pin.id}`) ? found : null;
           const q = imageQuestion(picture.file, pin, s.name, labelled(s.name, s.classification), system);
-          addUnique(category, q, pin.id, seen);
+          if (addUnique(category, q, pin.id, seen)) notePin(category, picture.file, pin.id, pin);
           addImage(picture.file, picture.source);
           if (companion && s.pathology && complete(s.pathology.name, `pathology of ${pin.id}`)) {
             const p = imageQuestion(picture.file, pin, s.pathology.name, labelled(s.pathology.name, s.pathology.classification), system);
             p.isPathology = true;
-            addUnique(companion, p, 'pathology:' + pin.id, seenPathology);
+            if (addUnique(companion, p, 'pathology:' + pin.id, seenPathology)) notePin(companion, picture.file, pin.id, pin);
           }
         }
       }
@@ -213,7 +241,7 @@ function main() {
           const sub = t.subCategory && subs[t.subCategory];
           const q = imageQuestion(picture.file, pin, t.name, t.classification && complete(t.classification, `ECG ${pin.id} label`) ? labelled(t.name, t.classification) : t.name, sub && complete(sub, `ECG sub-category ${t.subCategory}`) ? sub : null);
           q.isPathology = target === companion;
-          addUnique(target, q, pin.id, target === companion ? seenPathology : seen);
+          if (addUnique(target, q, pin.id, target === companion ? seenPathology : seen)) notePin(target, picture.file, pin.id, pin);
           addImage(picture.file, picture.source);
         }
       }
@@ -225,7 +253,9 @@ function main() {
         q.type = 1;
         setTexts(q, 'question', m.paragraph);
         setTexts(q, 'answer', m.name);
-        setTexts(q, 'classification', m.class);
+        // Labelled like every other question, "Drug (class)": the drug names the question in the
+        // review list, and each drug keeps its own progress.
+        setTexts(q, 'classification', labelled(m.name, m.class));
         q.subCategory = m.class.en;
         for (const l of LANGS.slice(1)) q['subCategory' + SUFFIX[l]] = l === 'ar' ? arabic(m.class[l]) : m.class[l];
         q.wikipediaUrl = m.url || wikipedia(m.name.en);
@@ -243,6 +273,12 @@ function main() {
     const record = readJson(join(texts, 'localization', `strings-${UI_TAGS[l]}.json`));
     for (const [k, v] of Object.entries(record)) if (typeof v === 'string' && l === 'ar') record[k] = arabic(v);
     strings[l] = record;
+  }
+
+  const faults = checkPack(data);
+  if (faults.length) {
+    for (const f of faults) console.error('fault: ' + f);
+    throw new Error(`${faults.length} faults in the pack; nothing written`);
   }
 
   finishArabic();

@@ -92,23 +92,25 @@ function distanceSquared(mask) {
   return out;
 }
 
-// The inside pixel farthest from the shape's edge. Ties go to the pixel
-// nearest the centroid of the tied set's mean, then to the first in raster
-// order, so the result depends on the mask alone.
-function poleOfInaccessibility(mask) {
+// The inside pixel farthest from the shape's edge, among the pixels `allowed` lets a pin stand on
+// (all, when it is not given; the distance is still measured to the shape's own edge). Ties go to
+// the pixel nearest the centroid of the tied set's mean, then to the first in raster order, so the
+// result depends on the masks alone.
+function poleOfInaccessibility(mask, allowed) {
   const d2 = distanceSquared(mask);
+  const ok = (i) => !allowed || allowed[i];
   let best = 0;
-  for (let i = 0; i < d2.length; i++) if (d2[i] > best) best = d2[i];
+  for (let i = 0; i < d2.length; i++) if (d2[i] > best && ok(i)) best = d2[i];
   if (best === 0) return null;
   let sx = 0, sy = 0, n = 0, area = 0;
   for (let i = 0; i < d2.length; i++) {
     if (mask.data[i]) area++;
-    if (d2[i] === best) { sx += i % mask.width; sy += Math.floor(i / mask.width); n++; }
+    if (d2[i] === best && ok(i)) { sx += i % mask.width; sy += Math.floor(i / mask.width); n++; }
   }
   const cx = sx / n, cy = sy / n;
   let pick = -1, pickD = Infinity;
   for (let i = 0; i < d2.length; i++) {
-    if (d2[i] !== best) continue;
+    if (d2[i] !== best || !ok(i)) continue;
     const dx = (i % mask.width) - cx, dy = Math.floor(i / mask.width) - cy;
     const dd = dx * dx + dy * dy;
     if (dd < pickD) { pickD = dd; pick = i; }

@@ -20,7 +20,7 @@ const LIST = [
   S('UBERON_0001021', 'nerve', 'nervous'),
   S('UBERON_0000956', 'cerebral cortex', 'nervous'),
   S('UBERON_0000451', 'prefrontal cortex', 'nervous'),
-  S('UBERON_0001870', 'frontal cortex', 'nervous'),
+  S('UBERON_0001870', 'frontal lobe', 'nervous'),
   S('UBERON_0001871', 'temporal lobe', 'nervous'),
   S('UBERON_0001872', 'parietal lobe', 'nervous'),
   S('UBERON_0002021', 'occipital lobe', 'nervous'),
@@ -51,7 +51,7 @@ const LIST = [
   S('UBERON_0000004', 'nose', 'respiratory'),
   S('UBERON_0001706', 'nasal septum', 'respiratory'),
   S('UBERON_0001728', 'nasal pharynx', 'respiratory'),
-  S('UBERON_0000341', 'throat', 'respiratory'),
+  S('UBERON_0000341', 'pharynx', 'respiratory'),
   S('UBERON_0003126', 'trachea', 'respiratory'),
   S('UBERON_0002185', 'bronchus', 'respiratory'),
   S('UBERON_0002048', 'lung', 'respiratory'),
@@ -72,8 +72,8 @@ const LIST = [
   S('UBERON_0001723', 'tongue', 'digestive'),
   S('UBERON_0001831', 'parotid gland', 'digestive'),
   S('UBERON_0001736', 'submandibular gland', 'digestive'),
-  S('UBERON_0001043', 'esophagus', 'digestive'),
-  S('UBERON_0007650', 'gastroesophageal junction', 'digestive'),
+  S('UBERON_0001043', 'oesophagus', 'digestive'),
+  S('UBERON_0007650', 'gastro-oesophageal junction', 'digestive'),
   S('UBERON_0000945', 'stomach', 'digestive'),
   S('UBERON_0002114', 'duodenum', 'digestive'),
   S('UBERON_0002108', 'small intestine', 'digestive'),
@@ -133,6 +133,29 @@ const LIST = [
   S('VLM_soleus', 'soleus', 'musculoskeletal'),
 ];
 
+// Part-of table: [part, whole]. A picture never carries a structure together with one of its parts
+// (a pin on the part would have two right answers); the anatomy build and the pack check refuse it.
+// The relation is transitive: the thalamus is part of the diencephalon and so of the brain.
+const P = (part, whole) => [`UBERON_${part}`, `UBERON_${whole}`];
+const PART_OF = [
+  // heart: chambers, valves and the vessels on its surface
+  ...['0002079', '0002084', '0006618', '0002135', '0002134', '0002146', '0001621'].map((id) => P(id, '0000948')),
+  // brain
+  ...['0002037', '0000956', '0001894', '0001896', '0002285', '0001870', '0001871', '0001872', '0002021',
+    '0001873', '0001874', '0001875', '0002038', '0002148', '0001876', '0001882', '0002421'].map((id) => P(id, '0000955')),
+  P('0001897', '0001894'), P('0001898', '0001894'), P('0001905', '0001894'), // thalamus, hypothalamus, pineal: diencephalon
+  P('0000451', '0000956'), P('0003027', '0000956'), // prefrontal and cingulate cortex: cerebral cortex
+  P('0000451', '0001870'), P('0002702', '0001870'), // prefrontal cortex, middle frontal gyrus: frontal lobe
+  P('0002771', '0001871'), P('0002421', '0001871'), P('0001876', '0001871'), // temporal lobe
+  // gut
+  P('0002114', '0002108'), P('0002116', '0002108'), // duodenum, ileum: small intestine
+  P('0001723', '0000167'), // tongue: oral cavity
+  P('0001728', '0000341'), P('0002372', '0000341'), // nasopharynx, tonsil: pharynx
+  // others
+  P('0002371', '0002481'), // bone marrow: bone
+  P('0001295', '0000995'), P('0000002', '0000995'), // endometrium, cervix: uterus
+];
+
 const BY_ID = new Map(LIST.map((s) => [s.id, s]));
 if (BY_ID.size !== LIST.length) throw new Error('duplicate structure id');
 const titles = new Set();
@@ -151,4 +174,6 @@ function structure(id) {
   return s;
 }
 
-module.exports = { LIST, structure, canonicalId };
+for (const pair of PART_OF) for (const id of pair) if (!BY_ID.has(id)) throw new Error(`part-of table: no structure ${id}`);
+
+module.exports = { LIST, PART_OF, structure, canonicalId };

@@ -56,7 +56,7 @@ function main() {
     source: SOURCE,
     pins: pinPoints(p).map(({ id, x, y }) => ({ id, x: Number(x.toFixed(4)), y: Number(y.toFixed(4)) })),
   }));
-  checkPictures(entries, texts);
+  checkPictures(entries.map((e, i) => ({ ...e, rrs: pictures[i].rrs })), texts);
 
   fs.mkdirSync(work, { recursive: true });
   fs.mkdirSync(jpgDir, { recursive: true });

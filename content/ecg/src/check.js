@@ -44,7 +44,15 @@ function checkPictures(entries, texts) {
     files.add(e.file);
     if (!/^ecg_[a-z0-9_]+\.png$/.test(e.file)) problems.push(`${e.file}: bad file name`);
     if (e.category === 'ECG Pathology' && e.pins.length !== 1) problems.push(`${e.file}: a pathology strip carries exactly one pin`);
-    if (e.category === 'ECG' && e.pins.length < 4) problems.push(`${e.file}: too few pins for same-picture wrong answers`);
+    if (e.category === 'ECG' && !(e.pins.length >= 1 && e.pins.length <= 3)) problems.push(`${e.file}: a normal strip carries one to three pins, not ${e.pins.length}`);
+    if (e.category === 'ECG') {
+      // A normal strip is normal sinus rhythm: every cycle between 60 and 100/min.
+      if (!Array.isArray(e.rrs) || e.rrs.length === 0) problems.push(`${e.file}: no cycle lengths to check the rate`);
+      for (const rr of e.rrs || []) {
+        const rate = 60 / rr;
+        if (!(rate >= 60 && rate <= 100)) problems.push(`${e.file}: a cycle at ${rate.toFixed(1)}/min, outside 60–100/min`);
+      }
+    }
     const ids = new Set();
     for (const p of e.pins) {
       if (!texts[p.id] || p.id === 'subCategories') problems.push(`${e.file}: pin ${p.id} has no texts`);

@@ -1,6 +1,7 @@
 'use strict';
 // Draws a strip as SVG on standard ECG paper: 1 mm small squares, 5 mm large squares,
-// 25 mm/s and 10 mm/mV, a 1 mV calibration pulse at the start and the lead label.
+// 25 mm/s and 10 mm/mV, a 1 mV calibration pulse at the start, the lead label and the calipers of
+// the intervals that are pinned.
 
 const WIDTH = 1000;
 const HEIGHT = 500;
@@ -48,26 +49,56 @@ function tracePath(strip, g) {
   return 'M' + pts.map(([x, y]) => `${f2(x)} ${f2(y)}`).join('L');
 }
 
+// How far below the isoelectric line an interval's caliper bar is drawn, in millivolts: below the
+// deepest S wave of the strips, above the bottom edge.
+const CALIPER_MV = 0.8;
+const CALIPER_INK = '#1f4e9e';
+
+const caliperY = (picture, g, p) => g.y(picture.strip.baseline(p.t) - CALIPER_MV);
+
 // Pin positions in pixels and as fractions of the picture.
 function pinPoints(picture) {
   const g = geometry(picture.strip, picture.baseY);
   return picture.pins.map((p) => {
-    const v = p.on === 'baseline' ? picture.strip.baseline(p.t) : picture.strip.value(p.t);
     const px = g.x(p.t);
-    const py = g.y(v);
+    let py;
+    if (p.on === 'caliper') py = caliperY(picture, g, p);
+    else py = g.y(p.on === 'baseline' ? picture.strip.baseline(p.t) : picture.strip.value(p.t));
     return { id: p.id, px, py, x: px / WIDTH, y: py / HEIGHT };
   });
 }
 
+// An interval's span: a bar with end ticks under the trace and thin guide lines from its ends up to
+// the trace, so the player sees where the interval starts and stops.
+function caliperPaths(picture, g) {
+  const out = [];
+  for (const p of picture.pins.filter((q) => q.on === 'caliper')) {
+    const y = caliperY(picture, g, p);
+    const x0 = g.x(p.from), x1 = g.x(p.to);
+    const guides = [p.from, p.to].map((t) => `M${f2(g.x(t))} ${f2(y)}V${f2(g.y(picture.strip.value(t)) + 6)}`).join('');
+    out.push(`<path d="${guides}" stroke="${CALIPER_INK}" stroke-width="1.2" stroke-dasharray="4 3" fill="none"/>`);
+    out.push(`<path d="M${f2(x0)} ${f2(y)}H${f2(x1)}M${f2(x0)} ${f2(y - 9)}V${f2(y + 9)}M${f2(x1)} ${f2(y - 9)}V${f2(y + 9)}" stroke="${CALIPER_INK}" stroke-width="2.4" fill="none"/>`);
+  }
+  return out;
+}
+
+// The lead name at the top left, in strokes (no font needed): "II" or "V1".
+const LEAD_PATHS = {
+  II: 'M14 14V36M22 14V36',
+  V1: 'M10 14L17 36L24 14M30 19L35 14V36',
+};
+
 function svg(picture, { overlay = false } = {}) {
   const g = geometry(picture.strip, picture.baseY);
-  const lead = `M14 14V36M22 14V36`;
+  const lead = LEAD_PATHS[picture.lead || 'II'];
+  if (!lead) throw new Error(`${picture.name}: no drawing for lead ${picture.lead}`);
   const out = [
     `<svg xmlns="http://www.w3.org/2000/svg" width="${WIDTH}" height="${HEIGHT}" viewBox="0 0 ${WIDTH} ${HEIGHT}">`,
     `<rect width="${WIDTH}" height="${HEIGHT}" fill="${PAPER}"/>`,
     `<path d="${gridPath(g.pxPerMm, 5, false)}" stroke="${MINOR}" stroke-width="${g.pxPerMm >= 8 ? 1 : 0.8}" fill="none"/>`,
     `<path d="${gridPath(g.pxPerMm, 5, true)}" stroke="${MAJOR}" stroke-width="1.6" fill="none"/>`,
     `<path d="${lead}" stroke="${INK}" stroke-width="2.4" fill="none"/>`,
+    ...caliperPaths(picture, g),
     `<path d="${tracePath(picture.strip, g)}" stroke="${INK}" stroke-width="2.2" fill="none" stroke-linejoin="round" stroke-linecap="round"/>`,
   ];
   if (overlay) {
@@ -84,4 +115,4 @@ function svg(picture, { overlay = false } = {}) {
   return out.join('\n') + '\n';
 }
 
-module.exports = { WIDTH, HEIGHT, svg, pinPoints };
+module.exports = { WIDTH, HEIGHT, svg, pinPoints, LEAD_PATHS };

@@ -1,5 +1,5 @@
 'use strict';
-// The strips of the pack: normal sinus rhythm with pins on every wave, segment and interval, and
+// The strips of the pack: normal sinus rhythm with pins on its waves, segments and intervals, and
 // one strip per disorder (two for some, with other parameters), each pinned on its telling feature.
 const { pWave, complex, narrowComplex, qtFor, Strip, continuous, monotoneCurve } = require('./model');
 
@@ -25,38 +25,41 @@ const jitter = (strip, rr, n, spread = 0.02) => Array.from({ length: n }, () => 
 
 // ---- normal sinus rhythm -------------------------------------------------------------------------
 
-// Two pin sets, so that marks which would fall on nearly the same spot (the QRS complex and its R
-// wave, the PR interval and the PR segment, the ST segment and the QT interval) never share a picture.
-const NORMAL_SETS = {
-  a: (b, next) => [
-    onTrace('p_wave', b.p.peak),
-    onTrace('qrs_complex', b.v.r),
-    onTrace('t_wave', b.v.tPeak),
-    onBaseline('pr_interval', (b.p.on + b.v.on) / 2),
-    onTrace('st_segment', (b.v.j + b.v.tOn) / 2),
-    onBaseline('rr_interval', (b.v.r + next.v.r) / 2),
-  ],
-  b: (b) => [
-    onTrace('p_wave', b.p.peak),
-    onTrace('t_wave', b.v.tPeak),
-    onTrace('pr_segment', (b.p.end + b.v.on) / 2),
-    onBaseline('qt_interval', (b.v.on + b.v.tEnd) / 2),
-    onTrace('j_point', b.v.j),
-    onTrace('q_wave', b.v.q),
-    onTrace('r_wave', b.v.r),
-    onTrace('s_wave', b.v.s),
-  ],
+// An interval is a span of time, so it is drawn as a caliper under the trace (a bar with end ticks and
+// guide lines up to the trace) and pinned at the middle of that bar: the span cannot be mistaken for
+// the wave or segment that happens to lie at its midpoint.
+const onCaliper = (id, from, to) => ({ id, t: (from + to) / 2, on: 'caliper', from, to });
+
+// Each normal strip names one to three features, each on its own beat (b[0], b[1], ...), so that
+// pins never crowd one spot and no strip asks for two features that share a point (a QRS complex and
+// its R wave, a PR interval and the PR segment inside it, a QT interval and its ST segment).
+const FEATURES = {
+  p_wave: (b) => onTrace('p_wave', b.p.peak),
+  qrs_complex: (b) => onTrace('qrs_complex', b.v.r),
+  t_wave: (b) => onTrace('t_wave', b.v.tPeak),
+  q_wave: (b) => onTrace('q_wave', b.v.q),
+  r_wave: (b) => onTrace('r_wave', b.v.r),
+  s_wave: (b) => onTrace('s_wave', b.v.s),
+  j_point: (b) => onTrace('j_point', b.v.j),
+  pr_segment: (b) => onTrace('pr_segment', (b.p.end + b.v.on) / 2),
+  st_segment: (b) => onTrace('st_segment', (b.v.j + b.v.tOn) / 2),
+  pr_interval: (b) => onCaliper('pr_interval', b.p.on, b.v.on),
+  qt_interval: (b) => onCaliper('qt_interval', b.v.on, b.v.tEnd),
+  rr_interval: (b, next) => onCaliper('rr_interval', b.v.r, next.v.r),
 };
 
+// Rates stay inside 60–100/min with the beat-to-beat jitter (±2 %) included.
 const NORMALS = [
-  { set: 'a', rate: 72, pr: 0.16, p: { amp: 0.15, dur: 0.1 }, q: 0.1, r: 1.3, s: 0.3, t: 0.35, qrs: 0.09 },
-  { set: 'b', rate: 64, pr: 0.17, p: { amp: 0.18, dur: 0.11 }, q: 0.15, r: 1.5, s: 0.25, t: 0.4, qrs: 0.095 },
-  { set: 'a', rate: 88, pr: 0.14, p: { amp: 0.12, dur: 0.09 }, q: 0.08, r: 1.0, s: 0.4, t: 0.28, qrs: 0.085 },
-  { set: 'b', rate: 78, pr: 0.15, p: { amp: 0.14, dur: 0.1 }, q: 0.12, r: 1.2, s: 0.45, t: 0.32, qrs: 0.09 },
-  { set: 'a', rate: 60, pr: 0.18, p: { amp: 0.2, dur: 0.11 }, q: 0.12, r: 1.6, s: 0.2, t: 0.45, qrs: 0.1, u: 0.06 },
-  { set: 'b', rate: 95, pr: 0.13, p: { amp: 0.13, dur: 0.09 }, q: 0.1, r: 0.9, s: 0.35, t: 0.25, qrs: 0.08 },
-  { set: 'a', rate: 68, pr: 0.19, p: { amp: 0.16, dur: 0.1 }, q: 0.14, r: 1.1, s: 0.5, t: 0.3, qrs: 0.095 },
-  { set: 'b', rate: 58, pr: 0.18, p: { amp: 0.17, dur: 0.11 }, q: 0.1, r: 1.4, s: 0.3, t: 0.42, qrs: 0.1, u: 0.07 },
+  { rate: 72, pins: [['p_wave', 0], ['qrs_complex', 1], ['t_wave', 2]], pr: 0.16, p: { amp: 0.15, dur: 0.1 }, q: 0.1, r: 1.3, s: 0.3, t: 0.35, qrs: 0.09 },
+  { rate: 64, pins: [['r_wave', 0], ['pr_interval', 1], ['st_segment', 2]], pr: 0.17, p: { amp: 0.18, dur: 0.11 }, q: 0.15, r: 1.5, s: 0.25, t: 0.4, qrs: 0.095 },
+  { rate: 88, pins: [['q_wave', 0], ['s_wave', 1], ['j_point', 2]], pr: 0.14, p: { amp: 0.12, dur: 0.09 }, q: 0.16, r: 1.0, s: 0.4, t: 0.28, qrs: 0.085 },
+  { rate: 78, pins: [['r_wave', 0], ['qt_interval', 1], ['p_wave', 3]], pr: 0.15, p: { amp: 0.14, dur: 0.1 }, q: 0.12, r: 1.2, s: 0.45, t: 0.32, qrs: 0.09 },
+  { rate: 66, pins: [['rr_interval', 0], ['t_wave', 2]], pr: 0.18, p: { amp: 0.2, dur: 0.11 }, q: 0.12, r: 1.6, s: 0.2, t: 0.45, qrs: 0.1, u: 0.06 },
+  { rate: 95, pins: [['pr_segment', 1], ['qrs_complex', 3]], pr: 0.16, p: { amp: 0.13, dur: 0.09 }, q: 0.1, r: 0.9, s: 0.35, t: 0.25, qrs: 0.08 },
+  { rate: 68, pins: [['st_segment', 0], ['p_wave', 2], ['r_wave', 3]], pr: 0.19, p: { amp: 0.16, dur: 0.1 }, q: 0.14, r: 1.1, s: 0.5, t: 0.3, qrs: 0.095 },
+  { rate: 75, pins: [['pr_interval', 0], ['s_wave', 1], ['t_wave', 2]], pr: 0.18, p: { amp: 0.17, dur: 0.11 }, q: 0.1, r: 1.4, s: 0.3, t: 0.42, qrs: 0.1, u: 0.07 },
+  { rate: 82, pins: [['j_point', 0], ['rr_interval', 1], ['p_wave', 3]], pr: 0.15, p: { amp: 0.14, dur: 0.1 }, q: 0.12, r: 1.25, s: 0.35, t: 0.33, qrs: 0.09 },
+  { rate: 70, pins: [['pr_segment', 0], ['t_wave', 1], ['qt_interval', 2]], pr: 0.18, p: { amp: 0.16, dur: 0.1 }, q: 0.1, r: 1.35, s: 0.3, t: 0.38, qrs: 0.095 },
 ];
 
 function normalStrip(spec, index) {
@@ -65,7 +68,11 @@ function normalStrip(spec, index) {
   const rr = 60 / spec.rate;
   const cx = (cycle) => narrowComplex({ q: spec.q, r: spec.r, s: spec.s, qrsDur: spec.qrs, qt: qtFor(cycle), tAmp: spec.t, uAmp: spec.u || 0 });
   const beats = sinusBeats(strip, { start: 0.42 + strip.random.range(0, 0.15), rrs: jitter(strip, rr, 8), pr: spec.pr, p: spec.p, cx });
-  return { name, category: 'ECG', strip, baseY: 0.64, pins: NORMAL_SETS[spec.set](beats[1], beats[2]) };
+  const pins = spec.pins.map(([id, k]) => FEATURES[id](beats[k], beats[k + 1]));
+  // The cycle lengths that end inside the strip, measured from R to R, for the rate check.
+  const drawn = beats.filter((b) => b.v);
+  const rrs = drawn.slice(1).map((b, i) => b.v.r - drawn[i].v.r);
+  return { name, category: 'ECG', strip, baseY: 0.64, pins, rrs };
 }
 
 // ---- disorders -------------------------------------------------------------------------------------
@@ -84,10 +91,10 @@ function wideComplex({ amp = 1.3, width = 0.15, polarity = 1, tAmp = -0.45, qt =
   };
 }
 
-function pathologyStrip(name, duration, baseY, build) {
+function pathologyStrip(name, duration, baseY, build, lead) {
   const strip = new Strip({ name, duration });
   const pin = build(strip);
-  return { name, category: 'ECG Pathology', strip, baseY, pins: [pin] };
+  return { name, category: 'ECG Pathology', strip, baseY, pins: [pin], lead };
 }
 
 const normalCx = (extra = {}) => (rr) => narrowComplex({ qt: qtFor(rr), ...extra });
@@ -190,7 +197,7 @@ const DISORDERS = [
     });
     const b = sinusBeats(s, { start: 0.45, rrs: jitter(s, rr, 8), pr: 0.16, cx });
     return onTrace('right_bundle_branch_block', b[2].v.r2);
-  }, 5],
+  }, 5, 'V1'], // rSR′ is the V1 pattern of the block, so the strip is labelled V1
   ['wolff_parkinson_white', 1, (s) => {
     const rr = 60 / 76;
     const cx = () => ({
@@ -366,11 +373,11 @@ function completeBlock(s, { pp, vv, wide }) {
 }
 
 function disorderStrips() {
-  return DISORDERS.map(([id, n, build, seconds]) => pathologyStrip(`ecg_${id}_${n}`, seconds, 0.62, build));
+  return DISORDERS.map(([id, n, build, seconds, lead]) => pathologyStrip(`ecg_${id}_${n}`, seconds, 0.62, build, lead));
 }
 
 function allStrips() {
   return [...NORMALS.map(normalStrip), ...disorderStrips()];
 }
 
-module.exports = { allStrips, NORMAL_SETS };
+module.exports = { allStrips, NORMALS, FEATURES };

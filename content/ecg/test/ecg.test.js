@@ -5,13 +5,12 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
 const { monotoneCurve } = require('../src/model');
-const { allStrips } = require('../src/rhythms');
+const { allStrips, FEATURES } = require('../src/rhythms');
 const { svg, pinPoints } = require('../src/render');
 const { checkTexts, checkPictures } = require('../src/check');
 
 const pictures = allStrips();
 const byName = (name) => pictures.find((p) => p.name === name);
-const pinT = (pic, id) => pic.pins.find((p) => p.id === id).t;
 
 test('monotone curve passes through its knots, keeps extrema flat and rejects unordered knots', () => {
   const knots = [[0, 0], [0.02, -0.1], [0.045, 1.2], [0.07, -0.3], [0.09, 0]];
@@ -22,7 +21,7 @@ test('monotone curve passes through its knots, keeps extrema flat and rejects un
   assert.throws(() => monotoneCurve([[0, 0], [0.02, 1], [0.02, 0]]), /increase/);
 });
 
-test('normal strips: wave pins sit on the extremum of their wave, in the order of the cardiac cycle', () => {
+test('normal strips: wave pins sit on the extremum of their wave, intervals on a caliper spanning them', () => {
   const normals = pictures.filter((p) => p.category === 'ECG');
   assert.ok(normals.length > 0);
   const extrema = { p_wave: 1, t_wave: 1, r_wave: 1, qrs_complex: 1, q_wave: -1, s_wave: -1 };
@@ -35,9 +34,19 @@ test('normal strips: wave pins sit on the extremum of their wave, in the order o
       const gap = Math.abs(pic.strip.value(around) - pic.strip.value(pin.t));
       assert.ok(gap <= 0.01, `${pic.name} ${pin.id} at ${pin.t}: ${gap} mV below the peak at ${around}`);
     }
-    const order = ['p_wave', 'pr_segment', 'q_wave', 'r_wave', 's_wave', 'j_point', 't_wave'].filter((id) => pic.pins.some((p) => p.id === id));
-    const times = order.map((id) => pinT(pic, id));
-    assert.deepEqual([...times].sort((a, b) => a - b), times, `${pic.name}: ${order.join(' < ')}`);
+    for (const pin of pic.pins.filter((p) => p.id.endsWith('_interval'))) {
+      assert.equal(pin.on, 'caliper', `${pic.name} ${pin.id}`);
+      assert.ok(pin.to - pin.from > 0.1, `${pic.name} ${pin.id}: span ${pin.to - pin.from}s`);
+    }
+  }
+  // Every feature of the category is asked somewhere, and no strip asks for two features that
+  // share a point.
+  const asked = new Set(normals.flatMap((p) => p.pins.map((q) => q.id)));
+  assert.deepEqual([...asked].sort(), Object.keys(FEATURES).sort());
+  const clashes = [['qrs_complex', 'r_wave'], ['qrs_complex', 'q_wave'], ['qrs_complex', 's_wave'], ['pr_interval', 'pr_segment'], ['qt_interval', 'st_segment'], ['st_segment', 'j_point']];
+  for (const pic of normals) {
+    const ids = pic.pins.map((p) => p.id);
+    for (const [a, b] of clashes) assert.ok(!(ids.includes(a) && ids.includes(b)), `${pic.name}: ${a} beside ${b}`);
   }
 });
 
@@ -64,7 +73,7 @@ test('wide-complex pins fall inside a QRS of at least 120 ms', () => {
 test('the shipped texts and every picture pass the build checks, and drawing is repeatable', () => {
   const texts = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'texts.json'), 'utf8'));
   checkTexts(texts);
-  const entries = pictures.map((p) => ({ file: `${p.name}.png`, category: p.category, pins: pinPoints(p) }));
+  const entries = pictures.map((p) => ({ file: `${p.name}.png`, category: p.category, pins: pinPoints(p), rrs: p.rrs }));
   checkPictures(entries, texts);
   const again = allStrips();
   assert.equal(svg(again[3]), svg(pictures[3]));
@@ -87,4 +96,23 @@ test('checks reject the faults they are there for', () => {
   assert.throws(() => checkPictures([{ file: 'ecg_a.png', category: 'ECG Pathology', pins: [pin(0, 0.5)] }], texts), /outside/);
   assert.throws(() => checkPictures([{ file: 'ecg_a.png', category: 'ECG Pathology', pins: [pin(0.5, 1.2)] }], texts), /outside/);
   assert.doesNotThrow(() => checkPictures([{ file: 'ecg_a.png', category: 'ECG Pathology', pins: [pin(1, 1)] }], texts));
+  // Normal strips: one to three pins, and every cycle between 60 and 100/min.
+  const normal = (pins, rrs) => [{ file: 'ecg_normal_9.png', category: 'ECG', pins, rrs }];
+  const pins = [pin(0.3, 0.5), pin(0.6, 0.5, 't_wave')];
+  assert.doesNotThrow(() => checkPictures(normal(pins, [0.8, 1.0, 0.6]), texts));
+  assert.throws(() => checkPictures(normal(pins, [0.8, 60 / 58]), texts), /58\.0\/min, outside 60–100/);
+  assert.throws(() => checkPictures(normal(pins, [0.8, 0.59]), texts), /101\.7\/min/);
+  assert.throws(() => checkPictures(normal(pins, undefined), texts), /no cycle lengths/);
+  assert.throws(() => checkPictures(normal([...pins, pin(0.1, 0.5, 'a'), pin(0.2, 0.5, 'b')], [0.8]), texts), /one to three pins, not 4/);
+});
+
+test('every normal strip of the pack runs between 60 and 100/min', () => {
+  for (const pic of pictures.filter((p) => p.category === 'ECG')) {
+    for (const rr of pic.rrs) assert.ok(60 / rr >= 60 && 60 / rr <= 100, `${pic.name}: ${60 / rr}/min`);
+  }
+});
+
+test('the right bundle branch block strip is labelled V1, the others lead II', () => {
+  assert.match(svg(byName('ecg_right_bundle_branch_block_1')), /M10 14L17 36L24 14/);
+  assert.match(svg(byName('ecg_left_bundle_branch_block_1')), /M14 14V36M22 14V36/);
 });
