@@ -34,9 +34,27 @@ class PointerRecorder : public Component {
   }
 };
 
+// A rendered world that runs scripts, keeping what they print and how they failed.
+class ScriptTest : public Testing::RenderTest {
+ protected:
+  // Runs a script; true when it passed.
+  bool Run(const std::string& text) {
+    auto script = ParseScript(text);
+    EXPECT_TRUE(script) << script.error();
+    if (!script) return false;
+    AutomationRunner runner(frontend, script.value(), out);
+    bool ok = runner.Run();
+    error = runner.error();
+    return ok;
+  }
+
+  std::ostringstream out;
+  std::string error;
+};
+
 // A button that switches a label between "Off" and "On", a text field, and a button under a
 // cover.
-class AutomationRunnerTest : public Testing::RenderTest {
+class AutomationRunnerTest : public ScriptTest {
  protected:
   AutomationRunnerTest() {
     auto* toggle = ColourBox("Toggle", canvas, {10, 10, 80, 40}, Color{0, 0.5f, 1, 1})->gameObject();
@@ -59,21 +77,8 @@ class AutomationRunnerTest : public Testing::RenderTest {
     recorder = canvas->AddComponent<PointerRecorder>();
   }
 
-  // Runs a script; true when it passed.
-  bool Run(const std::string& text) {
-    auto script = ParseScript(text);
-    EXPECT_TRUE(script) << script.error();
-    if (!script) return false;
-    AutomationRunner runner(frontend, script.value(), out);
-    bool ok = runner.Run();
-    error = runner.error();
-    return ok;
-  }
-
   Text* label = nullptr;
   PointerRecorder* recorder = nullptr;
-  std::ostringstream out;
-  std::string error;
 };
 
 TEST_F(AutomationRunnerTest, TapsThroughTheSceneAndSavesAScreenshot) {
@@ -224,7 +229,7 @@ class LinkClicker : public Component, public PointerClickHandler {
 
 // A list made from a hidden template (its copies keep its name), a toggle, two pictures, a label
 // with links, a label that changes late, and a caption under a cover.
-class ScriptedSceneTest : public Testing::RenderTest {
+class ScriptedSceneTest : public ScriptTest {
  protected:
   ScriptedSceneTest() {
     auto* list = Box("List", canvas, {0, 100, 200, 100});
@@ -270,23 +275,10 @@ class ScriptedSceneTest : public Testing::RenderTest {
     return t;
   }
 
-  // Runs a script; true when it passed.
-  bool Run(const std::string& text) {
-    auto script = ParseScript(text);
-    EXPECT_TRUE(script) << script.error();
-    if (!script) return false;
-    AutomationRunner runner(frontend, script.value(), out);
-    bool ok = runner.Run();
-    error = runner.error();
-    return ok;
-  }
-
   RichText* terms = nullptr;
   LinkClicker* clicker = nullptr;
   KeyRecorder* keys = nullptr;
   std::vector<std::string> tapped;
-  std::ostringstream out;
-  std::string error;
 };
 
 // Each case runs in a fresh scene; an empty error means the script must pass.
