@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -28,6 +29,9 @@ struct FuzzInput {
   std::string kind;  // "corpus" or "regressions"
   fs::path file;
 };
+
+// Test names carry the file already; this keeps ctest's listing to the path as well.
+void PrintTo(const FuzzInput& input, std::ostream* out) { *out << input.file.string(); }
 
 // The files of one kind of one target, sorted so that the tests keep their order.
 std::vector<fs::path> FilesOf(const std::string& kind, const Target& target) {
