@@ -53,7 +53,8 @@ std::vector<FuzzInput> AllInputs() {
 
 // "regressions_csv_empty_header_csv": letters, digits and underscores only.
 std::string TestName(const ::testing::TestParamInfo<FuzzInput>& info) {
-  std::string name = info.param.kind + "_" + info.param.target->name + "_" + info.param.file.filename().string();
+  std::string name =
+      info.param.kind + "_" + info.param.target->name + "_" + info.param.file.filename().string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
