@@ -2,6 +2,7 @@
 // seed corpus under tests/fuzz/corpus/<target>/ and the inputs that once broke a reader under
 // tests/fuzz/regressions/<target>/. Each file is a test of its own, so a failure names the file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
@@ -62,11 +63,21 @@ std::string TestName(const ::testing::TestParamInfo<FuzzInput>& info) {
 
 class FuzzReplay : public ::testing::TestWithParam<FuzzInput> {};
 
+// The fuzz runs stop a target that grows past this much memory (-rss_limit_mb), so that an input of
+// a few bytes cannot make a reader take the machine's memory; the replay holds readers to it too.
+constexpr long kMemoryLimitMb = 2048;
+
+long PeakMemoryMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
 TEST_P(FuzzReplay, ReadsWithoutBreakingItsPromises) {
   const std::string bytes = Testing::ReadBytes(GetParam().file);
   // The entry aborts the process on a broken promise; reaching the end is the pass.
   GetParam().target->entry(bytes);
-  SUCCEED();
+  EXPECT_LT(PeakMemoryMb(), kMemoryLimitMb) << "reading " << GetParam().file << " took too much memory";
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay, ::testing::ValuesIn(AllInputs()), TestName);
