@@ -21,7 +21,7 @@
 namespace Velorin::Build {
 namespace {
 
-constexpr SpriteBorder Corners() {
+SpriteBorder Corners() {
   return {theme.cornerRadius, theme.cornerRadius, theme.cornerRadius, theme.cornerRadius};
 }
 
