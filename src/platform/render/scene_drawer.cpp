@@ -26,11 +26,6 @@ void SceneDrawer::Draw(const World& world) {
   text_.NextFrame();
 }
 
-void SceneDrawer::DrawTree(const GameObject& root) {
-  Walk(root, CanvasGroup::Resolve(root.parent()), nullptr);
-  UseClip(nullptr);
-}
-
 // The clip in force changes only when the mask does, so a run of graphics under one mask pushes
 // it once.
 void SceneDrawer::UseClip(const Rect* clip) {

@@ -40,8 +40,6 @@ class SceneDrawer {
 
   // Draws the world's roots into the frame that the renderer has begun.
   void Draw(const World& world);
-  // A whole subtree, as Draw does for each root.
-  void DrawTree(const GameObject& root);
 
   // Replaces the default font (otherwise loaded by name from the resources on first use).
   void SetDefaultFont(std::shared_ptr<FontAsset> font) { painter_.SetDefaultFont(std::move(font)); }
