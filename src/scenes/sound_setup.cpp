@@ -9,7 +9,8 @@ namespace Velorin {
 namespace {
 
 // Every clip the interface plays, as shipped under audio/.
-constexpr const char* kClipNames[] = {"menu_music", "quiz_music", "correct", "wrong", "swipe", "quiz_scorebar"};
+constexpr const char* kClipNames[] = {"menu_music", "quiz_music", "correct",
+                                      "wrong",      "swipe",      "quiz_scorebar"};
 
 }  // namespace
 
@@ -19,7 +20,8 @@ MusicManager* AddSoundManagers() {
   object->AddComponent<AudioSource>();
   auto* music = object->AddComponent<MusicManager>();
   for (const char* name : kClipNames)
-    if (auto clip = Resources::LoadClip(std::string("audio/") + name)) music->Sounds.push_back(std::move(clip));
+    if (auto clip = Resources::LoadClip(std::string("audio/") + name))
+      music->Sounds.push_back(std::move(clip));
   music->OnSound = Build::LoadSprite("ui/sound_on");
   music->OffSound = Build::LoadSprite("ui/sound_off");
   return music;

@@ -27,7 +27,8 @@ bool TypingText() {
 void MusicManager::Awake() {
   Instance = this;
   AudioPlayer = Handle<AudioSource>(GetComponent<AudioSource>());
-  if (!Player()) Log::Warning("MusicManager has no audio source: music and effects are skipped", gameObject());
+  if (!Player())
+    Log::Warning("MusicManager has no audio source: music and effects are skipped", gameObject());
 
   if (PlayerPrefs::HasKey(kSoundPreference)) {
     CanPlaySound = ReadSwitch(PlayerPrefs::GetString(kSoundPreference));

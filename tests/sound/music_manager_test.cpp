@@ -82,6 +82,7 @@ TEST_F(MusicManagerTest, FirstStartStoresTrueAndPlaysTheMenuMusicInALoop) {
 }
 
 struct StoredCase {
+  const char* name;
   const char* stored;
   bool on;
 };
@@ -99,11 +100,13 @@ TEST_P(MusicManagerStoredTest, StoredSwitchIsReadWithoutRegardToCaseAndAnythingE
   EXPECT_EQ(PlayerPrefs::GetString("CanPlaySound"), GetParam().stored) << "reading never rewrites it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, MusicManagerStoredTest,
-                         ::testing::Values(StoredCase{"true", true}, StoredCase{"True", true},
-                                           StoredCase{"TRUE", true}, StoredCase{"false", false},
-                                           StoredCase{"FALSE", false}, StoredCase{"maybe", false},
-                                           StoredCase{"", false}, StoredCase{"1", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, MusicManagerStoredTest,
+    ::testing::Values(StoredCase{"LowerTrue", "true", true}, StoredCase{"CapitalTrue", "True", true},
+                      StoredCase{"UpperTrue", "TRUE", true}, StoredCase{"LowerFalse", "false", false},
+                      StoredCase{"UpperFalse", "FALSE", false}, StoredCase{"Maybe", "maybe", false},
+                      StoredCase{"Empty", "", false}, StoredCase{"One", "1", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MusicManagerTest, MuteTwiceStoresFalseThenTrueAndRestartsTheMenuMusic) {
   Start();
