@@ -26,4 +26,7 @@ struct HomeLayout {
 };
 HomeLayout BuildHomeLayout(GameObject* canvas);
 
+class MusicManager;
+MusicManager* AddSoundManagers();  // the music manager with its clips and icons; the menu sets its SoundImage
+
 }  // namespace Velorin

@@ -27,6 +27,7 @@ void AddManagers() {
   auto* catalogue = GameObject::Create("GameManager")->AddComponent<GameManager>();
   catalogue->tags.push_back({"$LINKCOLOR", HexCode(Palette::kLink)});
   GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();
+  AddSoundManagers();
 }
 
 }  // namespace

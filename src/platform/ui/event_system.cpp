@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include <vector>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/statics.h"
@@ -32,6 +34,18 @@ void Send(const Handle<Component>& target, F f) {
   Component* c = target.get();
   if (!c || !c->isActiveAndEnabled()) return;
   if (auto* h = dynamic_cast<H*>(c)) f(*h);
+}
+
+// Tells every release listener of `pressed` that its press ended. The listeners are taken first
+// and each is checked again before its call, so that one listener may hide or remove another.
+void NotifyRelease(const Handle<GameObject>& pressed, const PointerEventData& data) {
+  GameObject* object = pressed.get();
+  if (!object) return;
+  std::vector<Handle<Component>> listeners;
+  for (PointerReleaseListener* l : object->GetComponents<PointerReleaseListener>())
+    if (auto* c = dynamic_cast<Component*>(l)) listeners.emplace_back(c);
+  for (const auto& listener : listeners)
+    Send<PointerReleaseListener>(listener, [&](auto& h) { h.OnPointerReleased(data); });
 }
 
 void HitWalk(GameObject& o, CanvasGroupState parent, bool outsideMask, Vector2 p, GameObject*& top) {
@@ -154,6 +168,7 @@ void EventSystem::Down(const InputEvent& e) {
   p.drag = FindHandler<DragHandler>(hit);
   Component* pressed = p.press ? p.press.get() : p.click.get();
   p.data.pointerPress = pressed ? pressed->gameObject() : nullptr;
+  p.pressed = p.data.pointerPress;
   p.data.clickCount = 1;
   pointers_[e.pointerId] = p;
 
@@ -173,9 +188,11 @@ void EventSystem::Move(const InputEvent& e) {
     p.data.eligibleForClick = false;
     PointerEventData data = p.data;
     Handle<Component> drag = p.drag;
-    if (p.press && !(p.press == drag.get())) {
+    Component* pressedComponent = p.press ? p.press.get() : p.click.get();
+    if (pressedComponent != drag.get()) {
       Handle<Component> press = p.press;
       p.press = nullptr;
+      p.pressed = nullptr;
       p.data.pointerPress = nullptr;
       Send<PointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(data); });
     }
@@ -199,6 +216,7 @@ void EventSystem::Up(const InputEvent& e, bool cancelled) {
   const PointerEventData& data = p.data;
 
   Send<PointerUpHandler>(p.press, [&](auto& h) { h.OnPointerUp(data); });
+  if (!cancelled) NotifyRelease(p.pressed, data);
   if (!cancelled && data.eligibleForClick && p.click &&
       FindHandler<PointerClickHandler>(hit) == p.click.get())
     Send<PointerClickHandler>(p.click, [&](auto& h) { h.OnPointerClick(data); });

@@ -17,9 +17,12 @@
 //         PointerClickHandler is remembered for the click, and the nearest DragHandler for a drag
 //         (it hears OnInitializePotentialDrag).
 //   move  once the pointer is pixelDragThreshold pixels from where it went down, the drag handler
-//         (if any) gets OnBeginDrag, the click is off, and the press handler gets OnPointerUp if it
-//         is another component; every move then goes to OnDrag.
-//   up    the press handler gets OnPointerUp; if the click is still on and the nearest
+//         (if any) gets OnBeginDrag, the click is off, and unless the drag handler is the pressed
+//         component itself it takes the press over: the press handler gets OnPointerUp and the
+//         release will not be told. Every move then goes to OnDrag.
+//   up    the press handler gets OnPointerUp, then every PointerReleaseListener of the pressed
+//         object (the press handler's, or the click handler's when nothing took the press down)
+//         gets OnPointerReleased, unless a drag took the press over; if the click is still on and the nearest
 //         PointerClickHandler up from the release's hit is the one remembered, it gets
 //         OnPointerClick; a drag gets OnEndDrag. A press that began on a button and ends
 //         elsewhere does not click it.
@@ -72,6 +75,9 @@ class EventSystem : public Component {
     Handle<Component> press;
     Handle<Component> click;
     Handle<Component> drag;
+    // The object whose release listeners hear the end of the press; cleared by a drag that
+    // takes the press over.
+    Handle<GameObject> pressed;
   };
 
   void Down(const InputEvent& e);

@@ -48,6 +48,18 @@ class PointerClickHandler {
   virtual void OnPointerClick(const PointerEventData& data) = 0;
 };
 
+// Unlike the handlers above, of which only the nearest one hears a pointer, this goes to every
+// active, enabled component of the object that took the press (the pressed control's own object)
+// when the press ends by a release, wherever the pointer is by then. A press that a drag takes
+// over, or that is cancelled, is not released. A component beside a button uses it to react to
+// the button's use without taking the press from it:
+//   class Clicker : public Component, public PointerReleaseListener { ... };
+class PointerReleaseListener {
+ public:
+  virtual ~PointerReleaseListener() = default;
+  virtual void OnPointerReleased(const PointerEventData& data) = 0;
+};
+
 // Sent to the drag handler under a press, at once, so that it can stop moving on its own.
 class InitializePotentialDragHandler {
  public:

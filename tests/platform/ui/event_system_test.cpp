@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
 
@@ -222,6 +223,90 @@ TEST_F(EventSystemTest, DragOverAButtonGoesToTheDragHandlerAboveIt) {
   EXPECT_EQ(journal, (std::vector<std::string>{"begin 150", "drag 150", "end"}));
   EXPECT_FALSE(button->isPressed());
   EXPECT_EQ(clicks, 0);
+}
+
+// Counts the releases its object's press ends in.
+struct ReleaseCounter : Component, PointerReleaseListener {
+  int releases = 0;
+  void OnPointerReleased(const PointerEventData&) override { ++releases; }
+};
+
+// Each case plays a pointer gesture on a button that carries two release listeners beside it:
+// every step but the last, a frame, the case's change of the scene, then the last step. Both
+// listeners must hear the release exactly when the case expects, beside the button's own click.
+struct PointerStep {
+  InputType type;
+  Vector2 at;
+};
+
+struct ReleaseCase {
+  const char* name;
+  std::vector<PointerStep> steps;
+  int releases;
+  int clicks;
+  std::function<void(GameObject* panel, GameObject* buttonObject)> arrange = {};
+  std::function<void(GameObject* buttonObject)> beforeLastStep = {};
+};
+
+class EventSystemReleaseTest : public EventSystemTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(EventSystemReleaseTest, EveryListenerOfThePressedObjectHearsTheRelease) {
+  const ReleaseCase& c = GetParam();
+  auto* first = buttonObject->AddComponent<ReleaseCounter>();
+  auto* second = buttonObject->AddComponent<ReleaseCounter>();
+  auto* onPanel = panel->AddComponent<ReleaseCounter>();  // above the button: never pressed itself
+  if (c.arrange) c.arrange(panel, buttonObject);
+  for (std::size_t i = 0; i + 1 < c.steps.size(); ++i) Pointer(c.steps[i].type, c.steps[i].at);
+  Frames(1);
+  if (c.beforeLastStep) c.beforeLastStep(buttonObject);
+  Pointer(c.steps.back().type, c.steps.back().at);
+  Frames(1);
+  EXPECT_EQ(first->releases, c.releases);
+  EXPECT_EQ(second->releases, c.releases);
+  EXPECT_EQ(onPanel->releases, 0);
+  EXPECT_EQ(clicks, c.clicks);
+}
+
+constexpr Vector2 kOn{150, 150};
+constexpr Vector2 kOff{600, 600};
+constexpr InputType kDown = InputType::PointerDown;
+constexpr InputType kMove = InputType::PointerMove;
+constexpr InputType kUp = InputType::PointerUp;
+
+// The panel scrolls a list taller than itself, as a screen's scroll view does.
+void AddScrollView(GameObject* panel, GameObject*) {
+  panel->AddComponent<ScrollRect>()->content = Box("Content", panel, {0, 0, 1080, 3000})->rectTransform();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventSystemReleaseTest,
+    ::testing::Values(
+        ReleaseCase{"Tap", {{kDown, kOn}, {kUp, kOn}}, 1, 1},
+        ReleaseCase{"ReleasedAwayFromTheButton", {{kDown, kOn}, {kUp, kOff}}, 1, 0},
+        ReleaseCase{"PressedOnALabelInsideTheButton", {{kDown, kOn}, {kUp, kOn}}, 1, 1,
+                    [](GameObject*, GameObject* button) {
+                      Box("Label", button, {0, 0, 200, 100})->AddComponent<Text>()->text = "Go";
+                    }},
+        ReleaseCase{"WobbleWithinTheDragThreshold",
+                    {{kDown, kOn}, {kMove, kOn + Vector2{0, 5}}, {kUp, kOn + Vector2{0, 5}}}, 1, 1,
+                    AddScrollView},
+        ReleaseCase{"ScrollViewTakesThePressOver",
+                    {{kDown, kOn}, {kMove, kOn + Vector2{0, 60}}, {kUp, kOn + Vector2{0, 60}}}, 0, 0,
+                    AddScrollView},
+        ReleaseCase{"Cancelled", {{kDown, kOn}, {InputType::PointerCancel, kOn}}, 0, 0},
+        ReleaseCase{"PressedElsewhere", {{kDown, kOff}, {kUp, kOn}}, 0, 0},
+        ReleaseCase{"ButtonHiddenBeforeTheRelease", {{kDown, kOn}, {kUp, kOn}}, 0, 0, {},
+                    [](GameObject* button) { button->SetActive(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventSystemTest, DisabledReleaseListenerIsSkippedAndTheOthersStillHear) {
+  auto* off = buttonObject->AddComponent<ReleaseCounter>();
+  auto* on = buttonObject->AddComponent<ReleaseCounter>();
+  off->enabled = false;
+  Tap(kOnButton);
+  EXPECT_EQ(off->releases, 0);
+  EXPECT_EQ(on->releases, 1);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
