@@ -26,4 +26,8 @@ struct HomeLayout {
 };
 HomeLayout BuildHomeLayout(GameObject* canvas);
 
+// The language screen, hidden until it is opened.
+class Screen_LanguageSelection;
+Screen_LanguageSelection* BuildLanguageLayout(GameObject* canvas);
+
 }  // namespace Velorin
