@@ -65,10 +65,11 @@ Screen_LanguageSelection* BuildLanguageLayout(GameObject* canvas) {
   const int rows = (static_cast<int>(kLanguageList.size()) + kFlagColumns - 1) / kFlagColumns;
   top += rows * theme.flagBadge.y + (rows - 1) * gridSpacing.y + theme.spacing.large;
 
-  Button* next = Build::Button(root, "continueButton",
-                               {.at = Bottom(theme.primaryButtonHeight, {sides.left, 0, sides.right, theme.margin}),
-                                .style = theme.primaryButton,
-                                .label = "Continue"});
+  Button* next =
+      Build::Button(root, "continueButton",
+                    {.at = Bottom(theme.primaryButtonHeight, {sides.left, 0, sides.right, theme.margin}),
+                     .style = theme.primaryButton,
+                     .label = "Continue"});
   screen->continueButton = next;
   screen->continueButtonText = Build::LabelOf(next);
   SetCaptions(*screen);
@@ -76,10 +77,11 @@ Screen_LanguageSelection* BuildLanguageLayout(GameObject* canvas) {
   const float bottom = theme.margin + theme.primaryButtonHeight + theme.spacing.large;
   TextStyle notice = theme.small;
   notice.alignment = TextAnchor::UpperCenter;
-  screen->translationDisclaimers.push_back(Build::Label(
-      root, "TranslationDisclaimer",
-      {.at = Fill({sides.left, top, sides.right, bottom}), .style = notice, .bestFit = true,
-       .minSize = theme.fontSizes.credit}));
+  screen->translationDisclaimers.push_back(Build::Label(root, "TranslationDisclaimer",
+                                                        {.at = Fill({sides.left, top, sides.right, bottom}),
+                                                         .style = notice,
+                                                         .bestFit = true,
+                                                         .minSize = theme.fontSizes.credit}));
   return screen;
 }
 

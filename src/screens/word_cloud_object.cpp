@@ -30,7 +30,9 @@ void WordCloudObject::StartMoving() {
   if (Random::Range(0, 100) >= 50) positiveOrNegative = -1;
 
   Tweens::To([rt] { return rt->position().x; },
-             [rt](float x) { rt->SetPosition({x, rt->position().y}); },
+             [rt](float x) {
+               rt->SetPosition({x, rt->position().y});
+             },
              xStartPos + positiveOrNegative * kDrift, Random::Range(kMinDuration, kMaxDuration), rt)
       .SetEase(Ease::Linear)
       .SetLoops(-1, LoopType::Yoyo)

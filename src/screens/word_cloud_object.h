@@ -13,8 +13,8 @@ class WordCloudObject : public Component {
   static constexpr float kMaxDuration = 14;
   static constexpr float kShakeDuration = 90;
 
-  float xStartPos = 0;            // the horizontal world position as designed
-  float positiveOrNegative = 1;   // the drift's direction; once -1 it stays -1
+  float xStartPos = 0;           // the horizontal world position as designed
+  float positiveOrNegative = 1;  // the drift's direction; once -1 it stays -1
 
   void Awake() override;
   void OnEnable() override;

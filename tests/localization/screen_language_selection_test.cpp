@@ -23,6 +23,13 @@
 namespace Velorin {
 namespace {
 
+InputEvent EnterKey() {
+  InputEvent e;
+  e.type = InputType::Key;
+  e.key = Key::Enter;
+  return e;
+}
+
 // Stands in for the home screen: it counts how often it was opened.
 class StubHome : public Screen {
  public:
@@ -199,10 +206,10 @@ TEST_F(LanguageScreenTest, ContinueAndEnterOpenHome) {
   screen->Open({});
   Frames(1);
   EXPECT_EQ(screen->continueButton->onClick.listenerCount(), 1u);
-  world.QueueInput({.type = InputType::Key, .key = Key::Enter});
+  world.QueueInput(EnterKey());
   Frames(1);
   EXPECT_EQ(home->opened, 2);
-  world.QueueInput({.type = InputType::Key, .key = Key::Enter});
+  world.QueueInput(EnterKey());
   Frames(1);
   EXPECT_EQ(home->opened, 2) << "Enter only counts while the language screen is current";
 }
