@@ -26,7 +26,12 @@ struct HomeLayout {
 };
 HomeLayout BuildHomeLayout(GameObject* canvas);
 
+// The music manager with its clips and icons; the menu sets its SoundImage.
 class MusicManager;
-MusicManager* AddSoundManagers();  // the music manager with its clips and icons; the menu sets its SoundImage
+MusicManager* AddSoundManagers();
+
+// The language screen, hidden until it is opened.
+class Screen_LanguageSelection;
+Screen_LanguageSelection* BuildLanguageLayout(GameObject* canvas);
 
 }  // namespace Velorin

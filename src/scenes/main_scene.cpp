@@ -1,6 +1,8 @@
 #include "content/game_manager.h"
 #include "localization/language_list.h"
 #include "localization/localization_manager.h"
+#include "localization/screen_language_selection.h"
+#include "platform/engine/scene.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/text.h"
 #include "scenes/builders.h"
@@ -32,10 +34,11 @@ void AddManagers() {
 
 }  // namespace
 
-void BuildMainScene(Scene&) {
+void BuildMainScene(Scene& scene) {
   AddManagers();
   GameObject* canvas = Build::RootCanvas("Canvas");
   BuildHomeLayout(canvas);
+  scene.Find("ScreenManager")->GetComponent<ScreenManager>()->screens.push_back(BuildLanguageLayout(canvas));
 }
 
 }  // namespace Velorin

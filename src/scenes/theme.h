@@ -102,6 +102,8 @@ struct Theme {
   // The splash logos keep their own proportions inside these boxes.
   Vector2 backendLogoBox{900, 500};
   Vector2 productLogoBox{900, 700};
+  // A language flag on the language screen, inside its selection ring.
+  Vector2 flagBadge{288, 288};
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};
