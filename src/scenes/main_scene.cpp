@@ -7,13 +7,14 @@
 #include "scenes/layouts.h"
 #include "scenes/scenes.h"
 #include "scenes/theme.h"
+#include "screens/popup_window.h"
 #include "screens/screen_manager.h"
 
 namespace Velorin {
 
 namespace {
 
-void AddManagers() {
+ScreenManager* AddManagers() {
   auto* localization = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
   localization->defaultFont = Resources::LoadFont(kDefaultFontName);
   localization->Languages = DefaultLanguages();
@@ -26,15 +27,28 @@ void AddManagers() {
 
   auto* catalogue = GameObject::Create("GameManager")->AddComponent<GameManager>();
   catalogue->tags.push_back({"$LINKCOLOR", HexCode(Palette::kLink)});
-  GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();
+  return GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();
 }
 
 }  // namespace
 
+// The screen manager lists every screen and popup of the canvas, in drawing order.
+void ListScreens(ScreenManager* manager, GameObject* canvas) {
+  manager->screens = canvas->GetComponentsInChildren<Screen>(true);
+  for (PopupWindow* popup : canvas->GetComponentsInChildren<PopupWindow>(true))
+    manager->PopupWindows.push_back(popup->gameObject());
+}
+
 void BuildMainScene(Scene&) {
-  AddManagers();
+  ScreenManager* screens = AddManagers();
   GameObject* canvas = Build::RootCanvas("Canvas");
+  BuildBackground(canvas);
   BuildHomeLayout(canvas);
+  BuildAboutLayout(canvas);
+  BuildFeedbackLayout(canvas);
+  BuildStartQuizPopupLayout(canvas);
+  BuildMenuLayout(canvas);
+  ListScreens(screens, canvas);
 }
 
 }  // namespace Velorin
