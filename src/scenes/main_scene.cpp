@@ -1,7 +1,9 @@
 #include "content/game_manager.h"
+#include "localization/font_change_listener.h"
 #include "localization/language_list.h"
 #include "localization/localization_manager.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
@@ -39,6 +41,13 @@ void ListScreens(ScreenManager* manager, GameObject* canvas) {
     manager->PopupWindows.push_back(popup->gameObject());
 }
 
+// Every plain label takes the font of the language chosen at start-up and after.
+void FollowLanguageFonts(GameObject* canvas) {
+  for (Text* label : canvas->GetComponentsInChildren<Text>(true))
+    if (!dynamic_cast<RichText*>(label) && !label->GetComponent<FontChangeListener>())
+      label->gameObject()->AddComponent<FontChangeListener>();
+}
+
 void BuildMainScene(Scene&) {
   ScreenManager* screens = AddManagers();
   GameObject* canvas = Build::RootCanvas("Canvas");
@@ -49,6 +58,7 @@ void BuildMainScene(Scene&) {
   BuildStartQuizPopupLayout(canvas);
   BuildMenuLayout(canvas);
   ListScreens(screens, canvas);
+  FollowLanguageFonts(canvas);
 }
 
 }  // namespace Velorin
