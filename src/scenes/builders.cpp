@@ -13,6 +13,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/vertical_layout_group.h"
@@ -93,6 +94,13 @@ Text* Label(GameObject* parent, const std::string& name, const LabelOptions& opt
     label->resizeTextMaxSize = options.style.size;
     label->resizeTextMinSize = options.minSize;
   }
+  return label;
+}
+
+RichText* RichLabel(GameObject* parent, const std::string& name, const LabelOptions& options) {
+  auto* label = Group(parent, name, options.at)->AddComponent<RichText>();
+  Style(*label, options.style);
+  label->text = options.text;
   return label;
 }
 

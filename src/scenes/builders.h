@@ -26,6 +26,7 @@ class GridLayout;
 class HorizontalLayoutGroup;
 class Image;
 class InputField;
+class RichText;
 class ScrollRect;
 class Text;
 class Toggle;
@@ -48,6 +49,8 @@ struct LabelOptions {
   int minSize = theme.fontSizes.small;
 };
 Text* Label(GameObject* parent, const std::string& name, const LabelOptions& options);
+// The same with rich-text markup and links; it takes the pointer, so a tap can find its links.
+RichText* RichLabel(GameObject* parent, const std::string& name, const LabelOptions& options);
 
 struct PanelOptions {
   Place at = Fill();

@@ -2,12 +2,20 @@
 // The layout of each screen and popup, one source file each (<screen>_layout.cpp). A layout
 // builds its objects under the canvas it is given and returns the components that the scene
 // hands to the Parts, so the scene file only calls the layouts in order and wires the results.
+#include <vector>
+
 #include "platform/engine/game_object.h"
 
 namespace Velorin {
 
 class CanvasGroup;
+class CategoryButton;
 class Image;
+class MenuButton;
+class PopupWindow;
+class Screen_About;
+class Screen_Feedback;
+class Screen_Home;
 class Text;
 
 // The splash of the start scene: the two logos over the background.
@@ -18,11 +26,15 @@ struct SplashLayout {
 };
 SplashLayout BuildSplashLayout(GameObject* canvas);
 
-// The home screen, so far its top: the title and the tagline over the background.
+// The navy backdrop behind every screen.
+Image* BuildBackground(GameObject* canvas);
+
+// The home screen: the title bar, the category cards in a scrolling grid, the bonus section
+// and the button only English players see.
 struct HomeLayout {
-  Image* background = nullptr;
+  Screen_Home* screen = nullptr;
   Text* title = nullptr;
-  Text* tagline = nullptr;
+  std::vector<CategoryButton*> categories;
 };
 HomeLayout BuildHomeLayout(GameObject* canvas);
 
@@ -33,5 +45,18 @@ MusicManager* AddSoundManagers();
 // The language screen, hidden until it is opened.
 class Screen_LanguageSelection;
 Screen_LanguageSelection* BuildLanguageLayout(GameObject* canvas);
+
+Screen_About* BuildAboutLayout(GameObject* canvas);
+Screen_Feedback* BuildFeedbackLayout(GameObject* canvas);
+
+// The category popup's place over the screens; the popup fills it in when it is set up.
+PopupWindow* BuildStartQuizPopupLayout(GameObject* canvas);
+
+// The menu over everything: the control that opens it and the panel of its entries.
+struct MenuLayout {
+  MenuButton* menu = nullptr;
+  Image* muteIcon = nullptr;  // the sound switch's icon, which the music manager keeps up to date
+};
+MenuLayout BuildMenuLayout(GameObject* canvas);
 
 }  // namespace Velorin

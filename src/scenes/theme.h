@@ -99,6 +99,13 @@ struct Theme {
   float topBarHeight = 160;
   float answerButtonHeight = 160;
   float listRowHeight = 112;
+  // The home screen's category cards: the icon over the localized name.
+  Vector2 categoryCardSize{460, 300};
+  float categoryIconSize = 160;
+  // The menu panel covers this share of the width; its rows are touch targets with room to spare.
+  float menuWidthFraction = 0.75f;
+  float menuRowHeight = 128;
+  float menuIconSize = 96;
   // The splash logos keep their own proportions inside these boxes.
   Vector2 backendLogoBox{900, 500};
   Vector2 productLogoBox{900, 700};
@@ -132,6 +139,12 @@ struct Theme {
                            colors.raisedCard,
                            {fontSizes.answer, colors.textOnSurface},
                            answerButtonHeight};
+  ButtonStyle categoryCard{{"ui/panel", colors.surface},
+                           colors.raisedCard,
+                           {fontSizes.body, colors.textOnSurface, FontStyle::Bold},
+                           categoryCardSize.y};
+  // A control that is only its picture: no face of its own.
+  ButtonStyle iconButton{{{}, Color::Clear()}, colors.dim, {fontSizes.body, colors.text}, minTouchTarget};
   ButtonStyle listRow{{"ui/panel", colors.surface},
                       colors.raisedCard,
                       {fontSizes.body, colors.textOnSurface, FontStyle::Normal, TextAnchor::MiddleLeft},

@@ -33,6 +33,9 @@ void Screen::Open(const ScreenArgs& args) {
                " arguments.");
   CanvasGroup* group = Group();
   if (Screen* previous = current) previous->Close();
+  // A fade-out of this screen that is still running would hide it once it completes, leaving
+  // the current screen hidden: it ends here, without completing.
+  Tweens::Kill(group);
   group->alpha = 0;
   gameObject()->SetActive(true);
   Tweens::Fade(group, 1, screenFadeDuration);

@@ -31,11 +31,10 @@ class ScenesTest : public Testing::TestWorld {
 
 TEST_F(ScenesTest, MainSceneShowsTheTitleInTheThemeAndLinksInTheLinkColour) {
   world.LoadScene(kMainSceneIndex);
-  auto* title = world.Find("Canvas/Title")->GetComponent<Text>();
+  auto* title = world.Find("Canvas/Home/Title")->GetComponent<Text>();
   EXPECT_EQ(title->text, "Velorin");
   EXPECT_EQ(title->fontSize, theme.fontSizes.title);
   EXPECT_EQ(title->color, theme.colors.text);
-  EXPECT_EQ(world.Find("Canvas/Tagline")->GetComponent<Text>()->text, "Anatomy quiz");
   EXPECT_EQ(world.Find("Canvas/Background")->GetComponent<Image>()->color, theme.colors.background);
 
   bool linkTag = false;

@@ -14,6 +14,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/sdl_renderer.h"
+#include "platform/services/url_opener.h"
 #include "platform/ui/event_system.h"
 
 namespace Velorin {
@@ -93,6 +94,8 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Create(World& world, FrontendOpt
     Log::Error(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
+  // A window runs on a desktop: links open in its browser.
+  UrlOpener::Use(std::make_unique<DesktopUrlOpener>());
   return std::unique_ptr<WindowFrontend>(new WindowFrontend(world, options, std::move(window)));
 }
 

@@ -75,8 +75,8 @@ class Parser {
     float scale;
   };
 
-  TextStyle Current() const {
-    TextStyle st;
+  RunStyle Current() const {
+    RunStyle st;
     st.bold = bold_ > 0;
     st.italic = italic_ > 0;
     st.underline = underline_ > 0;
@@ -91,7 +91,7 @@ class Parser {
 
   void Emit(std::string_view text) {
     if (text.empty()) return;
-    TextStyle st = Current();
+    RunStyle st = Current();
     if (!out_.runs.empty() && out_.runs.back().style == st)
       out_.runs.back().text += text;
     else
@@ -225,7 +225,7 @@ void RichText::FillSpans(std::vector<TextSpan>& spans, float scale) const {
   const auto& runs = Parsed().runs;
   spans.resize(runs.size());
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    const TextStyle& st = runs[i].style;
+    const RunStyle& st = runs[i].style;
     TextSpan& span = spans[i];
     span.text = runs[i].text;
     span.bold = st.bold;

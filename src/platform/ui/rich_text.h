@@ -23,7 +23,7 @@
 
 namespace Velorin {
 
-struct TextStyle {
+struct RunStyle {
   bool bold = false;
   bool italic = false;
   bool underline = false;
@@ -31,14 +31,14 @@ struct TextStyle {
   float size = 0;              // pixels; 0: the label's size
   float sizeScale = 1;         // from <size=N%> outside any size in pixels
   int link = -1;               // index into the links, -1 outside links
-  bool operator==(const TextStyle&) const = default;
+  bool operator==(const RunStyle&) const = default;
 
   float ResolvedSize(float labelSize) const { return (size > 0 ? size : labelSize) * sizeScale; }
 };
 
 struct TextRun {
   std::string text;
-  TextStyle style;
+  RunStyle style;
   // Where the label's layout put the run: one rectangle per line it covers, in the label's local
   // coordinates (origin at the pivot). Empty while there is no text layout facility.
   std::vector<Rect> rects;

@@ -147,7 +147,7 @@ void Text::FillSpans(std::vector<TextSpan>& spans, float scale) const {
     RichTextMarkup markup = ParseRichText(text);
     spans.resize(markup.runs.size());
     for (std::size_t i = 0; i < markup.runs.size(); ++i) {
-      const TextStyle& st = markup.runs[i].style;
+      const RunStyle& st = markup.runs[i].style;
       spans[i] = {
           std::move(markup.runs[i].text),
           st.bold,

@@ -20,7 +20,7 @@ struct Expected {
   std::string style;
 };
 
-std::string Summary(const TextStyle& s) {
+std::string Summary(const RunStyle& s) {
   std::string out;
   auto add = [&](const std::string& w) { out += (out.empty() ? "" : " ") + w; };
   if (s.bold) add("b");

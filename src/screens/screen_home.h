@@ -1,0 +1,29 @@
+#pragma once
+// The home screen: the category cards, the bonus headings and the button that only English
+// players see. Choosing a category opens the category popup over everything else.
+#include <string>
+
+#include "platform/ui/sprite.h"
+#include "screens/screen.h"
+
+namespace Velorin {
+
+class GameObject;
+class Text;
+
+class Screen_Home : public Screen {
+ public:
+  GameObject* whoButton = nullptr;
+  Text* bonusECG = nullptr;
+  Text* bonusMedicine = nullptr;
+
+  void Start() override;
+  // Keeps the English-only button and the bonus headings in step with the language.
+  void Update() override;
+  void Open(const ScreenArgs& args = {}) override;
+  void CategoryButton_CategorySelected(const std::string& category, SpritePtr icon);
+
+  void VisitReferences(ReferenceMap& map) override;
+};
+
+}  // namespace Velorin
