@@ -47,9 +47,52 @@ struct ScaledKeyHash {
 struct ScaledCopy {
   std::weak_ptr<Texture> owner;
   SdlTexturePtr texture;
+  // The in-memory renderer blends the copy itself, from these ARGB pixels.
+  std::vector<Uint32> pixels;
   long lastUsed = 0;
   std::size_t bytes = 0;
 };
+
+// Pixels to blend over an ARGB8888 surface: `at(x, y)` gives one as ARGB.
+struct ArgbSource {
+  const Uint32* argb = nullptr;  // a scaled copy, rows of `width`
+  const Rgba8* rgba = nullptr;   // or a texture's own pixels, rows of `width`
+  int width = 0;
+  int x = 0, y = 0;  // the first pixel used
+  Uint32 at(int px, int py) const {
+    std::size_t i = static_cast<std::size_t>(y + py) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x + px);
+    if (argb) return argb[i];
+    Rgba8 p = rgba[i];
+    return Uint32{p.a} << 24 | Uint32{p.r} << 16 | Uint32{p.g} << 8 | Uint32{p.b};
+  }
+};
+
+// SDL's own blend of a colour- and alpha-modulated texture over the target, written out: SDL's
+// generic modulating blitter takes three times as long as this loop, and a fading picture (the
+// splash) is drawn this way every frame.
+void BlendOver(SDL_Surface& target, SDL_Rect to, const ArgbSource& source, SDL_Color mod) {
+  for (int row = 0; row < to.h; ++row) {
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
+                                          static_cast<std::ptrdiff_t>(to.y + row) * target.pitch) +
+                to.x;
+    for (int col = 0; col < to.w; ++col) {
+      Uint32 s = source.at(col, row);
+      Uint32 a = (s >> 24) * mod.a / 255;
+      if (a == 0) continue;
+      Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255, b = (s & 0xFF) * mod.b / 255;
+      Uint32 d = out[col];
+      if (a < 255) {
+        Uint32 keep = 255 - a;
+        r = r * a / 255 + ((d >> 16) & 0xFF) * keep / 255;
+        g = g * a / 255 + ((d >> 8) & 0xFF) * keep / 255;
+        b = b * a / 255 + (d & 0xFF) * keep / 255;
+        a = a + (d >> 24) * keep / 255;
+      }
+      out[col] = a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+}
 
 }  // namespace
 
@@ -167,13 +210,13 @@ struct SdlRenderer::Impl {
         8u << 20, 6 * 4 * static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height));
   }
 
-  SDL_Texture* ScaledCopyOf(const TexturePtr& texture, SDL_Texture* source, SDL_Rect part, int width,
-                            int height) {
+  const ScaledCopy* ScaledCopyOf(const TexturePtr& texture, SDL_Texture* source, SDL_Rect part, int width,
+                                 int height) {
     ScaledKey key{texture.get(), texture->version(), part.x, part.y, part.w, part.h, width, height};
     auto it = scaled.find(key);
     if (it != scaled.end() && it->second.owner.lock() == texture) {
       it->second.lastUsed = frame;
-      return it->second.texture.get();
+      return &it->second;
     }
     if (it != scaled.end()) {  // a new texture at the address of a dead one
       scaledBytes -= it->second.bytes;
@@ -195,12 +238,20 @@ struct SdlRenderer::Impl {
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
     if (SDL_RenderCopy(r, source, &part, nullptr) != 0) LogSdlError("SDL_RenderCopy (scaled copy)");
+    std::vector<Uint32> pixels;
+    if (surface) {
+      pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) {
+        LogSdlError("SDL_RenderReadPixels (scaled copy)");
+        pixels.clear();
+      }
+    }
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(r, previous);
     ApplyClip();  // the clip belongs to the target it was set on
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
 
-    std::size_t bytes = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::size_t bytes = (pixels.empty() ? 4 : 8) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     while (scaledBytes + bytes > ScaledBudget() && !scaled.empty()) {
       auto oldest = std::min_element(scaled.begin(), scaled.end(), [](const auto& a, const auto& b) {
         return a.second.lastUsed < b.second.lastUsed;
@@ -212,9 +263,10 @@ struct SdlRenderer::Impl {
     ScaledCopy& entry = scaled[key];
     entry.owner = texture;
     entry.texture = std::move(copy);
+    entry.pixels = std::move(pixels);
     entry.lastUsed = frame;
     entry.bytes = bytes;
-    return entry.texture.get();
+    return &entry;
   }
 
   SDL_FRect ToSdl(Rect r) const {
@@ -378,13 +430,32 @@ void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect desti
     int y0 = static_cast<int>(std::lround(dst.y)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
     if (x1 <= x0 || y1 <= y0) return;
     SDL_Rect whole{x0, y0, x1 - x0, y1 - y0};
+    ArgbSource pixels{nullptr, texture->pixels().data(), texture->width(), src.x, src.y};
     if (whole.w != src.w || whole.h != src.h) {
-      t = impl_->ScaledCopyOf(texture, t, src, whole.w, whole.h);
-      if (!t) return;
+      const ScaledCopy* copy = impl_->ScaledCopyOf(texture, t, src, whole.w, whole.h);
+      if (!copy) return;
+      t = copy->texture.get();
       src = {0, 0, whole.w, whole.h};
+      pixels = {copy->pixels.empty() ? nullptr : copy->pixels.data(), nullptr, whole.w, 0, 0};
     }
-    SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(t, ToByte(tint.a));
+    SDL_Color mod{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    if (impl_->surface && (pixels.argb || pixels.rgba)) {
+      // In memory the target is a surface of ours: blend straight into it, inside the clip.
+      SDL_Renderer* r = impl_->renderer.get();
+      SDL_RenderFlush(r);  // what SDL still holds is drawn first
+      SDL_Rect bounds{0, 0, impl_->surface->w, impl_->surface->h}, clip, to;
+      if (SDL_RenderIsClipEnabled(r)) {
+        SDL_RenderGetClipRect(r, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+      }
+      if (!SDL_IntersectRect(&bounds, &whole, &to)) return;
+      pixels.x += to.x - whole.x;
+      pixels.y += to.y - whole.y;
+      BlendOver(*impl_->surface, to, pixels, mod);
+      return;
+    }
+    SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(t, mod.a);
     if (SDL_RenderCopy(impl_->renderer.get(), t, &src, &whole) != 0) LogSdlError("SDL_RenderCopy");
     return;
   }
