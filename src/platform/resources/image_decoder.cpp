@@ -20,10 +20,38 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using AnimationPtr = std::unique_ptr<IMG_Animation, decltype(&IMG_FreeAnimation)>;
 using RWopsPtr = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
+// The largest block SDL may allocate. The headers are checked before decoding, but SDL_image's GIF
+// reader skips bytes it does not know and can find a frame the check never saw; with this cap
+// such a frame fails to decode instead of taking gigabytes. It leaves room for the largest
+// picture we decode and for a window's frame on any screen.
+constexpr std::size_t kMaxSdlBlock = std::size_t{256} << 20;
+
+SDL_malloc_func originalMalloc = nullptr;
+SDL_calloc_func originalCalloc = nullptr;
+SDL_realloc_func originalRealloc = nullptr;
+
+void* CappedMalloc(std::size_t size) { return size > kMaxSdlBlock ? nullptr : originalMalloc(size); }
+void* CappedCalloc(std::size_t count, std::size_t size) {
+  return size != 0 && count > kMaxSdlBlock / size ? nullptr : originalCalloc(count, size);
+}
+void* CappedRealloc(void* block, std::size_t size) {
+  return size > kMaxSdlBlock ? nullptr : originalRealloc(block, size);
+}
+
+// Every capped function hands the work to SDL's own allocator, so blocks allocated before the cap
+// was set are freed as before.
+void CapSdlAllocations() {
+  SDL_free_func originalFree = nullptr;
+  SDL_GetMemoryFunctions(&originalMalloc, &originalCalloc, &originalRealloc, &originalFree);
+  if (SDL_SetMemoryFunctions(CappedMalloc, CappedCalloc, CappedRealloc, originalFree) != 0)
+    Log::Warning(std::string("Could not cap SDL's allocations: ") + SDL_GetError());
+}
+
 // SDL_image loads its codecs on demand, but asking once up front tells us early when one is
 // missing from the system.
 void InitImageCodecsOnce() {
   static const bool initialised = [] {
+    CapSdlAllocations();
     const int wanted = IMG_INIT_JPG | IMG_INIT_PNG;
     if ((IMG_Init(wanted) & wanted) != wanted)
       Log::Warning(std::string("SDL_image could not load its JPEG or PNG codec: ") + IMG_GetError());
@@ -94,6 +122,11 @@ RWopsPtr OpenMemory(const std::vector<std::uint8_t>& bytes) {
 TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
   const int width = surface->w;
   const int height = surface->h;
+  // What the decoder made, whatever the header said.
+  if (auto reason = TooLarge(width, height)) {
+    Log::Warning("Could not decode picture " + name + ": " + *reason);
+    return nullptr;
+  }
   const int rowBytes = width * static_cast<int>(sizeof(Rgba8));
   std::vector<Rgba8> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const Uint32 format = surface->format->format;
