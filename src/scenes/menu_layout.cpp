@@ -25,7 +25,8 @@ Button* Row(GameObject* list, MenuButton* menu, const std::string& objectName, c
 }
 
 // An entry with a text of the current language: its label, which the menu fills in.
-Text* LabelledEntry(GameObject* list, MenuButton* menu, const std::string& objectName, const std::string& choice) {
+Text* LabelledEntry(GameObject* list, MenuButton* menu, const std::string& objectName,
+                    const std::string& choice) {
   Button* row = Row(list, menu, objectName, choice);
   Text* label = Build::Label(row->gameObject(), "Label",
                              {.at = Fill({theme.spacing.large, 0, theme.spacing.medium, 0}),
@@ -58,9 +59,10 @@ MenuLayout BuildMenuLayout(GameObject* canvas) {
   menu->slideSeconds = theme.menuSlideSeconds;
 
   const Vector2 iconBox{theme.menuIconSize, theme.menuIconSize};
-  Button* open = Build::Button(layer, "OpenMenu",
-                               {.at = TopLeft(iconBox, {theme.margin, (theme.topBarHeight - theme.menuIconSize) / 2}),
-                                .style = theme.iconButton});
+  Button* open =
+      Build::Button(layer, "OpenMenu",
+                    {.at = TopLeft(iconBox, {theme.margin, (theme.topBarHeight - theme.menuIconSize) / 2}),
+                     .style = theme.iconButton});
   Build::Picture(open->gameObject(), "Icon", {.sprite = "ui/menu", .color = theme.colors.text});
   Route(open, menu, "OpenMenu");
 
@@ -72,9 +74,11 @@ MenuLayout BuildMenuLayout(GameObject* canvas) {
 
   Image* panel = Build::Panel(entries, "MenuPanel", {.style = {{}, theme.colors.surface}});
   menu->panel = panel->rectTransform();
-  auto* list = Build::Column(panel->gameObject(), "Entries",
-                             {.at = Fill(), .spacing = theme.spacing.small,
-                              .padding = {theme.spacing.medium, theme.topBarHeight, theme.spacing.medium, theme.margin}});
+  auto* list = Build::Column(
+      panel->gameObject(), "Entries",
+      {.at = Fill(),
+       .spacing = theme.spacing.small,
+       .padding = {theme.spacing.medium, theme.topBarHeight, theme.spacing.medium, theme.margin}});
   GameObject* rows = list->gameObject();
   IconEntry(rows, menu, "MenuHome", "Home", "ui/home");
   menu->searchLabel = LabelledEntry(rows, menu, "MenuSearch", "Search");

@@ -20,8 +20,9 @@
 namespace Velorin {
 namespace {
 
-constexpr const char* kEntries[] = {"MenuHome",  "MenuSearch",   "MenuLeaderboard", "MenuLanguage",
-                                    "MenuAbout", "MenuFeedback", "Mute",            "CloseMenu"};
+constexpr const char* kEntries[] = {"MenuHome",     "MenuSearch", "MenuLeaderboard",
+                                    "MenuLanguage", "MenuAbout",  "MenuFeedback",
+                                    "Mute",         "CloseMenu"};
 
 class MenuTest : public Testing::TestWorld {
  protected:
@@ -114,9 +115,10 @@ TEST_F(MenuTest, EveryEntryIsATouchTargetWithAWordOfTheLanguageOrAnIcon) {
   EXPECT_EQ(menu->searchLabel->text, spanish.searchTop);
 
   // No label of the menu shows a word of the English texts, nor a name of an entry.
-  std::set<std::string> englishWords = {"Home",  "Search", "Leaderboard", "Language", "About",
-                                        "Feedback", "Sound", "Mute",   "Close",       "CloseMenu"};
-  for (const std::string* word : {&english.searchTop, &english.Leaderboard, &english.About, &english.Feedback})
+  std::set<std::string> englishWords = {"Home",     "Search", "Leaderboard", "Language", "About",
+                                        "Feedback", "Sound",  "Mute",        "Close",    "CloseMenu"};
+  for (const std::string* word :
+       {&english.searchTop, &english.Leaderboard, &english.About, &english.Feedback})
     englishWords.insert(*word);
   for (Text* label : menu->buttonsContainer->GetComponentsInChildren<Text>(true))
     EXPECT_EQ(englishWords.count(label->text), 0u) << label->gameObject()->name << ": " << label->text;

@@ -264,7 +264,8 @@ TEST_F(MusicInMainSceneTest, MainSceneStartsTheMenuMusicWithEveryShippedClip) {
 }
 
 // The menu's sound icon is the manager's, and it shows the switch from the first frame on.
-class SoundIconInMainSceneTest : public MusicInMainSceneTest, public ::testing::WithParamInterface<const char*> {};
+class SoundIconInMainSceneTest : public MusicInMainSceneTest,
+                                 public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SoundIconInMainSceneTest, TheMenusSoundIconFollowsTheSwitch) {
   const std::string stored = GetParam();
@@ -288,7 +289,9 @@ TEST_P(SoundIconInMainSceneTest, TheMenusSoundIconFollowsTheSwitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, SoundIconInMainSceneTest, ::testing::Values("", "False"),
-                         [](const auto& info) { return *info.param ? std::string(info.param) : std::string("Nothing"); });
+                         [](const auto& info) {
+                           return *info.param ? std::string(info.param) : std::string("Nothing");
+                         });
 
 }  // namespace
 }  // namespace Velorin
