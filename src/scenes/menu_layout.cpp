@@ -1,3 +1,4 @@
+#include "localization/language_button_updater.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
@@ -16,12 +17,37 @@ void Route(Button* button, MenuButton* menu, std::string name) {
   button->onClick.AddPersistentListener(menu, [name](MenuButton* m) { m->OnButtonSelected(name); });
 }
 
-Button* Entry(GameObject* list, MenuButton* menu, const std::string& objectName, const std::string& choice,
-              const std::string& label) {
-  Button* row = Build::Button(list, objectName, {.style = theme.listRow, .label = label});
+Button* Row(GameObject* list, MenuButton* menu, const std::string& objectName, const std::string& choice) {
+  Button* row = Build::Button(list, objectName, {.style = theme.listRow});
   row->gameObject()->AddComponent<LayoutElement>()->preferredHeight = theme.menuRowHeight;
   Route(row, menu, choice);
   return row;
+}
+
+// An entry with a text of the current language: its label, which the menu fills in.
+Text* LabelledEntry(GameObject* list, MenuButton* menu, const std::string& objectName,
+                    const std::string& choice) {
+  Button* row = Row(list, menu, objectName, choice);
+  Text* label = Build::Label(row->gameObject(), "Label",
+                             {.at = Fill({theme.spacing.large, 0, theme.spacing.medium, 0}),
+                              .style = theme.listRow.label,
+                              .bestFit = true});
+  menu->rowParts.push_back(label->rectTransform());
+  return label;
+}
+
+// An entry that no text names: an icon at its leading edge and no word, so no language is
+// shown a word of another. `sprite` empty: the icon's picture is set by code.
+Image* IconEntry(GameObject* list, MenuButton* menu, const std::string& objectName, const std::string& choice,
+                 std::string_view sprite, Color tint = theme.colors.textOnSurface) {
+  Button* row = Row(list, menu, objectName, choice);
+  const float vertical = (theme.menuRowHeight - theme.menuIconSize) / 2;
+  Image* icon = Build::Picture(row->gameObject(), "Icon",
+                               {.at = Left(theme.menuIconSize, {theme.spacing.large, vertical, 0, vertical}),
+                                .sprite = sprite,
+                                .color = tint});
+  menu->rowParts.push_back(icon->rectTransform());
+  return icon;
 }
 
 }  // namespace
@@ -30,11 +56,13 @@ MenuLayout BuildMenuLayout(GameObject* canvas) {
   GameObject* layer = Build::Group(canvas, "Menu");
   auto* menu = layer->AddComponent<MenuButton>();
   menu->panelWidthFraction = theme.menuWidthFraction;
+  menu->slideSeconds = theme.menuSlideSeconds;
 
   const Vector2 iconBox{theme.menuIconSize, theme.menuIconSize};
-  Button* open = Build::Button(layer, "OpenMenu",
-                               {.at = TopLeft(iconBox, {theme.margin, (theme.topBarHeight - theme.menuIconSize) / 2}),
-                                .style = theme.iconButton});
+  Button* open =
+      Build::Button(layer, "OpenMenu",
+                    {.at = TopLeft(iconBox, {theme.margin, (theme.topBarHeight - theme.menuIconSize) / 2}),
+                     .style = theme.iconButton});
   Build::Picture(open->gameObject(), "Icon", {.sprite = "ui/menu", .color = theme.colors.text});
   Route(open, menu, "OpenMenu");
 
@@ -46,22 +74,22 @@ MenuLayout BuildMenuLayout(GameObject* canvas) {
 
   Image* panel = Build::Panel(entries, "MenuPanel", {.style = {{}, theme.colors.surface}});
   menu->panel = panel->rectTransform();
-  auto* list = Build::Column(panel->gameObject(), "Entries",
-                             {.at = Fill(), .spacing = theme.spacing.small,
-                              .padding = {theme.spacing.medium, theme.topBarHeight, theme.spacing.medium, theme.margin}});
+  auto* list = Build::Column(
+      panel->gameObject(), "Entries",
+      {.at = Fill(),
+       .spacing = theme.spacing.small,
+       .padding = {theme.spacing.medium, theme.topBarHeight, theme.spacing.medium, theme.margin}});
   GameObject* rows = list->gameObject();
-  Entry(rows, menu, "MenuHome", "Home", "Home");
-  Entry(rows, menu, "MenuSearch", "Search", "Search");
-  menu->leaderboardLabel = Build::LabelOf(Entry(rows, menu, "MenuLeaderboard", "Leaderboard", "Leaderboard"));
-  Entry(rows, menu, "MenuLanguage", "Language", "Language");
-  menu->aboutLabel = Build::LabelOf(Entry(rows, menu, "MenuAbout", "About", "About"));
-  menu->feedbackLabel = Build::LabelOf(Entry(rows, menu, "MenuFeedback", "Feedback", "Feedback"));
-  Button* mute = Entry(rows, menu, "Mute", "Mute", "Sound");
-  Image* muteIcon = Build::Picture(mute->gameObject(), "Icon",
-                 {.at = Right(theme.menuIconSize, {0, 0, theme.spacing.medium, 0}),
-                  .sprite = "ui/sound_on",
-                  .color = theme.colors.textOnSurface});
-  Entry(rows, menu, "CloseMenu", "CloseMenu", "Close");
+  IconEntry(rows, menu, "MenuHome", "Home", "ui/home");
+  menu->searchLabel = LabelledEntry(rows, menu, "MenuSearch", "Search");
+  menu->leaderboardLabel = LabelledEntry(rows, menu, "MenuLeaderboard", "Leaderboard");
+  // The flag of the current language, untinted, set each time the menu opens.
+  Image* flag = IconEntry(rows, menu, "MenuLanguage", "Language", {}, Color::White());
+  flag->gameObject()->AddComponent<LanguageButtonUpdater>()->icon = flag;
+  menu->aboutLabel = LabelledEntry(rows, menu, "MenuAbout", "About");
+  menu->feedbackLabel = LabelledEntry(rows, menu, "MenuFeedback", "Feedback");
+  Image* muteIcon = IconEntry(rows, menu, "Mute", "Mute", "ui/sound_on");
+  IconEntry(rows, menu, "CloseMenu", "CloseMenu", "ui/close");
   return {menu, muteIcon};
 }
 

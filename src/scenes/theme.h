@@ -106,6 +106,7 @@ struct Theme {
   float menuWidthFraction = 0.75f;
   float menuRowHeight = 128;
   float menuIconSize = 96;
+  float menuSlideSeconds = 0.25f;
   // The splash logos keep their own proportions inside these boxes.
   Vector2 backendLogoBox{900, 500};
   Vector2 productLogoBox{900, 700};

@@ -3,11 +3,43 @@
 #include "localization/localization_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/tween.h"
 #include "platform/text/text_util.h"
 #include "platform/ui/text.h"
 #include "sound/music_manager.h"
 
 namespace Velorin {
+namespace {
+
+// Reflects a rectangle across the vertical middle of its parent; twice gives it back unchanged.
+void MirrorAcross(RectTransform& rt) {
+  const float anchorMinX = rt.anchorMin.x;
+  rt.anchorMin.x = 1 - rt.anchorMax.x;
+  rt.anchorMax.x = 1 - anchorMinX;
+  rt.pivot.x = 1 - rt.pivot.x;
+  rt.anchoredPosition.x = -rt.anchoredPosition.x;
+}
+
+TextAnchor MirrorAnchor(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+      return TextAnchor::UpperRight;
+    case TextAnchor::UpperRight:
+      return TextAnchor::UpperLeft;
+    case TextAnchor::MiddleLeft:
+      return TextAnchor::MiddleRight;
+    case TextAnchor::MiddleRight:
+      return TextAnchor::MiddleLeft;
+    case TextAnchor::LowerLeft:
+      return TextAnchor::LowerRight;
+    case TextAnchor::LowerRight:
+      return TextAnchor::LowerLeft;
+    default:
+      return anchor;
+  }
+}
+
+}  // namespace
 
 void MenuButton::Start() {
   Instance = this;
@@ -22,6 +54,7 @@ void MenuButton::OnButtonSelected(const std::string& ButtonName) {
   } else if (ButtonName == "OpenMenu") {
     PlacePanel();
     if (buttonsContainer) buttonsContainer->SetActive(true);
+    SlideIn();
   } else if (ButtonName == "Mute") {
     UpdateMute();
   } else if (!ButtonName.empty() && ButtonSelected.HasListeners()) {
@@ -37,9 +70,24 @@ void MenuButton::UpdateMute() {
 
 void MenuButton::Localize() {
   const Localization& texts = CurrentTexts();
+  if (searchLabel) searchLabel->text = texts.searchTop;
   if (leaderboardLabel) leaderboardLabel->text = texts.Leaderboard;
   if (aboutLabel) aboutLabel->text = texts.About;
   if (feedbackLabel) feedbackLabel->text = texts.Feedback;
+  FollowDirection();
+}
+
+void MenuButton::FollowDirection() {
+  const bool rightToLeft = LocalizationManager::isRightToLeftLanguage();
+  if (rightToLeft == mirrored_) return;
+  mirrored_ = rightToLeft;
+  for (RectTransform* part : rowParts) {
+    if (!part) continue;
+    MirrorAcross(*part);
+    if (Text* label = part->GetComponent<Text>()) label->alignment = MirrorAnchor(label->alignment);
+  }
+  // A menu that is open when the direction changes moves to the other edge at once.
+  if (buttonsContainer && buttonsContainer->activeSelf()) PlacePanel();
 }
 
 void MenuButton::PlacePanel() {
@@ -53,9 +101,21 @@ void MenuButton::PlacePanel() {
   panel->sizeDelta = {0, 0};
 }
 
+// The panel starts a panel's width outside its edge and moves in, on real time, so a paused
+// game does not hold it back.
+void MenuButton::SlideIn() {
+  if (!panel) return;
+  Tweens::Kill(panel);
+  const float width = panel->rect().width;
+  panel->anchoredPosition = {LocalizationManager::isRightToLeftLanguage() ? width : -width, 0};
+  Tweens::Move(panel, {0, 0}, slideSeconds).SetUpdate(true);
+}
+
 void MenuButton::VisitReferences(ReferenceMap& map) {
   map(buttonsContainer);
   map(panel);
+  map(searchLabel);
+  for (RectTransform*& part : rowParts) map(part);
   map(leaderboardLabel);
   map(aboutLabel);
   map(feedbackLabel);

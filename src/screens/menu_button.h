@@ -4,6 +4,7 @@
 // screen to open, announced through ButtonSelected.
 // Its sounds and the sound switch are the music manager's.
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -21,24 +22,36 @@ class MenuButton : public Component {
   static inline StaticEvent<std::string> ButtonSelected;
 
   GameObject* buttonsContainer = nullptr;
-  // The sliding panel inside the container: it opens from the leading edge, which is the right
-  // one while a right-to-left language is current.
+  // The sliding panel inside the container: it slides in from the leading edge, which is the
+  // right one while a right-to-left language is current.
   RectTransform* panel = nullptr;
   float panelWidthFraction = 0.75f;
-  // Entry labels that have a text of the current language.
+  float slideSeconds = 0.25f;
+  // Entry labels that have a text of the current language. Entries without one show an icon.
+  Text* searchLabel = nullptr;
   Text* leaderboardLabel = nullptr;
   Text* aboutLabel = nullptr;
   Text* feedbackLabel = nullptr;
+  // The icons and labels inside the entries, placed for a left-to-right language. While a
+  // right-to-left language is current each is mirrored across its entry, and a label is aligned
+  // to the other side, so the icon sits at the right.
+  std::vector<RectTransform*> rowParts;
 
   void Start() override;
   void OnButtonSelected(const std::string& ButtonName);
   void UpdateMute();
   void Localize();
+  // Whether the entries are laid out for a right-to-left language at the moment.
+  bool mirrored() const { return mirrored_; }
 
   void VisitReferences(ReferenceMap& map) override;
 
  private:
   void PlacePanel();
+  void SlideIn();
+  void FollowDirection();
+
+  bool mirrored_ = false;
 };
 
 }  // namespace Velorin

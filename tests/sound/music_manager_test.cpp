@@ -13,6 +13,7 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/event_system.h"
 #include "scenes/scenes.h"
+#include "screens/menu_button.h"
 #include "support/test_world.h"
 
 namespace Velorin {
@@ -261,6 +262,36 @@ TEST_F(MusicInMainSceneTest, MainSceneStartsTheMenuMusicWithEveryShippedClip) {
   EXPECT_TRUE(Audio::backend().IsMusicPlaying());
   EXPECT_TRUE(log.Messages(LogLevel::Error).empty()) << "every clip and icon is found";
 }
+
+// The menu's sound icon is the manager's, and it shows the switch from the first frame on.
+class SoundIconInMainSceneTest : public MusicInMainSceneTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SoundIconInMainSceneTest, TheMenusSoundIconFollowsTheSwitch) {
+  const std::string stored = GetParam();
+  if (!stored.empty()) PlayerPrefs::SetString("CanPlaySound", stored);
+  world.LoadScene(kMainSceneIndex);
+  MusicManager& music = *MusicManager::Instance;
+  MenuButton& menu = *MenuButton::Instance;
+  GameObject* mute = menu.buttonsContainer->Find("MenuPanel/Entries/Mute/Icon");
+  ASSERT_NE(mute, nullptr);
+  Image* icon = mute->GetComponent<Image>();
+  ASSERT_EQ(music.SoundImage.get(), icon);
+  ASSERT_NE(music.OnSound, music.OffSound);
+  const bool startsOn = stored.empty();
+  EXPECT_EQ(icon->sprite, startsOn ? music.OnSound : music.OffSound);
+
+  menu.OnButtonSelected("OpenMenu");
+  menu.OnButtonSelected("Mute");
+  EXPECT_EQ(icon->sprite, startsOn ? music.OffSound : music.OnSound);
+  menu.OnButtonSelected("Mute");
+  EXPECT_EQ(icon->sprite, startsOn ? music.OnSound : music.OffSound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, SoundIconInMainSceneTest, ::testing::Values("", "False"),
+                         [](const auto& info) {
+                           return *info.param ? std::string(info.param) : std::string("Nothing");
+                         });
 
 }  // namespace
 }  // namespace Velorin
