@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/log.h"
 #include "platform/render/sdl_handles.h"
@@ -22,6 +23,7 @@ struct Piece {
   float width = 0;
   int group = 0;                      // a word over several spans is one group; every run of spaces is one
   int font = FontFallback::kOwnFont;  // the span's font, or the fallback that has these characters
+  bool opens = false;                 // a line may break before it although a word precedes it
 };
 
 struct SpanFont {
@@ -66,6 +68,26 @@ char32_t DecodeAt(const std::string& s, std::size_t i, std::size_t& next) {
   char32_t cp = lead & (0x7F >> expected);
   for (std::size_t k = i + 1; k < next; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
   return cp;
+}
+
+// Chinese, Japanese and Korean characters, and the full-width forms that go with them: a line
+// may break before or after each of them, as these scripts put no spaces between words.
+bool IsIdeographic(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Whether a line may break between two characters of one word: next to an ideograph, unless that
+// would start a line with closing punctuation or end one with opening punctuation.
+bool BreaksBetween(char32_t before, char32_t after) {
+  if (!IsIdeographic(before) && !IsIdeographic(after)) return false;
+  static constexpr std::u32string_view kNoBreakBefore =
+      U",.;:!?)]}%\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F\uFF09\uFF3D\uFF5D\u300D\u300F\u3011\u3009"
+      U"\u300B\u3015\u2026\u30FC\u3005";
+  static constexpr std::u32string_view kNoBreakAfter =
+      U"([{\uFF08\uFF3B\uFF5B\u300C\u300E\u3010\u3008\u300A\u3014";
+  return kNoBreakBefore.find(after) == std::u32string_view::npos &&
+         kNoBreakAfter.find(before) == std::u32string_view::npos;
 }
 
 // Arabic letters, in their ordinary or their presentation forms.
@@ -170,6 +192,7 @@ class LineSetter {
         char c = text[i];
         if (c == '\n') {
           pieces_.push_back({span, PieceKind::Break, {}, 0});
+          lastChar_ = 0;
           ++i;
         } else if (c == '\r') {
           ++i;
@@ -177,6 +200,7 @@ class LineSetter {
           std::size_t j = i;
           while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
           pieces_.push_back({span, PieceKind::Space, std::string(j - i, ' '), 0});
+          lastChar_ = 0;
           i = j;
         } else {
           std::size_t j = i;
@@ -191,29 +215,46 @@ class LineSetter {
     for (std::size_t k = 0; k < pieces_.size(); ++k) {
       Piece& p = pieces_[k];
       bool continuesWord = k > 0 && p.kind == PieceKind::Word && pieces_[k - 1].kind == PieceKind::Word;
-      if (!continuesWord) ++group;
+      if (!continuesWord || p.opens) ++group;
       p.group = group;
       p.width = Measure(FontOf(p.span, p.font).font, p.text);
     }
   }
 
-  // The word text[begin, end) as pieces, cut wherever the font that has its characters changes.
+  // The word text[begin, end) as pieces, cut wherever the font that has its characters changes
+  // and wherever a line may break inside it.
   void AddWord(int span, const std::string& text, std::size_t begin, std::size_t end) {
-    if (!fallback_.active()) {
-      pieces_.push_back({span, PieceKind::Word, text.substr(begin, end - begin), 0});
+    bool plain =
+        !fallback_.active() && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                                           text.begin() + static_cast<std::ptrdiff_t>(end),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0xE2; });
+    if (plain) {
+      // Nothing below U+2000 is ideographic, and no fallback is asked about.
+      bool opens = lastChar_ != 0 && BreaksBetween(lastChar_, static_cast<unsigned char>(text[begin]));
+      pieces_.push_back(
+          {span, PieceKind::Word, text.substr(begin, end - begin), 0, 0, FontFallback::kOwnFont, opens});
+      auto last = static_cast<unsigned char>(text[end - 1]);
+      lastChar_ = last < 0x80 ? last : 'a';  // the rest is neither ideograph nor opening punctuation
       return;
     }
     std::size_t start = begin;
     int current = FontFallback::kOwnFont;
+    bool opens = false;
     for (std::size_t i = begin, next = begin; i < end; i = next) {
-      int font = FontFor(span, DecodeAt(text, i, next));
-      if (i > start && font != current) {
-        pieces_.push_back({span, PieceKind::Word, text.substr(start, i - start), 0, 0, current});
+      char32_t c = DecodeAt(text, i, next);
+      int font = fallback_.active() ? FontFor(span, c) : FontFallback::kOwnFont;
+      bool breaks = lastChar_ != 0 && BreaksBetween(lastChar_, c);
+      if (i == begin) {
+        opens = breaks;
+      } else if (font != current || breaks) {
+        pieces_.push_back({span, PieceKind::Word, text.substr(start, i - start), 0, 0, current, opens});
         start = i;
+        opens = breaks;
       }
       current = font;
+      lastChar_ = c;
     }
-    pieces_.push_back({span, PieceKind::Word, text.substr(start, end - start), 0, 0, current});
+    pieces_.push_back({span, PieceKind::Word, text.substr(start, end - start), 0, 0, current, opens});
   }
 
   // The font that sets `codePoint` in `span`: a fallback only when it opens at the span's size.
@@ -372,6 +413,7 @@ class LineSetter {
   std::vector<std::vector<SpanFont>> spanFallbacks_;
   std::vector<Piece> pieces_;
   std::vector<Line> lines_;
+  char32_t lastChar_ = 0;  // of the word being cut, across spans; 0 after a space or a break
 };
 
 // Draws `src` over the picture at (x, y), both with straight alpha.
