@@ -28,6 +28,8 @@ ScreenManager* AddManagers() {
     // when Chinese first becomes current.
     if (language.tag == "zh-Hans") language.fontName = "fonts/WenQuanYiMicroHei";
   }
+  // Labels that keep their font (rich text, names typed by players) find Chinese there too.
+  TextLayouter::SetFallbackFontNames({"fonts/WenQuanYiMicroHei"});
 
   auto* catalogue = GameObject::Create("GameManager")->AddComponent<GameManager>();
   catalogue->tags.push_back({"$LINKCOLOR", HexCode(Palette::kLink)});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/log.h"
 #include "platform/render/sdl_handles.h"
@@ -20,7 +21,9 @@ struct Piece {
   PieceKind kind = PieceKind::Word;
   std::string text;
   float width = 0;
-  int group = 0;  // a word over several spans is one group; every run of spaces is one
+  int group = 0;                      // a word over several spans is one group; every run of spaces is one
+  int font = FontFallback::kOwnFont;  // the span's font, or the fallback that has these characters
+  bool opens = false;                 // a line may break before it although a word precedes it
 };
 
 struct SpanFont {
@@ -36,6 +39,7 @@ struct Placed {
   float x = 0;
   float width = 0;
   int group = 0;
+  int font = FontFallback::kOwnFont;
 };
 
 struct Line {
@@ -50,6 +54,40 @@ std::size_t NextCodePoint(const std::string& s, std::size_t i) {
   ++i;
   while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
   return i;
+}
+
+// The code point that starts at `i`; `next` is where the following one starts. A malformed
+// sequence reads as U+FFFD, as SDL_ttf shows it.
+char32_t DecodeAt(const std::string& s, std::size_t i, std::size_t& next) {
+  next = NextCodePoint(s, i);
+  auto lead = static_cast<unsigned char>(s[i]);
+  if (lead < 0x80) return lead;
+  std::size_t length = next - i;
+  std::size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (expected == 0 || length != expected) return 0xFFFD;
+  char32_t cp = lead & (0x7F >> expected);
+  for (std::size_t k = i + 1; k < next; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+  return cp;
+}
+
+// Chinese, Japanese and Korean characters, and the full-width forms that go with them: a line
+// may break before or after each of them, as these scripts put no spaces between words.
+bool IsIdeographic(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Whether a line may break between two characters of one word: next to an ideograph, unless that
+// would start a line with closing punctuation or end one with opening punctuation.
+bool BreaksBetween(char32_t before, char32_t after) {
+  if (!IsIdeographic(before) && !IsIdeographic(after)) return false;
+  static constexpr std::u32string_view kNoBreakBefore =
+      U",.;:!?)]}%\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F\uFF09\uFF3D\uFF5D\u300D\u300F\u3011\u3009"
+      U"\u300B\u3015\u2026\u30FC\u3005";
+  static constexpr std::u32string_view kNoBreakAfter =
+      U"([{\uFF08\uFF3B\uFF5B\u300C\u300E\u3010\u3008\u300A\u3014";
+  return kNoBreakBefore.find(after) == std::u32string_view::npos &&
+         kNoBreakAfter.find(before) == std::u32string_view::npos;
 }
 
 // Arabic letters, in their ordinary or their presentation forms.
@@ -76,16 +114,21 @@ float Measure(TTF_Font* font, const std::string& text) {
 // The lines of a request at one font size.
 class LineSetter {
  public:
-  LineSetter(FontCache& fonts, const TextRequest& request, float size) : request_(request) {
+  LineSetter(FontCache& fonts, FontFallback& fallback, const TextRequest& request, float size)
+      : request_(request), fallback_(fallback) {
     float scale = request.fontSize > 0 ? size / request.fontSize : 1;
     int baseStyle = (request.bold ? kFontBold : 0) | (request.italic ? kFontItalic : 0);
-    base_ = Open(fonts, size, baseStyle);
+    base_ = Open(fonts, request_.font, size, baseStyle);
     for (const auto& span : request.spans) {
       int style = baseStyle | (span.bold ? kFontBold : 0) | (span.italic ? kFontItalic : 0) |
                   (span.underline ? kFontUnderline : 0);
-      SpanFont f = Open(fonts, span.size > 0 ? span.size * scale : size, style);
+      float spanSize = span.size > 0 ? span.size * scale : size;
+      SpanFont f = Open(fonts, request_.font, spanSize, style);
       spanFonts_.push_back(f.font ? f : base_);
+      spanSizes_.push_back(PixelSize(f.font ? spanSize : size));
+      spanStyles_.push_back(f.font ? style : baseStyle);
     }
+    if (fallback_.active()) spanFallbacks_.resize(request.spans.size());
   }
 
   bool ok() const { return base_.font != nullptr; }
@@ -102,6 +145,11 @@ class LineSetter {
 
   const std::vector<Line>& lines() const { return lines_; }
   const SpanFont& FontOf(int span) const { return spanFonts_[static_cast<std::size_t>(span)]; }
+  // The font of a piece: its span's own, or the fallback the piece was set in.
+  const SpanFont& FontOf(int span, int font) const {
+    if (font == FontFallback::kOwnFont) return FontOf(span);
+    return spanFallbacks_[static_cast<std::size_t>(span)][static_cast<std::size_t>(font)];
+  }
 
   // The height of the first `count` lines.
   float Height(std::size_t count) const {
@@ -120,9 +168,14 @@ class LineSetter {
   }
 
  private:
-  SpanFont Open(FontCache& fonts, float size, int style) const {
+  static int PixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+  static SpanFont Open(FontCache& fonts, const std::shared_ptr<FontAsset>& asset, float size, int style) {
+    return Metrics(fonts.Get(asset, PixelSize(size), style));
+  }
+  static SpanFont Metrics(TTF_Font* font) {
     SpanFont f;
-    f.font = fonts.Get(request_.font, std::max(1, static_cast<int>(std::lround(size))), style);
+    f.font = font;
     if (f.font) {
       f.ascent = static_cast<float>(TTF_FontAscent(f.font));
       f.skip = static_cast<float>(TTF_FontLineSkip(f.font));
@@ -139,6 +192,7 @@ class LineSetter {
         char c = text[i];
         if (c == '\n') {
           pieces_.push_back({span, PieceKind::Break, {}, 0});
+          lastChar_ = 0;
           ++i;
         } else if (c == '\r') {
           ++i;
@@ -146,12 +200,13 @@ class LineSetter {
           std::size_t j = i;
           while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
           pieces_.push_back({span, PieceKind::Space, std::string(j - i, ' '), 0});
+          lastChar_ = 0;
           i = j;
         } else {
           std::size_t j = i;
           while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n' && text[j] != '\r')
             ++j;
-          pieces_.push_back({span, PieceKind::Word, text.substr(i, j - i), 0});
+          AddWord(span, text, i, j);
           i = j;
         }
       }
@@ -160,10 +215,58 @@ class LineSetter {
     for (std::size_t k = 0; k < pieces_.size(); ++k) {
       Piece& p = pieces_[k];
       bool continuesWord = k > 0 && p.kind == PieceKind::Word && pieces_[k - 1].kind == PieceKind::Word;
-      if (!continuesWord) ++group;
+      if (!continuesWord || p.opens) ++group;
       p.group = group;
-      p.width = Measure(FontOf(p.span).font, p.text);
+      p.width = Measure(FontOf(p.span, p.font).font, p.text);
     }
+  }
+
+  // The word text[begin, end) as pieces, cut wherever the font that has its characters changes
+  // and wherever a line may break inside it.
+  void AddWord(int span, const std::string& text, std::size_t begin, std::size_t end) {
+    bool plain =
+        !fallback_.active() && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                                           text.begin() + static_cast<std::ptrdiff_t>(end),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0xE2; });
+    if (plain) {
+      // Nothing below U+2000 is ideographic, and no fallback is asked about.
+      bool opens = lastChar_ != 0 && BreaksBetween(lastChar_, static_cast<unsigned char>(text[begin]));
+      pieces_.push_back(
+          {span, PieceKind::Word, text.substr(begin, end - begin), 0, 0, FontFallback::kOwnFont, opens});
+      auto last = static_cast<unsigned char>(text[end - 1]);
+      lastChar_ = last < 0x80 ? last : 'a';  // the rest is neither ideograph nor opening punctuation
+      return;
+    }
+    std::size_t start = begin;
+    int current = FontFallback::kOwnFont;
+    bool opens = false;
+    for (std::size_t i = begin, next = begin; i < end; i = next) {
+      char32_t c = DecodeAt(text, i, next);
+      int font = fallback_.active() ? FontFor(span, c) : FontFallback::kOwnFont;
+      bool breaks = lastChar_ != 0 && BreaksBetween(lastChar_, c);
+      if (i == begin) {
+        opens = breaks;
+      } else if (font != current || breaks) {
+        pieces_.push_back({span, PieceKind::Word, text.substr(start, i - start), 0, 0, current, opens});
+        start = i;
+        opens = breaks;
+      }
+      current = font;
+      lastChar_ = c;
+    }
+    pieces_.push_back({span, PieceKind::Word, text.substr(start, end - start), 0, 0, current, opens});
+  }
+
+  // The font that sets `codePoint` in `span`: a fallback only when it opens at the span's size.
+  int FontFor(int span, char32_t codePoint) {
+    auto s = static_cast<std::size_t>(span);
+    int font = fallback_.Choose(request_.font, spanFonts_[s].font, codePoint, spanSizes_[s]);
+    if (font == FontFallback::kOwnFont) return font;
+    auto& opened = spanFallbacks_[s];
+    if (opened.size() <= static_cast<std::size_t>(font)) opened.resize(static_cast<std::size_t>(font) + 1);
+    SpanFont& f = opened[static_cast<std::size_t>(font)];
+    if (!f.font) f = Metrics(fallback_.Open(font, spanSizes_[s], spanStyles_[s]));
+    return f.font ? font : FontFallback::kOwnFont;
   }
 
   // Every line break ends a paragraph; each paragraph is filled with words on its own.
@@ -246,7 +349,7 @@ class LineSetter {
 
   // Sets a word too wide for a whole line character by character, breaking where it must.
   void BreakWord(Line& line, const Piece& piece, float maxWidth) {
-    TTF_Font* font = FontOf(piece.span).font;
+    TTF_Font* font = FontOf(piece.span, piece.font).font;
     std::size_t start = 0;
     while (start < piece.text.size()) {
       float room = maxWidth - LineEnd(line);
@@ -280,8 +383,8 @@ class LineSetter {
     return line.items.empty() ? 0 : line.items.back().x + line.items.back().width;
   }
   static void Append(Line& line, const Piece& piece, std::string text, float width) {
-    line.items.push_back(
-        {piece.span, piece.kind == PieceKind::Space, std::move(text), LineEnd(line), width, piece.group});
+    line.items.push_back({piece.span, piece.kind == PieceKind::Space, std::move(text), LineEnd(line), width,
+                          piece.group, piece.font});
   }
 
   void Finish(Line& line) {
@@ -292,7 +395,7 @@ class LineSetter {
       line.skip = base_.skip;
     }
     for (const auto& item : line.items) {
-      const SpanFont& f = FontOf(item.span);
+      const SpanFont& f = FontOf(item.span, item.font);
       line.ascent = std::max(line.ascent, f.ascent);
       line.skip = std::max(line.skip, f.skip);
     }
@@ -301,10 +404,16 @@ class LineSetter {
   }
 
   const TextRequest& request_;
+  FontFallback& fallback_;
   SpanFont base_;
   std::vector<SpanFont> spanFonts_;
+  std::vector<int> spanSizes_;   // pixels, as opened
+  std::vector<int> spanStyles_;  // as opened
+  // Per span, the fallbacks opened at its size and style, by fallback index (null: not yet).
+  std::vector<std::vector<SpanFont>> spanFallbacks_;
   std::vector<Piece> pieces_;
   std::vector<Line> lines_;
+  char32_t lastChar_ = 0;  // of the word being cut, across spans; 0 after a space or a break
 };
 
 // Draws `src` over the picture at (x, y), both with straight alpha.
@@ -362,10 +471,18 @@ TextRenderer::~TextRenderer() = default;
 
 TextPicture TextRenderer::Draw(const TextRequest& request) {
   ++draws_;
+  Refresh();
   return Make(request, true);
 }
 
-TextLayout TextRenderer::Layout(const TextRequest& request) { return Make(request, false); }
+TextLayout TextRenderer::Layout(const TextRequest& request) {
+  Refresh();
+  return Make(request, false);
+}
+
+void TextRenderer::Refresh() {
+  if (fallback_.Refresh()) labels_.clear();
+}
 
 TextPicture TextRenderer::Make(const TextRequest& request, bool raster) {
   TextPicture picture;
@@ -379,7 +496,7 @@ TextPicture TextRenderer::Make(const TextRequest& request, bool raster) {
     int lo = std::max(1, static_cast<int>(std::ceil(request.minSize)));
     int hi = std::max(lo, static_cast<int>(std::floor(request.maxSize)));
     auto fits = [&](int s) {
-      LineSetter l(fonts_, request, static_cast<float>(s));
+      LineSetter l(fonts_, fallback_, request, static_cast<float>(s));
       if (!l.ok()) return false;
       l.Run();
       return l.Fits();
@@ -400,7 +517,7 @@ TextPicture TextRenderer::Make(const TextRequest& request, bool raster) {
     size = static_cast<float>(best);
   }
 
-  LineSetter layout(fonts_, request, size);
+  LineSetter layout(fonts_, fallback_, request, size);
   if (!layout.ok()) return picture;
   layout.Run();
   const auto& lines = layout.lines();
@@ -437,35 +554,34 @@ TextPicture TextRenderer::Make(const TextRequest& request, bool raster) {
 
     std::size_t k = 0;
     while (k < line.items.size()) {
-      // Neighbours of one span are drawn in one go, so kerning between them holds.
       std::size_t end = k;
-      std::string text;
-      while (end < line.items.size() && line.items[end].span == line.items[k].span)
-        text += line.items[end++].text;
+      while (end < line.items.size() && line.items[end].span == line.items[k].span) ++end;
       const Placed& first = line.items[k];
       const TextSpan& span = request.spans[static_cast<std::size_t>(first.span)];
-      const SpanFont& font = layout.FontOf(first.span);
-
       picture.spanRects[static_cast<std::size_t>(first.span)].push_back(
           {left + first.x, lineTop, line.items[end - 1].x + line.items[end - 1].width - first.x, line.skip});
 
-      bool blank = text.find_first_not_of(' ') == std::string::npos;
-      if (raster && !blank) {
+      // Neighbours of one span and one font are drawn in one go, so kerning between them holds.
+      for (std::size_t a = k, b = k; raster && a < end; a = b) {
+        std::string text;
+        while (b < end && line.items[b].font == line.items[a].font) text += line.items[b++].text;
+        if (text.find_first_not_of(' ') == std::string::npos) continue;
+        const SpanFont& font = layout.FontOf(first.span, line.items[a].font);
         Color c = span.color ? *span.color : plain;
         SdlSurfacePtr s(TTF_RenderUTF8_Blended(font.font, text.c_str(), ToSdlColor(c)));
         if (!s) {
           Log::Error(std::string("TTF_RenderUTF8_Blended: ") + TTF_GetError());
-        } else {
-          int x = static_cast<int>(std::lround(left + first.x));
-          int y = static_cast<int>(std::lround(baseline - font.ascent));
-          if (glyphs.empty()) {
-            minX = x, minY = y, maxX = x + s->w, maxY = y + s->h;
-          } else {
-            minX = std::min(minX, x), minY = std::min(minY, y);
-            maxX = std::max(maxX, x + s->w), maxY = std::max(maxY, y + s->h);
-          }
-          glyphs.push_back({std::move(s), x, y});
+          continue;
         }
+        int x = static_cast<int>(std::lround(left + line.items[a].x));
+        int y = static_cast<int>(std::lround(baseline - font.ascent));
+        if (glyphs.empty()) {
+          minX = x, minY = y, maxX = x + s->w, maxY = y + s->h;
+        } else {
+          minX = std::min(minX, x), minY = std::min(minY, y);
+          maxX = std::max(maxX, x + s->w), maxY = std::max(maxY, y + s->h);
+        }
+        glyphs.push_back({std::move(s), x, y});
       }
       k = end;
     }
@@ -483,13 +599,15 @@ TextPicture TextRenderer::Make(const TextRequest& request, bool raster) {
 
 Vector2 TextRenderer::Measure(const TextRequest& request) {
   if (!request.font || request.fontSize <= 0) return {};
-  LineSetter layout(fonts_, request, request.fontSize);
+  Refresh();
+  LineSetter layout(fonts_, fallback_, request, request.fontSize);
   if (!layout.ok()) return {};
   layout.Run();
   return {layout.Width(), layout.Height(layout.lines().size())};
 }
 
 const TextPicture& TextRenderer::Render(const Object* owner, const TextRequest& request) {
+  Refresh();
   auto it = labels_.find(owner);
   if (it != labels_.end() && it->second.life != owner->lifeline()) {
     labels_.erase(it);  // another object now lives at this address

@@ -8,6 +8,10 @@
 // the largest size between the minimum and the maximum at which the text fits the rectangle.
 // Truncation drops the lines that do not fit the height completely. Texts are set left to right
 // exactly as stored: right-to-left scripts arrive already in display order and are not shaped.
+// Characters the label's font lacks are set in the first fallback font that has them
+// (FontFallback): a word is cut where its font changes, and measuring, wrapping, best fit, span
+// rectangles and drawing all work on the cut pieces, so what is measured is what is drawn. Each
+// piece sits on the line's baseline; a line is as tall as the tallest font on it.
 //
 // The picture of a label is cached per owner and redrawn only when its request changes, so an
 // unchanged label costs a comparison and a quad.
@@ -20,6 +24,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/texture.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/font_fallback.h"
 #include "platform/ui/text_layout.h"
 
 namespace Velorin {
@@ -49,9 +54,12 @@ class TextRenderer {
   // How many pictures were drawn (not taken from the cache) since this renderer was made.
   std::size_t drawCount() const { return draws_; }
   FontCache& fonts() { return fonts_; }
+  FontFallback& fallback() { return fallback_; }
 
  private:
   TextPicture Make(const TextRequest& request, bool raster);
+  // Takes up a changed list of fallback fonts; pictures set by the old list are dropped.
+  void Refresh();
 
   struct Cached {
     std::shared_ptr<Lifeline> life;
@@ -61,6 +69,7 @@ class TextRenderer {
   };
 
   FontCache fonts_;
+  FontFallback fallback_{fonts_};
   std::unordered_map<const Object*, Cached> labels_;
   std::size_t draws_ = 0;
   long frame_ = 0;

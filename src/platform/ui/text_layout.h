@@ -76,6 +76,19 @@ class TextLayouter {
   static TextLayouter* Current() { return current_; }
   static void SetCurrent(TextLayouter* layouter) { current_ = layouter; }
 
+  // The fonts, by resource name and in order, that draw the characters a label's own font does
+  // not have: each such character takes the first of them that has it (none has it: the label's
+  // font draws its box). They are read only when a text first needs them. Process-wide and set
+  // once, before labels are laid out; the empty list (the default) leaves every label to its
+  // own font.
+  static void SetFallbackFontNames(std::vector<std::string> names) {
+    fallbackFontNames_ = std::move(names);
+    ++fallbackFontVersion_;
+  }
+  static const std::vector<std::string>& FallbackFontNames() { return fallbackFontNames_; }
+  // Grows with every change of the list, so what was laid out by an older list can be told.
+  static int FallbackFontVersion() { return fallbackFontVersion_; }
+
   // The font of that resource name, looked up once per name; the empty name is the default font.
   // Null when neither the font nor the default can be found.
   virtual std::shared_ptr<FontAsset> FontNamed(const std::string& name) = 0;
@@ -87,6 +100,8 @@ class TextLayouter {
  private:
   // Not reset with the world: the frontend installs it for as long as it draws.
   static inline TextLayouter* current_ = nullptr;
+  static inline std::vector<std::string> fallbackFontNames_;
+  static inline int fallbackFontVersion_ = 0;
 };
 
 }  // namespace Velorin

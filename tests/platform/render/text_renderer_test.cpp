@@ -136,6 +136,41 @@ TEST_F(TextRendererTest, PicturesOfGoneOwnersAreDropped) {
   EXPECT_EQ(text.cachedCount(), 0u);
 }
 
+TEST_F(TextRendererTest, ChineseBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
+  auto chinese = Testing::LoadTestFont("WenQuanYiMicroHei.ttf");
+  auto width = [&](const std::string& s) {
+    TextRequest r = Request(s, 1000);
+    r.font = chinese;
+    return text.Measure(r).x;
+  };
+  struct Case {
+    std::string text;
+    float width;
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      // A Latin word and the Chinese after it share the first line, with a space between them
+      // or none.
+      {"Velorin 是一款解剖学测验游戏", 120, ""},
+      {"Velorin是一款解剖学测验游戏", 120, ""},
+      // The comma goes to the next line with the character before it.
+      {"一二三四五六，七八", 100, "一二三四五"},
+      {"（一二三四五六", 100, "（一二三四五"},
+      {"一二三四五（六七", 100, "一二三四五"},
+  };
+  for (const auto& c : cases) {
+    TextRequest r = Request(c.text, c.width, 200);
+    r.font = chinese;
+    TextLayout l = text.Layout(r);
+    ASSERT_GT(l.spanRects[0].size(), 1u) << c.text;
+    float first = l.spanRects[0][0].width;
+    if (c.firstLine.empty())
+      EXPECT_GT(first, c.width - width("一") - 1) << c.text << ": the first line is full";
+    else
+      EXPECT_FLOAT_EQ(first, width(c.firstLine)) << c.text;
+  }
+}
+
 TEST_F(TextRendererTest, DisplayFormArabicIsDrawnAsStored) {
   // "مرحبا" in presentation forms, already in visual order.
   TextPicture p = text.Draw(Request("\uFE8E\uFE92\uFEA3\uFEAE\uFEE3", 200, 100));
