@@ -50,7 +50,7 @@ void WordCloud(GameObject* home, Screen_Home& screen) {
   GameObject* cloud = Build::Group(home, "WordCloud", Fill());
   TextStyle style{theme.fontSizes.title, theme.colors.wordCloud, FontStyle::Bold};
   for (const CloudSpot& spot : kCloud) {
-    Text* word = Build::Label(cloud, std::string(spot.category),
+    Text* word = Build::Label(cloud, std::string(spot.category) + " Word",
                               {.at = Centre({theme.referenceResolution.x, theme.fontSizes.title * 1.5f}, spot.offset),
                                .style = style});
     word->gameObject()->AddComponent<WordCloudObject>();
