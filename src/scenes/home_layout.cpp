@@ -10,6 +10,7 @@
 #include "scenes/layouts.h"
 #include "screens/category_button.h"
 #include "screens/screen_home.h"
+#include "screens/word_cloud_object.h"
 
 namespace Velorin {
 
@@ -29,6 +30,33 @@ constexpr CardEntry kAnatomy[] = {
 };
 constexpr CardEntry kEcg{"EC01 ECG", "icons/ecg"};
 constexpr CardEntry kMedicine{"MD01 Medicine", "icons/medicine"};
+
+// Where the words of the cloud sit, from the screen's centre (y up), one per category: scattered
+// over the whole height and far enough apart that their drift of 25 units never makes two touch.
+struct CloudSpot {
+  std::string_view category;
+  Vector2 offset;
+};
+constexpr CloudSpot kCloud[] = {
+    {"AN02 Thorax", {-250, 760}},         {"AN05 Brain", {230, 560}},
+    {"AN01 Head and Neck", {-120, 360}},  {"EC01 ECG", {280, 160}},
+    {"AN04 Pelvis", {-280, -40}},         {"AN07 Muscles", {180, -240}},
+    {"MD01 Medicine", {-200, -440}},      {"AN03 Abdomen", {250, -640}},
+    {"AN06 Whole Body", {-60, -840}},
+};
+
+// The faint drifting words behind the cards; they never take the pointer.
+void WordCloud(GameObject* home, Screen_Home& screen) {
+  GameObject* cloud = Build::Group(home, "WordCloud", Fill());
+  TextStyle style{theme.fontSizes.title, theme.colors.wordCloud, FontStyle::Bold};
+  for (const CloudSpot& spot : kCloud) {
+    Text* word = Build::Label(cloud, std::string(spot.category) + " Word",
+                              {.at = Centre({theme.referenceResolution.x, theme.fontSizes.title * 1.5f}, spot.offset),
+                               .style = style});
+    word->gameObject()->AddComponent<WordCloudObject>();
+    screen.wordCloud.push_back({word, std::string(spot.category)});
+  }
+}
 
 // Heights of the list's rows, so the scrolling column knows them before anything is drawn.
 void PreferHeight(GameObject* object, float height) {
@@ -65,6 +93,7 @@ HomeLayout BuildHomeLayout(GameObject* canvas) {
   HomeLayout out;
   out.screen = Build::ScreenObject<Screen_Home>(canvas, "Home");
   GameObject* home = out.screen->gameObject();
+  WordCloud(home, *out.screen);
   // The title bar leaves room for the menu control at its leading edge.
   const float barSide = theme.margin + theme.menuIconSize + theme.spacing.medium;
   out.title = Build::Label(home, "Title",

@@ -1,5 +1,6 @@
 #include "screens/screen_home.h"
 
+#include "content/game_manager.h"
 #include "localization/localization_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -9,6 +10,21 @@
 #include "sound/music_manager.h"
 
 namespace Velorin {
+
+void Screen_Home::Awake() {
+  // The names come with the quiz data and change with the language, like the cards' own.
+  Listen(GameManager::FinishedLoadingData, &Screen_Home::LocalizeWordCloud);
+  Listen(LocalizationManager::OnLanguageChanged, &Screen_Home::LocalizeWordCloud);
+  LocalizeWordCloud();
+}
+
+void Screen_Home::LocalizeWordCloud() {
+  if (!GameManager::Instance) return;
+  for (const CloudWord& word : wordCloud)
+    if (word.label)
+      if (const QuizCategory* found = GameManager::Instance->FindCategory(word.category))
+        word.label->text = found->GetLocalizedName();
+}
 
 void Screen_Home::Start() { Listen(CategoryButton::CategorySelected, &Screen_Home::CategoryButton_CategorySelected); }
 
@@ -37,6 +53,7 @@ void Screen_Home::VisitReferences(ReferenceMap& map) {
   map(whoButton);
   map(bonusECG);
   map(bonusMedicine);
+  for (CloudWord& word : wordCloud) map(word.label);
 }
 
 }  // namespace Velorin
