@@ -70,7 +70,10 @@ Result<ImageHeader> ReadJpeg(Bytes bytes) {
 
 // The logical screen, then every block up to the trailer: each image descriptor is one frame.
 // Colour tables are skipped by their size; image data and extensions by their sub-blocks. A file
-// cut short after its first frame keeps the frames seen, as the decoder shows them.
+// cut short after its first frame keeps the frames seen, as the decoder shows them. Anything the
+// format does not allow is refused rather than left to the decoder: SDL_image's GIF reader skips
+// bytes it does not know and mishandles malformed extensions (a fuzzer found inputs that make it
+// free memory it never allocated).
 Result<ImageHeader> ReadGif(Bytes bytes) {
   if (bytes.size() < 13) return CutShort();
   const std::int64_t width = LittleEndian16(bytes, 6);
@@ -88,22 +91,39 @@ Result<ImageHeader> ReadGif(Bytes bytes) {
     while (at < bytes.size() && bytes[at] != 0) at += 1u + bytes[at];
     return at + 1;
   };
+  auto malformed = [](const std::string& what, std::size_t at) {
+    return Result<ImageHeader>::Fail("not a well-formed GIF: " + what + " at byte " + std::to_string(at));
+  };
 
   std::size_t at = 13 + colourTable(bytes[10]);
   while (at < bytes.size()) {
+    const std::size_t blockAt = at;
     const std::uint8_t block = bytes[at++];
     if (block == 0x3B) break;  // trailer
     if (block == 0x21) {
+      if (at + 1 < bytes.size()) {
+        // Extensions whose first sub-block has a size fixed by the format.
+        const std::uint8_t label = bytes[at], size = bytes[at + 1];
+        const bool wrongSize = (label == 0xF9 && size != 4) || (label == 0xFF && size != 11) ||
+                               (label == 0x01 && size != 12);
+        if (wrongSize) return malformed("an extension of the wrong size", blockAt);
+      }
       at = skipSubBlocks(at + 1);
     } else if (block == 0x2C) {
-      if (at + 9 > bytes.size()) break;
+      if (at + 10 > bytes.size()) break;
+      const std::int64_t left = LittleEndian16(bytes, at), top = LittleEndian16(bytes, at + 2);
+      const std::int64_t frameWidth = LittleEndian16(bytes, at + 4), frameHeight = LittleEndian16(bytes, at + 6);
+      if (frameWidth == 0 || frameHeight == 0) return malformed("an empty frame", blockAt);
       header->frames += 1;
-      header->largestFrameWidth = std::max(header->largestFrameWidth, LittleEndian16(bytes, at + 4));
-      header->largestFrameHeight = std::max(header->largestFrameHeight, LittleEndian16(bytes, at + 6));
-      at += 9 + colourTable(bytes[at + 8]) + 1;  // descriptor, local colour table, LZW code size
-      at = skipSubBlocks(at);
+      // What a decoder may allocate for the frame: its size and its place on the screen.
+      header->largestFrameWidth = std::max(header->largestFrameWidth, left + frameWidth);
+      header->largestFrameHeight = std::max(header->largestFrameHeight, top + frameHeight);
+      at += 9 + colourTable(bytes[at + 8]);  // descriptor, local colour table
+      if (at < bytes.size() && (bytes[at] < 2 || bytes[at] > 8))
+        return malformed("an image code size of " + std::to_string(bytes[at]), at);
+      at = skipSubBlocks(at + 1);
     } else {
-      break;  // not a GIF block: the decoder stops here too
+      return malformed("a block of kind " + std::to_string(block), blockAt);
     }
   }
   if (header->frames == 0) return Result<ImageHeader>::Fail("the GIF has no frame");

@@ -58,6 +58,8 @@ TEST(ImageHeaderTest, RefusesWhatGivesNoSize) {
   const std::string png = PngClaiming(30000, 30000);
   const std::string jpeg = JpegClaiming(9000, 100);
   std::string progressiveWithoutFrame = "\xFF\xD8\xFF\xDA";
+  const std::string oneFrame = GifClaiming(16, 16, {{4, 4}});
+  const std::string withoutTrailer = oneFrame.substr(0, oneFrame.size() - 1);
   struct Case {
     const char* label;
     std::string bytes;
@@ -76,6 +78,13 @@ TEST(ImageHeaderTest, RefusesWhatGivesNoSize) {
       {"JPEG with a broken marker", std::string("\xFF\xD8\x12\x34", 4), "the JPEG has a broken marker"},
       {"GIF cut in its screen", std::string("GIF89a\x10\0", 8), "the header is cut short"},
       {"GIF without frames", GifClaiming(16, 16, {}), "the GIF has no frame"},
+      // What SDL_image's GIF reader would skip over or misread.
+      {"GIF with an unknown block", withoutTrailer + std::string("\0\x3B", 2),
+       "not a well-formed GIF: a block of kind 0 at byte 37"},
+      {"GIF with an application extension of size 0", withoutTrailer + std::string("\x21\xFF\0\0\x3B", 5),
+       "not a well-formed GIF: an extension of the wrong size at byte 37"},
+      {"GIF with a frame of no height", GifClaiming(16, 16, {{4, 0}}),
+       "not a well-formed GIF: an empty frame at byte 25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
