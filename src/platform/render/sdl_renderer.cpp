@@ -60,8 +60,8 @@ struct ArgbSource {
   int width = 0;
   int x = 0, y = 0;  // the first pixel used
   Uint32 at(int px, int py) const {
-    std::size_t i = static_cast<std::size_t>(y + py) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x + px);
+    std::size_t i =
+        static_cast<std::size_t>(y + py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x + px);
     if (argb) return argb[i];
     Rgba8 p = rgba[i];
     return Uint32{p.a} << 24 | Uint32{p.r} << 16 | Uint32{p.g} << 8 | Uint32{p.b};
@@ -80,7 +80,8 @@ void BlendOver(SDL_Surface& target, SDL_Rect to, const ArgbSource& source, SDL_C
       Uint32 s = source.at(col, row);
       Uint32 a = (s >> 24) * mod.a / 255;
       if (a == 0) continue;
-      Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255, b = (s & 0xFF) * mod.b / 255;
+      Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255,
+             b = (s & 0xFF) * mod.b / 255;
       Uint32 d = out[col];
       if (a < 255) {
         Uint32 keep = 255 - a;
@@ -251,7 +252,8 @@ struct SdlRenderer::Impl {
     ApplyClip();  // the clip belongs to the target it was set on
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
 
-    std::size_t bytes = (pixels.empty() ? 4 : 8) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::size_t bytes =
+        (pixels.empty() ? 4 : 8) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     while (scaledBytes + bytes > ScaledBudget() && !scaled.empty()) {
       auto oldest = std::min_element(scaled.begin(), scaled.end(), [](const auto& a, const auto& b) {
         return a.second.lastUsed < b.second.lastUsed;

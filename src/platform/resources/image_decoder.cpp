@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/resources/gif_decoder.h"
 #include "platform/resources/image_header.h"
 #include "platform/resources/resource_file.h"
 
@@ -17,13 +18,12 @@ namespace {
 static_assert(sizeof(Rgba8) == 4, "Texture pixels are copied row by row from RGBA32 surfaces");
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-using AnimationPtr = std::unique_ptr<IMG_Animation, decltype(&IMG_FreeAnimation)>;
 using RWopsPtr = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
-// The largest block SDL may allocate. The headers are checked before decoding, but SDL_image's GIF
-// reader skips bytes it does not know and can find a frame the check never saw; with this cap
-// such a frame fails to decode instead of taking gigabytes. It leaves room for the largest
-// picture we decode and for a window's frame on any screen.
+// The largest block SDL may allocate. The headers are checked before decoding; should a decoder
+// still find a larger picture in a file than its header says, the picture fails to decode
+// instead of taking gigabytes. It leaves room for the largest picture we decode and for a
+// window's frame on any screen.
 constexpr std::size_t kMaxSdlBlock = std::size_t{256} << 20;
 
 SDL_malloc_func originalMalloc = nullptr;
@@ -160,8 +160,24 @@ TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
   return std::make_shared<Texture>(width, height, std::move(pixels), name);
 }
 
+// The frames of a GIF as textures; nothing (logged) when it does not decode.
+std::optional<GifFrames> DecodeGifFile(const CheckedFile& checked, const std::filesystem::path& file,
+                                       std::size_t maxFrames) {
+  Result<GifFrames> gif = DecodeGif(checked.bytes, maxFrames);
+  if (!gif) {
+    Log::Warning("Could not decode picture " + file.string() + ": " + gif.error());
+    return std::nullopt;
+  }
+  return std::move(gif).value();
+}
+
 TexturePtr DecodeStill(const CheckedFile& checked, const std::filesystem::path& file,
                        const std::string& name) {
+  if (checked.header.format == ImageFormat::Gif) {
+    std::optional<GifFrames> gif = DecodeGifFile(checked, file, 1);
+    if (!gif) return nullptr;
+    return std::make_shared<Texture>(gif->width, gif->height, std::move(gif->frames.front()), name);
+  }
   RWopsPtr source = OpenMemory(checked.bytes);
   SurfacePtr surface(source ? IMG_Load_RW(source.get(), 0) : nullptr, SDL_FreeSurface);
   if (!surface) {
@@ -187,22 +203,22 @@ std::shared_ptr<AnimatedPreview> ImageDecoder::DecodeAnimation(const std::filesy
   // SDL_image draws every frame onto a picture of the whole screen, so each frame costs that much.
   const ImageHeader& header = checked->header;
   if (!FitsOneAnimation(file, header.frames, header.frames * header.width * header.height)) return nullptr;
-  RWopsPtr source = OpenMemory(checked->bytes);
-  AnimationPtr animation(source ? IMG_LoadAnimation_RW(source.get(), 0) : nullptr, IMG_FreeAnimation);
-  if (!animation || animation->count <= 0) {
-    Log::Warning("Could not decode animation " + file.string() + ": " + IMG_GetError());
-    return nullptr;
-  }
   auto preview = std::make_shared<AnimatedPreview>();
   preview->name = name;
-  for (int i = 0; i < animation->count; ++i) {
-    TexturePtr frame = SurfaceToTexture(animation->frames[i], name + "#" + std::to_string(i));
+  if (header.format != ImageFormat::Gif) {
+    // A still picture is a preview of one frame.
+    TexturePtr frame = DecodeStill(*checked, file, name + "#0");
     if (!frame) return nullptr;
-    // Each frame is freed once copied, so the animation is not held twice at its peak.
-    SDL_FreeSurface(animation->frames[i]);
-    animation->frames[i] = nullptr;
     preview->frames.push_back(std::move(frame));
-    preview->delays.push_back(static_cast<float>(animation->delays[i]) / 1000.0f);
+    preview->delays.push_back(0);
+    return preview;
+  }
+  std::optional<GifFrames> gif = DecodeGifFile(*checked, file, SIZE_MAX);
+  if (!gif) return nullptr;
+  for (std::size_t i = 0; i < gif->frames.size(); ++i) {
+    preview->frames.push_back(std::make_shared<Texture>(gif->width, gif->height, std::move(gif->frames[i]),
+                                                        name + "#" + std::to_string(i)));
+    preview->delays.push_back(static_cast<float>(gif->delaysMs[i]) / 1000.0f);
   }
   return preview;
 }

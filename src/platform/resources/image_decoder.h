@@ -1,6 +1,7 @@
 #pragma once
-// Picture decoding with SDL_image into our own RGBA textures. It needs no video subsystem and no
-// display, so the headless world and the tests load pictures the same way as the window does.
+// Picture decoding into our own RGBA textures: PNG and JPEG with SDL_image, GIF with giflib
+// (gif_decoder.h). It needs no video subsystem and no display, so the headless world and the
+// tests load pictures the same way as the window does.
 //
 // Every picture's header is read before it is decoded, and a picture larger than the limits
 // below is refused the way an undecodable one is: a warning and nullptr. A 30000×30000 PNG of a

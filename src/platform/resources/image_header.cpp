@@ -71,9 +71,9 @@ Result<ImageHeader> ReadJpeg(Bytes bytes) {
 // The logical screen, then every block up to the trailer: each image descriptor is one frame.
 // Colour tables are skipped by their size; image data and extensions by their sub-blocks. A file
 // cut short after its first frame keeps the frames seen, as the decoder shows them. Anything the
-// format does not allow is refused rather than left to the decoder: SDL_image's GIF reader skips
-// bytes it does not know and mishandles malformed extensions (a fuzzer found inputs that make it
-// free memory it never allocated).
+// format does not allow is refused before a decoder sees it: decoders differ in what they make of
+// unknown bytes and malformed extensions (SDL_image's reader found frames that this walk never
+// saw, and freed memory it never allocated).
 Result<ImageHeader> ReadGif(Bytes bytes) {
   if (bytes.size() < 13) return CutShort();
   const std::int64_t width = LittleEndian16(bytes, 6);
@@ -104,15 +104,16 @@ Result<ImageHeader> ReadGif(Bytes bytes) {
       if (at + 1 < bytes.size()) {
         // Extensions whose first sub-block has a size fixed by the format.
         const std::uint8_t label = bytes[at], size = bytes[at + 1];
-        const bool wrongSize = (label == 0xF9 && size != 4) || (label == 0xFF && size != 11) ||
-                               (label == 0x01 && size != 12);
+        const bool wrongSize =
+            (label == 0xF9 && size != 4) || (label == 0xFF && size != 11) || (label == 0x01 && size != 12);
         if (wrongSize) return malformed("an extension of the wrong size", blockAt);
       }
       at = skipSubBlocks(at + 1);
     } else if (block == 0x2C) {
       if (at + 10 > bytes.size()) break;
       const std::int64_t left = LittleEndian16(bytes, at), top = LittleEndian16(bytes, at + 2);
-      const std::int64_t frameWidth = LittleEndian16(bytes, at + 4), frameHeight = LittleEndian16(bytes, at + 6);
+      const std::int64_t frameWidth = LittleEndian16(bytes, at + 4),
+                         frameHeight = LittleEndian16(bytes, at + 6);
       if (frameWidth == 0 || frameHeight == 0) return malformed("an empty frame", blockAt);
       header->frames += 1;
       // What a decoder may allocate for the frame: its size and its place on the screen.
