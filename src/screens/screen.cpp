@@ -54,4 +54,8 @@ void Screen::VisitReferences(ReferenceMap& map) { map(canvasGroup); }
 
 void Screen::CloseImmediate() { gameObject()->SetActive(false); }
 
+void Screen::OnDestroy() {
+  if (current.get() == this) current = nullptr;
+}
+
 }  // namespace Velorin

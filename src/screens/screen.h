@@ -31,6 +31,8 @@ class Screen : public Component {
   virtual void CloseImmediate();
 
   void VisitReferences(ReferenceMap& map) override;
+  // A destroyed screen is current no more (a scene loaded again would otherwise open through it).
+  void OnDestroy() override;
 
  protected:
   CanvasGroup* Group();

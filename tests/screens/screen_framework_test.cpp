@@ -189,5 +189,16 @@ TEST_F(ScreenFrameworkTest, EscapeClosesTheTopPopupThenTheMenuThenGoesHome) {
   EXPECT_EQ(Named("Home")->opened, homeOpened) << "on the home screen the key does nothing";
 }
 
+TEST_F(ScreenFrameworkTest, ADestroyedScreenIsCurrentNoMore) {
+  PlayerPrefs::SetString("LanguageTag", "en");
+  Build();
+  ASSERT_EQ(Screen::current.get(), Named("Home"));
+  GameObject::Destroy(Named("Home")->gameObject());
+  Frames(1);
+  EXPECT_EQ(Screen::current.get(), nullptr);
+  Named("About")->Open();  // with nothing to close first
+  EXPECT_EQ(Screen::current.get(), Named("About"));
+}
+
 }  // namespace
 }  // namespace Velorin
