@@ -192,12 +192,14 @@ TEST_F(ScreenFrameworkTest, EscapeClosesTheTopPopupThenTheMenuThenGoesHome) {
 TEST_F(ScreenFrameworkTest, ADestroyedScreenIsCurrentNoMore) {
   PlayerPrefs::SetString("LanguageTag", "en");
   Build();
+  Screen* about = Named("About");
   ASSERT_EQ(Screen::current.get(), Named("Home"));
   GameObject::Destroy(Named("Home")->gameObject());
+  std::erase(screens, Named("Home"));
   Frames(1);
   EXPECT_EQ(Screen::current.get(), nullptr);
-  Named("About")->Open();  // with nothing to close first
-  EXPECT_EQ(Screen::current.get(), Named("About"));
+  about->Open();  // with nothing to close first
+  EXPECT_EQ(Screen::current.get(), about);
 }
 
 }  // namespace
