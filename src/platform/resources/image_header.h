@@ -16,8 +16,9 @@ struct ImageHeader {
   // The picture's size; for a GIF the logical screen that every frame is drawn onto.
   std::int64_t width = 0;
   std::int64_t height = 0;
-  // A GIF's frames and the widest and tallest of them, which the decoder holds on their own
-  // before it draws them onto the screen; one frame of the picture's size for PNG and JPEG.
+  // A GIF's frames and how far the widest and tallest of them reach from the screen's corner
+  // (its offset plus its size), what a decoder may allocate for one; one frame of the picture's
+  // size for PNG and JPEG.
   std::int64_t frames = 1;
   std::int64_t largestFrameWidth = 0;
   std::int64_t largestFrameHeight = 0;
