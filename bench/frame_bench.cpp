@@ -5,6 +5,7 @@
 // comparison (a new clear colour changes every pixel). The splash-like screen is an opaque
 // full-screen background with two logos whose canvas groups fade, one step a frame; the
 // full-screen fade is the whole screen under one fading group.
+#include <cmath>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -123,6 +124,22 @@ void BM_EveryLabelChanges(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EveryLabelChanges)->Unit(benchmark::kMillisecond);
+
+// Nine labels breathing (their scale animating) over the screen, as the home screen's word cloud
+// does: the pictures of their texts are kept and stretched, not set again each frame.
+void BM_NineLabelsBreathe(benchmark::State& state) {
+  QuizScreen screen;
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (std::size_t i = 0; i < 9; ++i) {
+      float s = 1 + 0.2f * std::sin(0.05f * static_cast<float>(frame + 7 * static_cast<int>(i)));
+      screen.labels[i * 20]->rectTransform()->localScale = {s, s};
+    }
+    screen.frontend.Step();
+  }
+}
+BENCHMARK(BM_NineLabelsBreathe)->Unit(benchmark::kMillisecond);
 
 struct SplashScreen : Screen {
   std::vector<CanvasGroup*> groups;

@@ -24,7 +24,7 @@ namespace Velorin {
 class FrameRecorder : public Renderer {
  public:
   // At most this many separate areas are redrawn; more are merged.
-  static constexpr std::size_t kMaxAreas = 4;
+  static constexpr std::size_t kMaxAreas = 12;
   // Dirty areas covering more than this share of the output redraw the whole frame at once.
   static constexpr float kWholeFrameShare = 0.6f;
 

@@ -241,10 +241,10 @@ void RichText::LayOut() const {
   const RectTransform* rt = rectTransform();
   if (!layouter || !rt) return;
   Vector2 scale = rt->lossyScale();
-  float px = std::abs(scale.y);
-  if (px <= 0 || scale.x == 0) return;
+  Raster raster = RasterScale();
+  if (raster.pixels <= 0) return;
   TextRequest request;
-  BuildRequest(request, *layouter, px, rt->worldRect().size());
+  BuildRequest(request, *layouter, raster.pixels, raster.size);
   if (laidOut_ && request == laidOutRequest_ && rt->rect() == laidOutLocal_ && scale == laidOutScale_) return;
   Keep(request, layouter->Layout(request));
 }
@@ -259,9 +259,10 @@ void RichText::Keep(const TextRequest& request, const TextLayout& layout) const 
   if (laidOut_ && request == laidOutRequest_ && local == laidOutLocal_ && scale == laidOutScale_) return;
   auto& runs = parsed_.runs;
   bool placed = layout.spanRects.size() == runs.size();  // not when the font did not open
-  // From pixels below the label's top-left corner back into its local coordinates, where the
-  // link hit test looks.
-  float sx = std::abs(scale.x), sy = std::abs(scale.y);
+  // From the picture's pixels below the label's top-left corner back into its local
+  // coordinates, where the link hit test looks.
+  float sx = RasterScale().pixels, sy = sx;
+  if (sx <= 0) return;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     runs[i].rects.clear();
     if (!placed) continue;

@@ -193,29 +193,48 @@ void Text::BuildRequest(TextRequest& r, TextLayouter& layouter, float scale, Vec
   r.color = coloured ? Color{c.r, c.g, c.b, 1} : Color::White();
 }
 
+Text::Raster Text::RasterScale() const {
+  const RectTransform* rt = rectTransform();
+  if (!rt) return {};
+  Vector2 scale = rt->lossyScale();
+  float px = std::abs(scale.y);
+  if (px <= 0 || scale.x == 0) return {};
+  const RectTransform* root = rt;
+  while (root->parent()) root = root->parent();
+  float canvas = std::abs(root->localScale.y);
+  // Within a hair of the canvas scale the text is set exactly, for glyphs on whole pixels.
+  if (root == rt || canvas <= 0 || std::abs(px - canvas) <= canvas * 1e-4f)
+    return {px, 1, rt->worldRect().size()};
+  // Taken from the local rectangle, not the stretched one, so the request stays the same to
+  // the bit while the stretch changes.
+  Rect local = rt->rect();
+  return {canvas, px / canvas, {local.width * canvas, local.height * canvas}};
+}
+
 void Text::Draw(Painter& painter) const {
   const RectTransform* rt = rectTransform();
   if (!rt) return;
   Color color = drawColor();
   float alpha = painter.alpha();
   if (color.a * alpha <= 0) return;
+  Raster raster = RasterScale();
+  if (raster.pixels <= 0) return;
   Rect world = rt->worldRect();
-  Vector2 scale = rt->lossyScale();
-  float px = std::abs(scale.y);
-  if (px <= 0 || scale.x == 0) return;
 
   // Reused, so an unchanged label allocates nothing; everything draws on the main thread.
   static TextRequest request;
-  BuildRequest(request, painter.text(), px, world.size());
+  BuildRequest(request, painter.text(), raster.pixels, raster.size);
   const TextPicture& picture = painter.RenderText(this, request);
   Drawn(request, picture);
   if (!picture.texture) return;
 
-  float w = static_cast<float>(picture.texture->width());
-  float th = static_cast<float>(picture.texture->height());
+  float k = raster.stretch;
+  float w = static_cast<float>(picture.texture->width()) * k;
+  float th = static_cast<float>(picture.texture->height()) * k;
+  float left = world.x + picture.offset.x * k;
+  float top = world.yMax() - picture.offset.y * k;
   // Whole pixels keep the glyphs sharp.
-  float left = std::round(world.x + picture.offset.x);
-  float top = std::round(world.yMax() - picture.offset.y);
+  if (k == 1) left = std::round(left), top = std::round(top);
   Color tint = picture.coloured ? Color{1, 1, 1, color.a * alpha} : WithAlpha(color, alpha);
   painter.DrawTexture(picture.texture, {}, {left, top - th, w, th}, tint);
 }

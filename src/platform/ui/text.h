@@ -79,6 +79,16 @@ class Text : public Graphic, public LayoutSource {
   // The request that lays the label out as it is drawn: at `scale` screen pixels per unit, in a
   // rectangle of `size` screen pixels.
   void BuildRequest(TextRequest& request, TextLayouter& layouter, float scale, Vector2 size) const;
+  // How the label is rasterised: `pixels` screen pixels per unit for the picture, which is then
+  // drawn `stretch` times its size. The picture is made at the canvas's own scale and only the
+  // scales set below the canvas (a pop-in, a breathing word) stretch it, so an animated scale
+  // moves a picture instead of setting the text again every frame. Empty when nothing shows.
+  struct Raster {
+    float pixels = 0;
+    float stretch = 1;
+    Vector2 size;  // the label's rectangle in the picture's pixels
+  };
+  Raster RasterScale() const;
 
  protected:
   // The styled spans of the text at `scale`: the markup's runs when rich text is on, else one.

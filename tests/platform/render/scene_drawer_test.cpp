@@ -245,6 +245,53 @@ TEST_F(SceneDrawerTest, UnchangedLabelsAreNotDrawnAgain) {
   EXPECT_EQ(frontend.text().drawCount(), draws + 1);
 }
 
+// A scale set below the canvas (a pop-in, a breathing word) stretches the picture the text
+// already has instead of setting the text again at every new size.
+TEST_F(SceneDrawerTest, AScalingLabelKeepsItsPictureAndStretchesIt) {
+  GameObject* pop = Box("Pop", canvas, {0, 0, 200, 200});
+  auto* label = Box("Label", pop, {0, 100, 200, 50})->AddComponent<Text>();
+  label->text = "Score 10";
+  label->fontSize = 30;
+  Draw();
+  std::size_t draws = frontend.text().drawCount();
+  int full = Inked({0, 0, 200, 200}, true);
+  ASSERT_GT(full, 50);
+  std::vector<Rgba8> before;
+  for (int x = 0; x < kSize; ++x)
+    for (int y = 95; y < 155; ++y) before.push_back(At(x, y));
+
+  for (float s : {0.5f, 0.8f, 1.2f, 0.5f}) {
+    pop->rectTransform()->localScale = {s, s};
+    Draw();
+    EXPECT_EQ(frontend.text().drawCount(), draws) << "scale " << s;
+  }
+  // At half size the ink shrinks towards the pivot, the lower-left corner.
+  EXPECT_EQ(Inked({100, 0, 100, 200}, true), 0);
+  EXPECT_LT(Inked({0, 0, 100, 100}, true), full / 2);
+
+  pop->rectTransform()->localScale = {1, 1};
+  Draw();
+  EXPECT_EQ(frontend.text().drawCount(), draws);
+  std::vector<Rgba8> after;
+  for (int x = 0; x < kSize; ++x)
+    for (int y = 95; y < 155; ++y) after.push_back(At(x, y));
+  EXPECT_TRUE(before == after);  // back at the canvas's scale it is the sharp picture again
+}
+
+TEST_F(SceneDrawerTest, LinksOfAStretchedRichTextAreFoundWhereTheyShow) {
+  GameObject* pop = Box("Pop", canvas, {0, 0, 200, 200});
+  pop->rectTransform()->localScale = {0.5f, 0.5f};  // towards its lower-left corner
+  auto* label = Box("About", pop, {0, 100, 200, 50})->AddComponent<RichText>();
+  label->text = "<link=\"terms\">Terms</link> and <b>more</b>";
+  label->fontSize = 20;
+  Draw();
+  // The label's top-left corner is at (0, 150) in the group, (0, 75) on the screen.
+  const TextLink* link = label->FindLink({5, 70});
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->id, "terms");
+  EXPECT_EQ(label->FindLink({10, 140}), nullptr);  // where it would be unscaled
+}
+
 TEST_F(SceneDrawerTest, RichTextLinksAreFoundWhereTheyAreDrawnBeforeAnyFrame) {
   auto* label = Box("About", canvas, {0, 100, 200, 50})->AddComponent<RichText>();
   label->text = "<link=\"terms\">Terms</link> and <b>more</b>";
