@@ -3,6 +3,7 @@
 #include "localization/language_list.h"
 #include "localization/localization_manager.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
@@ -10,6 +11,7 @@
 #include "scenes/layouts.h"
 #include "scenes/scenes.h"
 #include "scenes/theme.h"
+#include "screens/iphone_x_scalar.h"
 #include "screens/popup_window.h"
 #include "screens/screen_manager.h"
 #include "sound/music_manager.h"
@@ -45,6 +47,25 @@ void ListScreens(ScreenManager* manager, GameObject* canvas) {
     manager->PopupWindows.push_back(popup->gameObject());
 }
 
+// On a tall phone each screen, and the menu over them, keeps to the safe area, while the
+// background, the menu's dim and its panel still cover the whole screen.
+void KeepToSafeArea(const ScreenManager& manager, GameObject* canvas) {
+  auto* scaler = canvas->GetComponent<CanvasScaler>();
+  auto inset = [scaler](GameObject* area, float top, float bottom) {
+    if (!area) return;
+    auto* scalar = area->AddComponent<IPhoneXScalar>();
+    scalar->scaler = scaler;
+    scalar->safeArea = area->rectTransform();
+    scalar->topOffset = top;
+    scalar->bottomOffset = bottom;
+  };
+  for (Screen* screen : manager.screens) inset(screen->gameObject(), theme.safeAreaTop, theme.safeAreaBottom);
+  inset(canvas->Find("Menu"), theme.safeAreaTop, theme.safeAreaBottom);
+  // The dim and the panel reach back out over the insets; the entries keep to the safe area.
+  inset(canvas->Find("Menu/buttonsContainer"), -theme.safeAreaTop, -theme.safeAreaBottom);
+  inset(canvas->Find("Menu/buttonsContainer/MenuPanel/Entries"), theme.safeAreaTop, theme.safeAreaBottom);
+}
+
 // Every plain label takes the font of the language chosen at start-up and after.
 void FollowLanguageFonts(GameObject* canvas) {
   for (Text* label : canvas->GetComponentsInChildren<Text>(true))
@@ -64,6 +85,7 @@ void BuildMainScene(Scene&) {
   BuildStartQuizPopupLayout(canvas);
   music->SoundImage = Handle<Image>(BuildMenuLayout(canvas).muteIcon);
   ListScreens(screens, canvas);
+  KeepToSafeArea(*screens, canvas);
   FollowLanguageFonts(canvas);
 }
 

@@ -92,6 +92,9 @@ struct Theme {
   } spacing;
 
   Vector2 referenceResolution{1080, 1920};
+  // On tall phones the screens keep clear of the notch above and the home indicator below.
+  float safeAreaTop = 128;
+  float safeAreaBottom = 96;
   float margin = 48;
   float cornerRadius = 32;  // the border of the nine-sliced button and panel pictures
   float minTouchTarget = 96;

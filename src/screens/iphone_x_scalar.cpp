@@ -21,4 +21,9 @@ void IPhoneXScalar::Start() {
   area.anchoredPosition.y = lower + area.sizeDelta.y * area.pivot.y;
 }
 
+void IPhoneXScalar::VisitReferences(ReferenceMap& map) {
+  map(scaler);
+  map(safeArea);
+}
+
 }  // namespace Velorin

@@ -20,10 +20,7 @@ class IPhoneXScalar : public Component {
   float ratio = 1;                    // screen width over height
 
   void Start() override;
-  void VisitReferences(ReferenceMap& map) override {
-    map(scaler);
-    map(safeArea);
-  }
+  void VisitReferences(ReferenceMap& map) override;
 };
 
 }  // namespace Velorin

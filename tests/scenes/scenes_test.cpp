@@ -7,7 +7,10 @@
 
 #include "content/game_manager.h"
 #include "localization/localization_manager.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/frontend/headless_frontend.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -67,6 +70,47 @@ TEST_F(ScenesTest, NothingOfTheSplashStaysLoadedOnceTheMainSceneIsUp) {
   std::weak_ptr<Texture> texture = logo->sprite->texture;
   world.LoadScene(kMainSceneIndex);
   EXPECT_TRUE(texture.expired()) << "the resource cache let the splash logo go";
+}
+
+
+// The main scene on a screen of `width` × `height`, its canvas fitted the way the game does it.
+struct SizedMainScene {
+  SizedMainScene(World& world, int width, int height)
+      : frontend(world, FrontendOptions{.width = width, .height = height}) {
+    frontend.SetResizeHandler([&world](int w, int h) {
+      for (auto* root : world.activeScene()->GetRootGameObjects())
+        if (auto* scaler = root->GetComponent<CanvasScaler>())
+          scaler->Apply(static_cast<float>(w), static_cast<float>(h));
+    });
+    world.LoadScene(kMainSceneIndex);
+    frontend.Step();
+  }
+  HeadlessFrontend frontend;
+};
+
+TEST_F(ScenesTest, TallPhonesMatchTheWidthAndKeepTheScreensInTheSafeArea) {
+  SizedMainScene tall(world, 1125, 2436);
+  auto* scaler = world.Find("Canvas")->GetComponent<CanvasScaler>();
+  EXPECT_FLOAT_EQ(scaler->scaleFactor(), 1125.0f / 1080) << "the whole reference width fits";
+  // The first run opens the language screen.
+  Rect screen = world.Find("Canvas/Language")->rectTransform()->worldRect();
+  const float k = scaler->scaleFactor();
+  EXPECT_NEAR(screen.y, theme.safeAreaBottom * k, 0.5f);
+  EXPECT_NEAR(screen.yMax(), 2436 - theme.safeAreaTop * k, 0.5f);
+
+  world.Find("Canvas/Menu/buttonsContainer")->SetActive(true);
+  tall.frontend.Step();
+  Rect panel = world.Find("Canvas/Menu/buttonsContainer/MenuPanel")->rectTransform()->worldRect();
+  EXPECT_NEAR(panel.y, 0, 0.5f) << "the menu's panel still reaches the bottom of the screen";
+  EXPECT_NEAR(panel.yMax(), 2436, 0.5f) << "and the top";
+}
+
+TEST_F(ScenesTest, OrdinaryPhonesKeepTheBlendedMatchAndTheWholeScreen) {
+  SizedMainScene phone(world, 1080, 1920);
+  Rect screen = world.Find("Canvas/Language")->rectTransform()->worldRect();
+  EXPECT_FLOAT_EQ(screen.y, 0);
+  EXPECT_FLOAT_EQ(screen.height, 1920);
+  EXPECT_FLOAT_EQ(world.Find("Canvas")->GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.5f);
 }
 
 }  // namespace

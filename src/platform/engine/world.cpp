@@ -74,6 +74,7 @@ std::unique_ptr<Scene> World::Build(int index) {
 
 void World::Awaken(Scene& scene) {
   scene.loaded_ = true;
+  sceneActivating.Raise();
   for (auto* root : scene.GetRootGameObjects())
     if (root->activeSelf()) root->SetHierarchyActive(true);
   RunPendingStarts();

@@ -57,6 +57,9 @@ class World {
   // Raised with a scene's index and name once its objects are gone (a scene load replaced it, or
   // the world is torn down), so the game can free what only that scene used.
   Event<int, std::string> sceneUnloaded;
+  // Raised when a loaded scene's objects are about to become active, before any of them starts,
+  // so the frontend can fit its canvases to the screen first.
+  Event<> sceneActivating;
 
   void QueueInput(InputEvent event) { input_.push_back(std::move(event)); }
   void SetInputRouter(std::function<void(const InputEvent&)> router) { router_ = std::move(router); }

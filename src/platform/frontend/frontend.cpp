@@ -11,9 +11,14 @@
 namespace Velorin {
 
 Frontend::Frontend(World& world, FrontendOptions options)
-    : clearColor(options.clearColor), world_(world), text_(std::make_unique<TextRenderer>()) {}
+    : clearColor(options.clearColor), world_(world), text_(std::make_unique<TextRenderer>()) {
+  sceneActivating_ = world_.sceneActivating.Subscribe([this] { CheckScreen(); });
+}
 
-Frontend::~Frontend() { Detach(); }
+Frontend::~Frontend() {
+  sceneActivating_.Cancel();
+  Detach();
+}
 
 void Frontend::Detach() {
   world_.SetDrawHandler({});

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/event.h"
 #include "platform/engine/math.h"
 #include "platform/render/renderer.h"
 #include "platform/engine/texture.h"
@@ -95,6 +96,7 @@ class Frontend {
   Size lastSize_;
   const Scene* lastScene_ = nullptr;
   bool sized_ = false;
+  Subscription sceneActivating_;  // a new scene's canvases are fitted before it starts
   // Destroyed in reverse order: the drawer before the text renderer, both before the renderer.
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<FrameRecorder> recorder_;
