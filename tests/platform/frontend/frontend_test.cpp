@@ -37,9 +37,11 @@ TEST_F(HeadlessFrontendTest, TheResizeHandlerHearsTheSizeAndEveryNewScene) {
   frontend.Step();
   EXPECT_EQ(heard.back(), (Size{120, 300}));
 
+  // A new scene is fitted as it becomes active, before any of its objects starts.
   world.RegisterScene(1, "Next", [](Scene&) { GameObject::Create("Root"); });
-  world.LoadScene(1);
   heard.clear();
+  world.LoadScene(1);
+  EXPECT_EQ(heard.size(), 1u);
   frontend.Step();
   EXPECT_EQ(heard.size(), 1u);
 }
