@@ -1,3 +1,4 @@
+#include "localization/right_to_left_mirror.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/scroll_rect.h"
@@ -31,6 +32,7 @@ RichText* TextCard(GameObject* parent, const std::string& cardName, const std::s
   style.alignment = TextAnchor::UpperLeft;
   RichText* label = Build::RichLabel(card->gameObject(), labelName, {.style = style});
   label->gameObject()->AddComponent<HyperlinkHandler>();
+  label->gameObject()->AddComponent<RightToLeftMirror>();
   return label;
 }
 

@@ -1,4 +1,5 @@
 #include "localization/language_button_updater.h"
+#include "localization/right_to_left_mirror.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
@@ -64,6 +65,8 @@ MenuLayout BuildMenuLayout(GameObject* canvas) {
                     {.at = TopLeft(iconBox, {theme.margin, (theme.topBarHeight - theme.menuIconSize) / 2}),
                      .style = theme.iconButton});
   Build::Picture(open->gameObject(), "Icon", {.sprite = "ui/menu", .color = theme.colors.text});
+  // At the edge the menu slides in from.
+  open->gameObject()->AddComponent<RightToLeftMirror>()->mirrorPlacement = true;
   Route(open, menu, "OpenMenu");
 
   GameObject* entries = Build::Group(layer, "buttonsContainer");

@@ -3,6 +3,8 @@
 #include "localization/brag_screen_localizer.h"
 #include "localization/font_change_listener.h"
 #include "localization/language_button_updater.h"
+#include "localization/right_to_left_mirror.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/resources/assets.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
@@ -82,6 +84,38 @@ TEST_F(LocalizationComponentsTest, BragLocalizerCopiesItsTextsWhenShown) {
   card->SetActive(true);
   EXPECT_EQ(localizer->tryBeatingMe->text, "Try beating me!");
   EXPECT_EQ(localizer->smartyPants->text, "Smarty pants");
+}
+
+
+TEST_F(LocalizationComponentsTest, MirrorFlipsAlignmentAndPlacementWhileArabicIsCurrent) {
+  auto* label = GameObject::Create("Paragraph")->AddComponent<Text>();
+  label->alignment = TextAnchor::UpperLeft;
+  RectTransform* rt = label->rectTransform();
+  rt->anchorMin = {0, 1};
+  rt->anchorMax = {0.25f, 1};
+  rt->pivot = {0, 1};
+  rt->anchoredPosition = {48, -32};
+  auto* mirror = label->gameObject()->AddComponent<RightToLeftMirror>();
+  mirror->mirrorPlacement = true;
+  Frames(1);
+  EXPECT_EQ(label->alignment, TextAnchor::UpperLeft) << "English keeps the design";
+
+  LocalizationManager::ChangeLanguage("ar");
+  EXPECT_EQ(label->alignment, TextAnchor::UpperRight);
+  EXPECT_EQ(rt->anchorMin, (Vector2{0.75f, 1}));
+  EXPECT_EQ(rt->anchorMax, (Vector2{1, 1}));
+  EXPECT_EQ(rt->pivot, (Vector2{1, 1}));
+  EXPECT_EQ(rt->anchoredPosition, (Vector2{-48, -32}));
+
+  // A copy made while mirrored still knows the design, and both go back with the language.
+  GameObject* copy = GameObject::Instantiate(label->gameObject(), nullptr);
+  Frames(1);
+  EXPECT_EQ(copy->GetComponent<Text>()->alignment, TextAnchor::UpperRight);
+  LocalizationManager::ChangeLanguage("es");
+  EXPECT_EQ(label->alignment, TextAnchor::UpperLeft);
+  EXPECT_EQ(copy->GetComponent<Text>()->alignment, TextAnchor::UpperLeft);
+  EXPECT_EQ(rt->anchoredPosition, (Vector2{48, -32}));
+  EXPECT_EQ(copy->rectTransform()->anchorMin, (Vector2{0, 1}));
 }
 
 }  // namespace

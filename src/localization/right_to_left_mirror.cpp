@@ -1,0 +1,56 @@
+#include "localization/right_to_left_mirror.h"
+
+#include "localization/localization_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
+
+namespace Velorin {
+
+namespace {
+
+TextAnchor Mirrored(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
+    case TextAnchor::UpperRight: return TextAnchor::UpperLeft;
+    case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
+    case TextAnchor::MiddleRight: return TextAnchor::MiddleLeft;
+    case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
+    case TextAnchor::LowerRight: return TextAnchor::LowerLeft;
+    default: return a;
+  }
+}
+
+}  // namespace
+
+void RightToLeftMirror::Awake() {
+  // A copy of a mirrored object keeps the design it was copied with.
+  if (designed_) {
+    Listen(LocalizationManager::OnLanguageChanged, &RightToLeftMirror::Apply);
+    return;
+  }
+  if (const Text* label = GetComponent<Text>()) alignment_ = label->alignment;
+  if (const RectTransform* rt = rectTransform()) {
+    anchorMin_ = rt->anchorMin;
+    anchorMax_ = rt->anchorMax;
+    pivot_ = rt->pivot;
+    position_ = rt->anchoredPosition;
+  }
+  designed_ = true;
+  Listen(LocalizationManager::OnLanguageChanged, &RightToLeftMirror::Apply);
+}
+
+void RightToLeftMirror::Start() { Apply(); }
+
+void RightToLeftMirror::Apply() {
+  if (!designed_) return;
+  const bool mirror = LocalizationManager::isRightToLeftLanguage();
+  if (Text* label = GetComponent<Text>()) label->alignment = mirror ? Mirrored(alignment_) : alignment_;
+  RectTransform* rt = rectTransform();
+  if (!mirrorPlacement || !rt) return;
+  rt->anchorMin = mirror ? Vector2{1 - anchorMax_.x, anchorMin_.y} : anchorMin_;
+  rt->anchorMax = mirror ? Vector2{1 - anchorMin_.x, anchorMax_.y} : anchorMax_;
+  rt->pivot = mirror ? Vector2{1 - pivot_.x, pivot_.y} : pivot_;
+  rt->anchoredPosition = mirror ? Vector2{-position_.x, position_.y} : position_;
+}
+
+}  // namespace Velorin

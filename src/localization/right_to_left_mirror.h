@@ -1,0 +1,26 @@
+#pragma once
+// Mirrors its object while a right-to-left language is current: the label's text aligns to the
+// other side, and (when asked) the object's horizontal placement flips, so a control designed
+// at the leading edge stays there. The design is what the object holds when it wakes; each
+// language change applies it, mirrored or not, again.
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/ui/text.h"
+
+namespace Velorin {
+
+class RightToLeftMirror : public Component {
+ public:
+  bool mirrorPlacement = false;  // also flip the anchors, pivot and horizontal position
+
+  void Awake() override;
+  void Start() override;
+  void Apply();
+
+ private:
+  bool designed_ = false;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  Vector2 anchorMin_, anchorMax_, pivot_, position_;
+};
+
+}  // namespace Velorin
