@@ -59,14 +59,31 @@ struct ArgbSource {
   const Rgba8* rgba = nullptr;   // or a texture's own pixels, rows of `width`
   int width = 0;
   int x = 0, y = 0;  // the first pixel used
-  Uint32 at(int px, int py) const {
-    std::size_t i =
-        static_cast<std::size_t>(y + py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x + px);
-    if (argb) return argb[i];
-    Rgba8 p = rgba[i];
-    return Uint32{p.a} << 24 | Uint32{p.r} << 16 | Uint32{p.g} << 8 | Uint32{p.b};
-  }
 };
+
+inline Uint32 Argb(Uint32 argb) { return argb; }
+inline Uint32 Argb(Rgba8 p) { return Uint32{p.a} << 24 | Uint32{p.r} << 16 | Uint32{p.g} << 8 | Uint32{p.b}; }
+
+// One row of the blend below, over source pixels of either layout.
+template <class Pixel>
+void BlendRow(Uint32* out, const Pixel* in, int count, SDL_Color mod) {
+  for (int col = 0; col < count; ++col) {
+    Uint32 s = Argb(in[col]);
+    Uint32 a = (s >> 24) * mod.a / 255;
+    if (a == 0) continue;
+    Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255,
+           b = (s & 0xFF) * mod.b / 255;
+    Uint32 d = out[col];
+    if (a < 255) {
+      Uint32 keep = 255 - a;
+      r = r * a / 255 + ((d >> 16) & 0xFF) * keep / 255;
+      g = g * a / 255 + ((d >> 8) & 0xFF) * keep / 255;
+      b = b * a / 255 + (d & 0xFF) * keep / 255;
+      a = a + (d >> 24) * keep / 255;
+    }
+    out[col] = a << 24 | r << 16 | g << 8 | b;
+  }
+}
 
 // SDL's own blend of a colour- and alpha-modulated texture over the target, written out: SDL's
 // generic modulating blitter takes three times as long as this loop, and a fading picture (the
@@ -76,22 +93,12 @@ void BlendOver(SDL_Surface& target, SDL_Rect to, const ArgbSource& source, SDL_C
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
                                           static_cast<std::ptrdiff_t>(to.y + row) * target.pitch) +
                 to.x;
-    for (int col = 0; col < to.w; ++col) {
-      Uint32 s = source.at(col, row);
-      Uint32 a = (s >> 24) * mod.a / 255;
-      if (a == 0) continue;
-      Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255,
-             b = (s & 0xFF) * mod.b / 255;
-      Uint32 d = out[col];
-      if (a < 255) {
-        Uint32 keep = 255 - a;
-        r = r * a / 255 + ((d >> 16) & 0xFF) * keep / 255;
-        g = g * a / 255 + ((d >> 8) & 0xFF) * keep / 255;
-        b = b * a / 255 + (d & 0xFF) * keep / 255;
-        a = a + (d >> 24) * keep / 255;
-      }
-      out[col] = a << 24 | r << 16 | g << 8 | b;
-    }
+    std::size_t first = static_cast<std::size_t>(source.y + row) * static_cast<std::size_t>(source.width) +
+                        static_cast<std::size_t>(source.x);
+    if (source.argb)
+      BlendRow(out, source.argb + first, to.w, mod);
+    else
+      BlendRow(out, source.rgba + first, to.w, mod);
   }
 }
 
@@ -100,6 +107,12 @@ void BlendOver(SDL_Surface& target, SDL_Rect to, const ArgbSource& source, SDL_C
 struct SdlRenderer::Impl {
   SdlSurfacePtr surface;  // the memory renderer's picture
   SDL_Window* window = nullptr;
+  // Drawn in memory and shown through the window's own framebuffer: where the only OpenGL is a
+  // software rasteriser, our blending into memory costs a fraction of driving it.
+  bool windowSurface = false;
+  // What changed since the window last showed the picture: all of it, or these areas.
+  bool changedWhole = true;
+  std::vector<SDL_Rect> changed;
   SdlRendererPtr renderer;
   SdlTexturePtr target;  // the window renderer's off-screen frame
   Size targetSize;
@@ -133,7 +146,7 @@ struct SdlRenderer::Impl {
   // whether it was made anew (its pixels are then undefined).
   bool BindTarget(bool* made = nullptr) {
     if (made) *made = false;
-    if (!window) return true;
+    if (!window || surface) return true;
     Size size = OutputSize();
     if (size.width <= 0 || size.height <= 0) return false;
     if (!target || !(size == targetSize)) {
@@ -313,15 +326,48 @@ SdlRenderer::~SdlRenderer() {
   impl_->renderer.reset();
 }
 
+namespace {
+
+// The name of the OpenGL driver behind an SDL renderer when it is a software rasteriser (Mesa's
+// llvmpipe or softpipe, a virtual display's), else empty.
+std::string SoftwareRasteriser(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return {};
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, soft)) return name;
+  return {};
+}
+
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
   auto impl = std::make_unique<Impl>();
   impl->window = window;
   impl->renderer.reset(SDL_CreateRenderer(
       window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  std::string why;
   if (!impl->renderer) {
-    // A machine without a GPU driver still gets a picture.
-    Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    impl->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+  } else if (std::string soft = SoftwareRasteriser(impl->renderer.get()); !soft.empty()) {
+    why = "OpenGL is the software rasteriser " + soft;
+    impl->renderer.reset();
+  }
+  if (!why.empty()) {
+    // A machine without a GPU still gets a picture, drawn in memory and shown through the
+    // window's framebuffer.
+    Log::Info(why + ": drawing in memory");
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888));
+    if (impl->surface) impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
+    impl->windowSurface = true;
   }
   if (!impl->renderer) {
     LogSdlError("SDL_CreateRenderer");
@@ -378,7 +424,19 @@ void SdlRenderer::Resize(int width, int height) {
 
 Size SdlRenderer::outputSize() const { return impl_->OutputSize(); }
 
+// A picture in memory for a window follows the window's size; a new size loses the picture.
+bool SdlRenderer::FitWindow() {
+  if (!impl_->windowSurface) return false;
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(impl_->window, &w, &h);
+  if (w <= 0 || h <= 0 || (w == impl_->surface->w && h == impl_->surface->h)) return false;
+  Resize(w, h);
+  return true;
+}
+
 void SdlRenderer::BeginFrame(Color clear) {
+  FitWindow();
+  impl_->changedWhole = true;
   impl_->DropDeadTextures();
   impl_->BindTarget();
   impl_->clips.clear();
@@ -390,12 +448,19 @@ void SdlRenderer::BeginFrame(Color clear) {
 }
 
 bool SdlRenderer::BeginPartialFrame(Color clear, Rect area) {
+  if (FitWindow()) return false;
   impl_->DropDeadTextures();
   bool made = false;
   if (!impl_->BindTarget(&made) || made) return false;
   impl_->clips.clear();
   impl_->partial = true;
   impl_->area = Intersect(impl_->FullOutput(), area);
+  if (impl_->windowSurface) {
+    SDL_FRect f = impl_->ToSdl(impl_->area);
+    int x0 = static_cast<int>(std::floor(f.x)), y0 = static_cast<int>(std::floor(f.y));
+    impl_->changed.push_back({x0, y0, static_cast<int>(std::ceil(f.x + f.w)) - x0,
+                              static_cast<int>(std::ceil(f.y + f.h)) - y0});
+  }
   impl_->ApplyClip();
   // SDL_RenderClear ignores the clip: the area is cleared with an unblended fill instead.
   SDL_Renderer* r = impl_->renderer.get();
@@ -528,6 +593,30 @@ void SdlRenderer::EndFrame() {
 
 void SdlRenderer::Present() {
   SDL_Renderer* r = impl_->renderer.get();
+  if (impl_->windowSurface) {
+    // The windowing system's own framebuffer, not one SDL would draw through OpenGL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* shown = SDL_GetWindowSurface(impl_->window);
+    if (!shown) {
+      LogSdlError("SDL_GetWindowSurface");
+      return;
+    }
+    SDL_RenderFlush(r);
+    // Only what changed is copied and sent to the display.
+    std::vector<SDL_Rect>& areas = impl_->changed;
+    if (impl_->changedWhole || shown->w != impl_->surface->w || shown->h != impl_->surface->h)
+      areas.assign(1, SDL_Rect{0, 0, impl_->surface->w, impl_->surface->h});
+    for (SDL_Rect& area : areas) {
+      SDL_Rect to = area;
+      if (SDL_BlitSurface(impl_->surface.get(), &area, shown, &to) != 0) LogSdlError("SDL_BlitSurface");
+    }
+    if (!areas.empty() &&
+        SDL_UpdateWindowSurfaceRects(impl_->window, areas.data(), static_cast<int>(areas.size())) != 0)
+      LogSdlError("SDL_UpdateWindowSurfaceRects");
+    areas.clear();
+    impl_->changedWhole = false;
+    return;
+  }
   if (impl_->window && impl_->target) {
     SDL_SetRenderTarget(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);

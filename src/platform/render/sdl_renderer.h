@@ -55,6 +55,8 @@ class SdlRenderer : public Renderer {
  private:
   struct Impl;
   explicit SdlRenderer(std::unique_ptr<Impl> impl);
+  bool FitWindow();
+
   std::unique_ptr<Impl> impl_;
 };
 

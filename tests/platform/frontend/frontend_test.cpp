@@ -12,6 +12,7 @@
 #include "platform/frontend/window_frontend.h"
 #include "platform/render/render_fixture.h"
 #include "platform/render/sdl_handles.h"
+#include "platform/render/sdl_renderer.h"
 
 namespace Velorin {
 namespace {
@@ -191,6 +192,50 @@ TEST_F(WindowFrontendTest, ClosingTheWindowStopsTheLoop) {
   Push(e);
   EXPECT_EQ(frontend->Run(), 0);
   EXPECT_TRUE(frontend->quitting());
+}
+
+
+// Without an accelerated renderer (the dummy driver has no OpenGL; a software rasteriser is
+// treated alike) a window is drawn in memory and shown through its framebuffer, and a partial
+// frame sends only its own area to the window.
+TEST(WindowSurfaceTest, AWindowWithoutAcceleratedRendererShowsWhatWasDrawnAndOnlyWhatChanged) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no dummy video driver";
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 100, 80, 0);
+  ASSERT_TRUE(window) << SDL_GetError();
+  LogCapture log;
+  {
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::CreateForWindow(window);
+    ASSERT_TRUE(renderer);
+    EXPECT_TRUE(log.ContainsPrefix(LogLevel::Info, "no accelerated renderer"));
+    EXPECT_EQ(renderer->outputSize(), (Size{100, 80}));
+
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_TRUE(shown);
+    auto at = [&](int x, int y) {  // from the top-left, as the window holds it
+      Uint32 p = static_cast<Uint32*>(shown->pixels)[y * shown->pitch / 4 + x];
+      Uint8 r, g, b;
+      SDL_GetRGB(p, shown->format, &r, &g, &b);
+      return Rgba8{r, g, b, 255};
+    };
+    renderer->BeginFrame(Color::Black());
+    renderer->FillRect({0, 0, 100, 80}, Color::Red());
+    renderer->EndFrame();
+    renderer->Present();
+    EXPECT_THAT(at(50, 40), NearRgb(Rgba8{255, 0, 0, 255}));
+
+    // Paint the window by hand outside the area, then draw the area alone.
+    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 255));
+    ASSERT_TRUE(renderer->BeginPartialFrame(Color::Black(), {0, 0, 20, 20}));
+    renderer->FillRect({0, 0, 20, 20}, Color{0, 1, 0, 1});
+    renderer->EndFrame();
+    renderer->Present();
+    EXPECT_THAT(at(5, 75), NearRgb(Rgba8{0, 255, 0, 255})) << "the area reached the window";
+    EXPECT_THAT(at(50, 20), NearRgb(Rgba8{0, 0, 255, 255})) << "and nothing else was copied";
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 }  // namespace
