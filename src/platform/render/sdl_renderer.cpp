@@ -64,11 +64,18 @@ struct ArgbSource {
 inline Uint32 Argb(Uint32 argb) { return argb; }
 inline Uint32 Argb(Rgba8 p) { return Uint32{p.a} << 24 | Uint32{p.r} << 16 | Uint32{p.g} << 8 | Uint32{p.b}; }
 
-// One row of the blend below, over source pixels of either layout.
-template <class Pixel>
+// One row of the blend below, over source pixels of either layout. `Plain`: the tint is opaque
+// white, so opaque pixels are copied as they are (the arithmetic would give them unchanged).
+template <bool Plain, class Pixel>
 void BlendRow(Uint32* out, const Pixel* in, int count, SDL_Color mod) {
   for (int col = 0; col < count; ++col) {
     Uint32 s = Argb(in[col]);
+    if constexpr (Plain) {
+      if (s >= 0xFF000000u) {
+        out[col] = s;
+        continue;
+      }
+    }
     Uint32 a = (s >> 24) * mod.a / 255;
     if (a == 0) continue;
     Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255,
@@ -95,10 +102,13 @@ void BlendOver(SDL_Surface& target, SDL_Rect to, const ArgbSource& source, SDL_C
                 to.x;
     std::size_t first = static_cast<std::size_t>(source.y + row) * static_cast<std::size_t>(source.width) +
                         static_cast<std::size_t>(source.x);
+    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
     if (source.argb)
-      BlendRow(out, source.argb + first, to.w, mod);
+      plain ? BlendRow<true>(out, source.argb + first, to.w, mod)
+            : BlendRow<false>(out, source.argb + first, to.w, mod);
     else
-      BlendRow(out, source.rgba + first, to.w, mod);
+      plain ? BlendRow<true>(out, source.rgba + first, to.w, mod)
+            : BlendRow<false>(out, source.rgba + first, to.w, mod);
   }
 }
 
@@ -364,8 +374,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
     Log::Info(why + ": drawing in memory");
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window, &w, &h);
-    impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
-                                                       SDL_PIXELFORMAT_ARGB8888));
+    impl->surface.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888));
     if (impl->surface) impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
     impl->windowSurface = true;
   }
@@ -458,8 +468,8 @@ bool SdlRenderer::BeginPartialFrame(Color clear, Rect area) {
   if (impl_->windowSurface) {
     SDL_FRect f = impl_->ToSdl(impl_->area);
     int x0 = static_cast<int>(std::floor(f.x)), y0 = static_cast<int>(std::floor(f.y));
-    impl_->changed.push_back({x0, y0, static_cast<int>(std::ceil(f.x + f.w)) - x0,
-                              static_cast<int>(std::ceil(f.y + f.h)) - y0});
+    impl_->changed.push_back(
+        {x0, y0, static_cast<int>(std::ceil(f.x + f.w)) - x0, static_cast<int>(std::ceil(f.y + f.h)) - y0});
   }
   impl_->ApplyClip();
   // SDL_RenderClear ignores the clip: the area is cleared with an unblended fill instead.
