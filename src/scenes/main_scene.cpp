@@ -6,6 +6,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
+#include "play/popup_quiz_selection.h"
+#include "play/popup_start_quiz.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
 #include "scenes/scenes.h"
@@ -61,7 +63,8 @@ void BuildMainScene(Scene&) {
   BuildLanguageLayout(canvas);
   BuildAboutLayout(canvas);
   BuildFeedbackLayout(canvas);
-  BuildStartQuizPopupLayout(canvas);
+  Popup_StartQuiz* startQuiz = BuildStartQuizPopupLayout(canvas);
+  startQuiz->difficultyPopup = BuildQuizSelectionLayout(canvas);
   music->SoundImage = Handle<Image>(BuildMenuLayout(canvas).muteIcon);
   ListScreens(screens, canvas);
   FollowLanguageFonts(canvas);
