@@ -39,7 +39,9 @@ GameObject* EntryTemplate(GameObject* parent) {
 // The difficulty popup: a card over its own dim, from the top: the prompt, the scrolling list of
 // difficulties and the clock switch with its label.
 Popup_QuizSelection* BuildQuizSelectionLayout(GameObject* canvas) {
+  // Hidden from the start, so that the popup wakes when it is first shown, with its fields set.
   GameObject* popup = Build::Group(canvas, kPopupName);
+  popup->SetActive(false);
   popup->AddComponent<CanvasGroup>();
   auto* window = popup->AddComponent<Popup_QuizSelection>();
   Button* dim = Build::Button(popup, "Dim", {.style = {theme.dimmer, theme.colors.dim}});
@@ -74,7 +76,6 @@ Popup_QuizSelection* BuildQuizSelectionLayout(GameObject* canvas) {
   window->timerEnabledLabel = Build::Label(timer, "timerEnabledLabel",
                                            {.at = Fill({timerHeight + theme.spacing.medium, 0, 0, 0}), .style = label});
 
-  popup->SetActive(false);
   return window;
 }
 

@@ -73,7 +73,9 @@ void RankSection(GameObject* card, float top, Popup_StartQuiz& popup) {
 // preview, the start button and the leaderboard section. A tap on the dim or the close control
 // closes it.
 Popup_StartQuiz* BuildStartQuizPopupLayout(GameObject* canvas) {
+  // Hidden from the start, so that the popup wakes when it is first shown, with its fields set.
   GameObject* popup = Build::Group(canvas, kPopupName);
+  popup->SetActive(false);
   popup->AddComponent<CanvasGroup>();
   auto* window = popup->AddComponent<Popup_StartQuiz>();
   auto close = [] {
@@ -125,7 +127,6 @@ Popup_StartQuiz* BuildStartQuizPopupLayout(GameObject* canvas) {
   RankSection(card, sectionTop, *window);
   window->defaultAvatar = Resources::LoadTexture("ui/avatar_default");
 
-  popup->SetActive(false);
   return window;
 }
 
