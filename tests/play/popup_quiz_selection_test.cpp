@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <filesystem>
 #include <set>
 
 #include "platform/ui/button.h"
@@ -13,6 +14,8 @@
 #include "play/popup_start_quiz.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
+#include "scenes/scenes.h"
+#include "screens/category_button.h"
 #include "screens/screen.h"
 #include "screens/screen_manager.h"
 #include "support/content_world.h"
@@ -193,6 +196,49 @@ TEST_F(PopupQuizSelectionTest, TheClockSwitchIsOnAtStartAndKeepsThePlayersChoice
 TEST_F(PopupQuizSelectionTest, TheClockIsOnAgainAfterARestart) {
   // The world of the test before switched it off; this one starts clean.
   EXPECT_TRUE(QuizTimerEnabled());
+}
+
+
+// The whole road through the real main scene and the shipped content, with a stand-in for the
+// quiz screen.
+class QuizSetupInMainSceneTest : public Testing::TestWorld {
+ protected:
+  QuizSetupInMainSceneTest() : previousRoot(Resources::Root()) {
+    Resources::SetRoot(VELORIN_RESOURCES);
+    PlayerPrefs::SetString("LanguageTag", "en");
+    RegisterScenes(world);
+  }
+  ~QuizSetupInMainSceneTest() override { Resources::SetRoot(previousRoot); }
+  std::filesystem::path previousRoot;
+};
+
+TEST_F(QuizSetupInMainSceneTest, ACategoryTapLeadsThroughBothPopupsToTheQuizScreen) {
+  world.LoadScene(kMainSceneIndex);
+  GameObject* canvas = world.Find("Canvas");
+  auto* quiz = GameObject::Create("Quiz", canvas)->AddComponent<QuizScreenStandIn>();
+  quiz->screenName = "Quiz";
+  ScreenManager::Instance->screens.push_back(quiz);
+  Seconds(1);
+
+  CategoryButton::CategorySelected.Raise("AN02 Thorax", nullptr);
+  Frames(1);
+  auto* category = world.Find("Canvas/Popup - StartQuiz")->GetComponent<Popup_StartQuiz>();
+  ASSERT_TRUE(category->gameObject()->activeSelf());
+  EXPECT_EQ(category->title->text, "Thorax");
+  category->startQuizButton->Press();
+  Frames(1);
+  auto* difficulties = world.Find("Canvas/Popup - QuizSelection")->GetComponent<Popup_QuizSelection>();
+  ASSERT_TRUE(difficulties->gameObject()->activeSelf());
+  GameObject* easy = difficulties->Content->GetChild(0);
+  EXPECT_EQ(easy->GetComponent<DifficultySelectionBtn>()->NameText->text, "Easy");
+  easy->GetComponent<Button>()->Press();
+
+  ASSERT_EQ(quiz->opened.size(), 1u);
+  const auto& quizData = std::any_cast<const std::vector<GameQuizData>&>(quiz->opened[0].at(0));
+  EXPECT_EQ(quizData.size(), 10u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Opening screen: Quiz with 1 arguments."));
+  EXPECT_FALSE(category->gameObject()->activeSelf());
+  EXPECT_FALSE(difficulties->gameObject()->activeSelf());
 }
 
 }  // namespace
