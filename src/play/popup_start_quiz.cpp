@@ -151,12 +151,12 @@ void Popup_StartQuiz::ShowEntries(const std::string& requested, std::vector<Lead
       if (auto* score = scoreObject->GetComponent<Text>()) score->text = TextCulture::FormatN0(entry.score);
     RawImage* avatar = nullptr;
     if (GameObject* avatarObject = slot->Find("RawImage")) avatar = avatarObject->GetComponent<RawImage>();
+    // Every slot starts from the default avatar: a slot that showed another player before must
+    // not keep that player's picture while this one's is on its way, or when it never comes.
+    if (avatar) avatar->texture = defaultAvatar;
     auto facebookId = entry.externalIds.find(kFacebookIdKey);
-    if (facebookId != entry.externalIds.end() && SocialManager::Instance) {
+    if (facebookId != entry.externalIds.end() && SocialManager::Instance)
       SocialManager::Instance->GetFacebookProfileImage(facebookId->second, Handle<RawImage>(avatar), nullptr);
-    } else if (avatar) {
-      avatar->texture = defaultAvatar;
-    }
   }
 
   gotFriendRanks = true;

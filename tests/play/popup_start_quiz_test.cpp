@@ -198,6 +198,18 @@ TEST_F(PopupStartQuizTest, LeaderboardFillsTheSlotsItHasEntriesForAndGrowsTheSec
   for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(Slot(i)->activeSelf()) << i;
   EXPECT_EQ(SlotText(1, "Name"), seventeen);
   EXPECT_EQ(SlotText(2, "Name"), fifteen + "..");
+
+  // The first slot showed a picture; its next player's picture fails to arrive.
+  auto* firstAvatar = Slot(0)->Find("RawImage")->GetComponent<RawImage>();
+  social->AnswerPicture(0, {std::nullopt, std::make_shared<Texture>(2, 2, "fb17's picture")});
+  ASSERT_EQ(firstAvatar->texture->name(), "fb17's picture");
+  Open("ABCDEHeart");
+  answer.lines = {Testing::Line("Grace", 1, 3)};
+  answer.lines[0].externalIds["FB"] = "fb-grace";
+  backend->AnswerLeaderboard(2, answer);
+  ASSERT_EQ(social->pictureRequests.size(), 2u);
+  social->AnswerPicture(1, {std::string("no picture"), nullptr});
+  EXPECT_EQ(firstAvatar->texture, popup->defaultAvatar) << "never the previous player's picture";
 }
 
 TEST_F(PopupStartQuizTest, RepliesForAnotherCategoryOrWithOnlyAnonymousPlayersLeaveTheSectionCollapsed) {
