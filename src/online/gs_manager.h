@@ -29,7 +29,8 @@ class GSManager : public Component {
   // player or while the backend is unavailable nothing is sent and the callback never runs.
   // Otherwise the callback gets the entries ordered by rank (ties in the answer's order), or an
   // empty list when the backend reports errors.
-  static void GetLeaderboard(bool friendsOnly, const std::string& leaderboardID, LeaderboardCallback callback);
+  static void GetLeaderboard(bool friendsOnly, const std::string& leaderboardID,
+                             LeaderboardCallback callback);
   // Sends a finished quiz's score as the durable event "SubmitScoreForCategory" for a category's
   // leaderboard id, only while the player is logged in to the social network. The facility keeps
   // a durable event until the backend takes it, so availability is not checked here.

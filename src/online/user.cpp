@@ -11,8 +11,8 @@ double UserLocation::DistanceInMiles(const Coordinate& a, const Coordinate& b) {
   const double latitudeA = a.Latitude * kPi / 180;
   const double latitudeB = b.Latitude * kPi / 180;
   const double longitudeDelta = (a.Longitude - b.Longitude) * kPi / 180;
-  const double cosine =
-      std::sin(latitudeA) * std::sin(latitudeB) + (std::cos(latitudeA) * std::cos(latitudeB)) * std::cos(longitudeDelta);
+  const double cosine = std::sin(latitudeA) * std::sin(latitudeB) +
+                        (std::cos(latitudeA) * std::cos(latitudeB)) * std::cos(longitudeDelta);
   const double angle = std::acos(cosine);
   return angle * 180 / kPi * 60 * 1.1515;
 }

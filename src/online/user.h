@@ -93,7 +93,8 @@ struct LeaderboardEntry {
   TexturePtr Avatar;
 
   LeaderboardEntry() = default;
-  LeaderboardEntry(std::int32_t entryRank, std::string entryUserName, TexturePtr avatar, std::int32_t entryScore)
+  LeaderboardEntry(std::int32_t entryRank, std::string entryUserName, TexturePtr avatar,
+                   std::int32_t entryScore)
       : score(entryScore), userName(std::move(entryUserName)), rank(entryRank), Avatar(std::move(avatar)) {}
 
   static constexpr auto kFields = std::make_tuple(

@@ -13,8 +13,8 @@ std::shared_ptr<GifClass> GifClass::Load(const std::string& name) {
   auto gif = std::make_shared<GifClass>();
   gif->GifSprites.reserve(preview->frames.size());
   for (const TexturePtr& frame : preview->frames)
-    gif->GifSprites.push_back(
-        Sprite::Create(frame, Rect{0, 0, static_cast<float>(frame->width()), static_cast<float>(frame->height())}));
+    gif->GifSprites.push_back(Sprite::Create(
+        frame, Rect{0, 0, static_cast<float>(frame->width()), static_cast<float>(frame->height())}));
   return gif;
 }
 

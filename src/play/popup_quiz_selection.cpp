@@ -49,7 +49,8 @@ void Popup_QuizSelection::Localize() {
 void Popup_QuizSelection::Init(const std::string& newCategory, SpritePtr) {
   category = newCategory;
   if (!GameManager::Instance) return;
-  const std::vector<GameManager::QuizDifficulty> difficulties = GameManager::Instance->GenerateDifficulties(category);
+  const std::vector<GameManager::QuizDifficulty> difficulties =
+      GameManager::Instance->GenerateDifficulties(category);
   if (!difficulties.empty() && Content) {
     // Destroying waits for the end of the frame; hidden at once, the old entries take no room
     // and no tap in the meantime.
@@ -62,14 +63,16 @@ void Popup_QuizSelection::Init(const std::string& newCategory, SpritePtr) {
       for (const auto& difficulty : difficulties) {
         GameObject* entry = GameObject::Instantiate(difficultyEntryPrefab, Content);
         entry->SetActive(true);
-        if (auto* button = entry->GetComponent<DifficultySelectionBtn>()) button->UpdateDifficulty(difficulty);
+        if (auto* button = entry->GetComponent<DifficultySelectionBtn>())
+          button->UpdateDifficulty(difficulty);
       }
     }
   }
   if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1);
 }
 
-std::vector<GameQuizData> Popup_QuizSelection::BuildQuiz(const GameManager::QuizDifficulty& difficulty) const {
+std::vector<GameQuizData> Popup_QuizSelection::BuildQuiz(
+    const GameManager::QuizDifficulty& difficulty) const {
   std::vector<GameQuizData> quiz;
   const GameManager* catalogue = GameManager::Instance.get();
   if (!catalogue || !catalogue->CategoryExists(category)) {
@@ -84,8 +87,8 @@ std::vector<GameQuizData> Popup_QuizSelection::BuildQuiz(const GameManager::Quiz
   if (upper.find("PATHOLOGY") == std::string::npos || upper.find("ECG") != std::string::npos) {
     std::vector<const QuizQuestion*> alreadyPicked;
     for (int i = 0; i < difficulty.questionCount; ++i) {
-      const QuizQuestion* question =
-          catalogue->GetNewQuestion(difficulty.category, difficulty.subcategory, alreadyPicked, difficulty.questionCount);
+      const QuizQuestion* question = catalogue->GetNewQuestion(difficulty.category, difficulty.subcategory,
+                                                               alreadyPicked, difficulty.questionCount);
       // A pool that gives nothing now gives nothing on the next draw either: the quiz holds what
       // was drawn, never an empty question.
       if (!question) break;

@@ -55,7 +55,8 @@ void Popup_StartQuiz::Init(const std::string& newCategory, SpritePtr icon) {
   if (GifPlayer)
     if (auto* player = GifPlayer->GetComponent<Velorin::GifPlayer>()) player->gifs = GifClass::Load(category);
 
-  const QuizCategory* found = GameManager::Instance ? GameManager::Instance->FindCategoryIgnoringCase(category) : nullptr;
+  const QuizCategory* found =
+      GameManager::Instance ? GameManager::Instance->FindCategoryIgnoringCase(category) : nullptr;
   if (!found) {
     Log::Error("Category \"" + category + "\" not found.");
     return;
@@ -81,7 +82,8 @@ void Popup_StartQuiz::Init(const std::string& newCategory, SpritePtr icon) {
 }
 
 float Popup_StartQuiz::GetProgress(const std::string& forCategory) const {
-  if (!GameManager::Instance || !GameManager::Instance->gameData) return std::numeric_limits<float>::quiet_NaN();
+  if (!GameManager::Instance || !GameManager::Instance->gameData)
+    return std::numeric_limits<float>::quiet_NaN();
   const std::string wanted = TextUtil::ToUpperInvariant(forCategory);
   int counted = 0;
   int done = 0;
@@ -113,9 +115,11 @@ void Popup_StartQuiz::ShowRanks(const std::string& forCategory) {
     Tweens::Kill(friendRankSection);
     friendRankSection->sizeDelta.y = 0;
   }
-  const std::string board = "CategoryLeaderboard.category." + GameManager::CategoryToLeaderboardID(forCategory);
+  const std::string board =
+      "CategoryLeaderboard.category." + GameManager::CategoryToLeaderboardID(forCategory);
   BackendClient& backend = BackendClient::Current();
-  if (!SocialManager::IsLoggedIn() || !backend.Available() || !backend.HasAuthenticatedPlayer() || gotFriendRanks)
+  if (!SocialManager::IsLoggedIn() || !backend.Available() || !backend.HasAuthenticatedPlayer() ||
+      gotFriendRanks)
     return;
   // The reply may come after the popup is gone with its scene: it asks the handle first.
   Handle<Popup_StartQuiz> self(this);
@@ -129,7 +133,9 @@ void Popup_StartQuiz::ShowEntries(const std::string& requested, std::vector<Lead
   if (category != requested) return;
   std::stable_sort(entries.begin(), entries.end(),
                    [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.rank < b.rank; });
-  std::erase_if(entries, [](const LeaderboardEntry& e) { return TextUtil::ToUpperInvariant(e.userName) == "ANONYMOUS"; });
+  std::erase_if(entries, [](const LeaderboardEntry& e) {
+    return TextUtil::ToUpperInvariant(e.userName) == "ANONYMOUS";
+  });
   if (entries.empty()) return;
 
   for (std::size_t i = 0; i < friendRankObjects.size(); ++i) {

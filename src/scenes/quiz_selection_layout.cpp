@@ -21,7 +21,8 @@ constexpr const char* kPopupName = "Popup - QuizSelection";
 // The template of one difficulty: a full-width button with the difficulty's name. It stays
 // hidden outside the list; the popup places copies of it in the list.
 GameObject* EntryTemplate(GameObject* parent) {
-  Button* button = Build::Button(parent, "DifficultyEntry", {.at = Top(theme.difficultyEntryHeight), .style = theme.difficultyEntry});
+  Button* button = Build::Button(parent, "DifficultyEntry",
+                                 {.at = Top(theme.difficultyEntryHeight), .style = theme.difficultyEntry});
   GameObject* entry = button->gameObject();
   entry->AddComponent<LayoutElement>()->preferredHeight = theme.difficultyEntryHeight;
   auto* difficulty = entry->AddComponent<DifficultySelectionBtn>();
@@ -50,31 +51,35 @@ Popup_QuizSelection* BuildQuizSelectionLayout(GameObject* canvas) {
   });
 
   const float cardHeight = theme.referenceResolution.y - 2 * theme.topBarHeight;
-  GameObject* card = Build::Panel(popup, "Card", {.at = Centre({theme.popupCardWidth, cardHeight})})->gameObject();
+  GameObject* card =
+      Build::Panel(popup, "Card", {.at = Centre({theme.popupCardWidth, cardHeight})})->gameObject();
 
   const float promptHeight = theme.popupHeaderHeight;
-  window->difficultyDialogText = Build::Label(card, "difficultyDialogText",
-                                              {.at = Top(promptHeight, {theme.margin, theme.margin, theme.margin, 0}),
-                                               .style = theme.headingOnSurface,
-                                               .bestFit = true});
+  window->difficultyDialogText =
+      Build::Label(card, "difficultyDialogText",
+                   {.at = Top(promptHeight, {theme.margin, theme.margin, theme.margin, 0}),
+                    .style = theme.headingOnSurface,
+                    .bestFit = true});
 
   const float timerHeight = theme.minTouchTarget;
   const float listTop = theme.margin + promptHeight + theme.spacing.medium;
   const float listBottom = theme.margin + timerHeight + theme.spacing.large;
-  window->scrollRect = Build::ScrollList(card, "DifficultyList",
-                                         {.at = Fill({theme.margin, listTop, theme.margin, listBottom}),
-                                          .spacing = theme.spacing.small});
+  window->scrollRect = Build::ScrollList(
+      card, "DifficultyList",
+      {.at = Fill({theme.margin, listTop, theme.margin, listBottom}), .spacing = theme.spacing.small});
   window->Content = window->scrollRect->content->gameObject();
   window->difficultyEntryPrefab = EntryTemplate(card);
 
   // The switch at the leading edge, its label beside it.
-  GameObject* timer = Build::Group(card, "Timer", Bottom(timerHeight, {theme.margin, 0, theme.margin, theme.margin}));
-  window->timerEnabledToggle = Build::Toggle(timer, "timerEnabledToggle",
-                                             {.at = Left(timerHeight), .isOn = true});
+  GameObject* timer =
+      Build::Group(card, "Timer", Bottom(timerHeight, {theme.margin, 0, theme.margin, theme.margin}));
+  window->timerEnabledToggle =
+      Build::Toggle(timer, "timerEnabledToggle", {.at = Left(timerHeight), .isOn = true});
   TextStyle label = theme.bodyOnSurface;
   label.alignment = TextAnchor::MiddleLeft;
-  window->timerEnabledLabel = Build::Label(timer, "timerEnabledLabel",
-                                           {.at = Fill({timerHeight + theme.spacing.medium, 0, 0, 0}), .style = label});
+  window->timerEnabledLabel =
+      Build::Label(timer, "timerEnabledLabel",
+                   {.at = Fill({timerHeight + theme.spacing.medium, 0, 0, 0}), .style = label});
 
   return window;
 }

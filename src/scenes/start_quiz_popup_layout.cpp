@@ -28,7 +28,8 @@ void Stars(GameObject* card, float top, Popup_StartQuiz& popup) {
   GameObject** stars[] = {&popup.star1, &popup.star2, &popup.star3, &popup.star4};
   for (int i = 0; i < 4; ++i) {
     const std::string name = "star" + std::to_string(i + 1);
-    const Place at = TopLeft({theme.starSize, theme.starSize}, {i * (theme.starSize + theme.spacing.small), 0});
+    const Place at =
+        TopLeft({theme.starSize, theme.starSize}, {i * (theme.starSize + theme.spacing.small), 0});
     Build::Label(row, name + " Outline", {.at = at, .style = theme.starOutline, .text = kStarOutline});
     *stars[i] = Build::Label(row, name, {.at = at, .style = theme.star, .text = kStar})->gameObject();
     (*stars[i])->SetActive(false);
@@ -37,17 +38,21 @@ void Stars(GameObject* card, float top, Popup_StartQuiz& popup) {
 
 // One line of the leaderboard, in the section's own units: the avatar, the name, the score.
 GameObject* RankSlot(GameObject* section, int index, float rowHeight) {
-  GameObject* slot = Build::Group(section, "Slot " + std::to_string(index + 1), Top(rowHeight, {0, index * rowHeight, 0, 0}));
+  GameObject* slot = Build::Group(section, "Slot " + std::to_string(index + 1),
+                                  Top(rowHeight, {0, index * rowHeight, 0, 0}));
   const float unit = 1 / theme.rankSectionScale;
   const float avatar = theme.rankAvatarSize * unit;
-  auto* picture = Build::Group(slot, "RawImage", Left(avatar, {0, (rowHeight - avatar) / 2, 0, (rowHeight - avatar) / 2}))
-                      ->AddComponent<RawImage>();
+  auto* picture =
+      Build::Group(slot, "RawImage", Left(avatar, {0, (rowHeight - avatar) / 2, 0, (rowHeight - avatar) / 2}))
+          ->AddComponent<RawImage>();
   picture->raycastTarget = false;
   const float gap = theme.spacing.medium * unit;
   const float scoreWidth = theme.rankScoreWidth * unit;
-  TextStyle name{Popup_StartQuiz::kRankNameFontSize, theme.colors.textOnSurface, FontStyle::Normal, TextAnchor::MiddleLeft};
+  TextStyle name{Popup_StartQuiz::kRankNameFontSize, theme.colors.textOnSurface, FontStyle::Normal,
+                 TextAnchor::MiddleLeft};
   Build::Label(slot, "Name", {.at = Fill({avatar + gap, 0, scoreWidth + gap, 0}), .style = name});
-  TextStyle score{Popup_StartQuiz::kRankNameFontSize, theme.colors.textOnSurface, FontStyle::Bold, TextAnchor::MiddleRight};
+  TextStyle score{Popup_StartQuiz::kRankNameFontSize, theme.colors.textOnSurface, FontStyle::Bold,
+                  TextAnchor::MiddleRight};
   Build::Label(slot, "Score", {.at = Right(scoreWidth), .style = score});
   slot->SetActive(false);
   return slot;
@@ -100,30 +105,38 @@ Popup_StartQuiz* BuildStartQuizPopupLayout(GameObject* canvas) {
   GameObject* card = Build::Panel(popup, "Card", {.at = Centre({theme.popupCardWidth, y})})->gameObject();
 
   const float iconSize = theme.popupHeaderHeight;
-  window->categoryIcon = Build::Picture(card, "categoryIcon", {.at = TopLeft({iconSize, iconSize}, {theme.margin, headerTop})});
+  window->categoryIcon =
+      Build::Picture(card, "categoryIcon", {.at = TopLeft({iconSize, iconSize}, {theme.margin, headerTop})});
   const float closeSize = theme.minTouchTarget;
   const float titleSide = theme.margin + iconSize + theme.spacing.medium;
   window->title = Build::Label(card, "title",
                                {.at = Top(iconSize, {titleSide, headerTop, theme.margin + closeSize, 0}),
                                 .style = theme.headingOnSurface,
                                 .bestFit = true});
-  Button* closeButton = Build::Button(card, "Close", {.at = TopRight({closeSize, closeSize}, {theme.spacing.medium, theme.spacing.medium}),
-                                                      .style = theme.iconButton});
-  Build::Picture(closeButton->gameObject(), "Icon", {.at = Fill(Uniform(theme.spacing.medium)), .sprite = "ui/close",
-                                                     .color = theme.colors.textOnSurface});
+  Button* closeButton =
+      Build::Button(card, "Close",
+                    {.at = TopRight({closeSize, closeSize}, {theme.spacing.medium, theme.spacing.medium}),
+                     .style = theme.iconButton});
+  Build::Picture(
+      closeButton->gameObject(), "Icon",
+      {.at = Fill(Uniform(theme.spacing.medium)), .sprite = "ui/close", .color = theme.colors.textOnSurface});
   closeButton->onClick.AddPersistentListener(close);
 
   Stars(card, starsTop, *window);
 
-  Image* frame = Build::Panel(card, "PreviewFrame", {.at = TopCentre({theme.previewFrameSize, theme.previewFrameSize}, previewTop),
-                                                     .style = theme.raised, .blocksPointer = false});
-  Image* preview = Build::Picture(frame->gameObject(), "GifPlayer", {.at = Fill(Uniform(theme.spacing.medium))});
+  Image* frame = Build::Panel(card, "PreviewFrame",
+                              {.at = TopCentre({theme.previewFrameSize, theme.previewFrameSize}, previewTop),
+                               .style = theme.raised,
+                               .blocksPointer = false});
+  Image* preview =
+      Build::Picture(frame->gameObject(), "GifPlayer", {.at = Fill(Uniform(theme.spacing.medium))});
   preview->gameObject()->AddComponent<GifPlayer>();
   window->GifPlayer = preview->gameObject();
 
-  window->startQuizButton = Build::Button(card, "startQuizButton",
-                                          {.at = Top(theme.primaryButtonHeight, {theme.margin, buttonTop, theme.margin, 0}),
-                                           .label = "Start Quiz"});
+  window->startQuizButton =
+      Build::Button(card, "startQuizButton",
+                    {.at = Top(theme.primaryButtonHeight, {theme.margin, buttonTop, theme.margin, 0}),
+                     .label = "Start Quiz"});
   RankSection(card, sectionTop, *window);
   window->defaultAvatar = Resources::LoadTexture("ui/avatar_default");
 

@@ -76,12 +76,14 @@ TEST_F(GSManagerTest, LeaderboardRequestAsksForAHundredEntriesAndSortsTheAnswerS
   EXPECT_EQ(received[0].externalIds.at("FB"), "fb-a");
   EXPECT_EQ(received[0].userId, "id-A");
   EXPECT_EQ(received[3].score, INT32_MAX) << "a 64-bit score beyond 32 bits is held at the top";
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "TRIED GETTING: CategoryLeaderboard.category.Heart and received data "
-                                           "for: CategoryLeaderboard.category.Heart"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "TRIED GETTING: CategoryLeaderboard.category.Heart and received data "
+                           "for: CategoryLeaderboard.category.Heart"));
 }
 
 TEST_F(GSManagerTest, OnlyTheTotalBoardReadsTheTotalScoreColumn) {
-  for (const std::string board : {"quizRankingsTotal", "QUIZRANKINGSTOTAL", "CategoryLeaderboard.category.Heart"}) {
+  for (const std::string board :
+       {"quizRankingsTotal", "QUIZRANKINGSTOTAL", "CategoryLeaderboard.category.Heart"}) {
     backend->leaderboardRequests.clear();
     Ask(board);
     LeaderboardDataAnswer answer;

@@ -13,7 +13,8 @@ namespace {
 std::shared_ptr<GifClass> Preview(int count) {
   auto gif = std::make_shared<GifClass>();
   for (int i = 0; i < count; ++i)
-    gif->GifSprites.push_back(Sprite::Create(std::make_shared<Texture>(1, 1, "frame" + std::to_string(i)), {0, 0, 1, 1}));
+    gif->GifSprites.push_back(
+        Sprite::Create(std::make_shared<Texture>(1, 1, "frame" + std::to_string(i)), {0, 0, 1, 1}));
   return gif;
 }
 
@@ -47,7 +48,8 @@ TEST_F(GifPlayerTest, ShowsEachFrameForItsDelayAndStartsOverAfterTheLast) {
             (std::vector<std::string>{"(none)", "frame0", "frame1", "frame2", "frame0", "frame1"}))
       << "the first frame waits for one delay after the game's start";
   for (std::size_t i = 1; i + 1 < framesShown.size(); ++i)
-    EXPECT_TRUE(framesShown[i] == 18 || framesShown[i] == 19) << "0.3 s at 60 frames a second: " << framesShown[i];
+    EXPECT_TRUE(framesShown[i] == 18 || framesShown[i] == 19)
+        << "0.3 s at 60 frames a second: " << framesShown[i];
 
   player->gameObject()->SetActive(false);
   player->gameObject()->SetActive(true);

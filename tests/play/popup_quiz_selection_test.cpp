@@ -198,7 +198,6 @@ TEST_F(PopupQuizSelectionTest, TheClockIsOnAgainAfterARestart) {
   EXPECT_TRUE(QuizTimerEnabled());
 }
 
-
 // The whole road through the real main scene and the shipped content, with a stand-in for the
 // quiz screen.
 class QuizSetupInMainSceneTest : public Testing::TestWorld {

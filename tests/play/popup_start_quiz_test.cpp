@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "online/social_manager.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -12,7 +13,6 @@
 #include "play/gif_player.h"
 #include "play/popup_quiz_selection.h"
 #include "play/popup_start_quiz.h"
-#include "online/social_manager.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
 #include "support/content_world.h"
@@ -29,7 +29,8 @@ QuizQuestion Question(const std::string& classification) {
   return q;
 }
 
-QuizCategory Category(const std::string& name, const std::string& english, std::vector<std::string> questions) {
+QuizCategory Category(const std::string& name, const std::string& english,
+                      std::vector<std::string> questions) {
   QuizCategory c;
   c.name = name;
   c.localized.en = english;
@@ -65,7 +66,8 @@ class PopupStartQuizTest : public Testing::ContentWorld {
   }
   int StarsShown() const {
     int n = 0;
-    for (GameObject* star : {popup->star1, popup->star2, popup->star3, popup->star4}) n += star->activeSelf() ? 1 : 0;
+    for (GameObject* star : {popup->star1, popup->star2, popup->star3, popup->star4})
+      n += star->activeSelf() ? 1 : 0;
     return n;
   }
   GameObject* Slot(std::size_t i) const { return popup->friendRankObjects.at(i); }
@@ -82,7 +84,7 @@ class PopupStartQuizTest : public Testing::ContentWorld {
 
 TEST_F(PopupStartQuizTest, StarsFollowTheProgressThresholds) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::pair<float, int> cases[] = {{0, 0},    {0.2499f, 0}, {0.25f, 1}, {0.5f, 2},
+  const std::pair<float, int> cases[] = {{0, 0},     {0.2499f, 0}, {0.25f, 1}, {0.5f, 2},
                                          {0.74f, 2}, {0.75f, 3},   {1.0f, 4},  {nan, 0}};
   for (auto [progress, stars] : cases) {
     popup->UpdateStars(progress);
@@ -142,8 +144,9 @@ TEST_F(PopupStartQuizTest, NoLeaderboardIsAskedForUnlessSignedInAndTheBackendIsR
     bool loggedIn, available;
     std::string player;
   };
-  for (const Case& c : {Case{"not logged in", false, true, "p"}, Case{"backend unavailable", true, false, "p"},
-                        Case{"no authenticated player", true, true, ""}}) {
+  for (const Case& c :
+       {Case{"not logged in", false, true, "p"}, Case{"backend unavailable", true, false, "p"},
+        Case{"no authenticated player", true, true, ""}}) {
     social->loggedIn = c.loggedIn;
     backend->available = c.available;
     backend->playerId = c.player;
@@ -193,7 +196,8 @@ TEST_F(PopupStartQuizTest, LeaderboardFillsTheSlotsItHasEntriesForAndGrowsTheSec
   std::string seventeen, fifteen;
   for (int i = 0; i < 17; ++i) seventeen += "\u00C9";
   for (int i = 0; i < 15; ++i) fifteen += "\u00C9";
-  answer.lines = {Testing::Line("A", 1, 3), Testing::Line(seventeen, 2, 2), Testing::Line(seventeen + "\u00C9", 3, 1)};
+  answer.lines = {Testing::Line("A", 1, 3), Testing::Line(seventeen, 2, 2),
+                  Testing::Line(seventeen + "\u00C9", 3, 1)};
   backend->AnswerLeaderboard(1, answer);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(Slot(i)->activeSelf()) << i;
   EXPECT_EQ(SlotText(1, "Name"), seventeen);

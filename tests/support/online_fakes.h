@@ -43,7 +43,9 @@ class FakeBackendClient : public BackendClient {
   void AnswerLeaderboard(std::size_t index, const LeaderboardDataAnswer& answer) {
     leaderboardRequests.at(index).callback(answer);
   }
-  void AnswerEvent(std::size_t index, const LogEventAnswer& answer) { eventRequests.at(index).callback(answer); }
+  void AnswerEvent(std::size_t index, const LogEventAnswer& answer) {
+    eventRequests.at(index).callback(answer);
+  }
 };
 
 class FakeSocialSdk : public SocialSdk {
@@ -60,7 +62,9 @@ class FakeSocialSdk : public SocialSdk {
   void GraphPictureRequest(std::string path, GraphPictureCallback callback) override {
     pictureRequests.push_back({std::move(path), std::move(callback)});
   }
-  void AnswerPicture(std::size_t index, const GraphPictureAnswer& answer) { pictureRequests.at(index).callback(answer); }
+  void AnswerPicture(std::size_t index, const GraphPictureAnswer& answer) {
+    pictureRequests.at(index).callback(answer);
+  }
 };
 
 inline std::shared_ptr<FakeBackendClient> InstallFakeBackend() {
