@@ -110,7 +110,11 @@ void Popup_StartQuiz::UpdateStars(float userProgress) {
 }
 
 void Popup_StartQuiz::ShowRanks(const std::string& forCategory) {
-  if (friendRankCanvasGroup) friendRankCanvasGroup->alpha = 0;
+  // The section of the last category may still be growing: it starts over collapsed.
+  if (friendRankCanvasGroup) {
+    Tweens::Kill(friendRankCanvasGroup);
+    friendRankCanvasGroup->alpha = 0;
+  }
   if (friendRankSection) {
     Tweens::Kill(friendRankSection);
     friendRankSection->sizeDelta.y = 0;

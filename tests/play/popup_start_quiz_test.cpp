@@ -188,17 +188,26 @@ TEST_F(PopupStartQuizTest, LeaderboardFillsTheSlotsItHasEntriesForAndGrowsTheSec
   EXPECT_FLOAT_EQ(SectionHeight(), 140);
   EXPECT_FLOAT_EQ(popup->friendRankCanvasGroup->alpha, 1);
 
+  // A category opened while the section still grows starts collapsed and stays so.
+  Open("ABCDEHeart");
+  backend->AnswerLeaderboard(1, answer);
+  Frames(2);
+  Open("ABCDEEmpty");
+  Seconds(2);
+  EXPECT_EQ(SectionHeight(), 0);
+  EXPECT_EQ(popup->friendRankCanvasGroup->alpha, 0);
+
   // A later category with three named entries shows every slot, from a collapsed start.
   Open("ABCDEHeartbeat");
   EXPECT_EQ(SectionHeight(), 0);
-  ASSERT_EQ(backend->leaderboardRequests.size(), 2u);
+  ASSERT_EQ(backend->leaderboardRequests.size(), 4u);
   // Lengths count characters, not bytes: 17 two-byte letters fit, 18 are cut after the 15th.
   std::string seventeen, fifteen;
   for (int i = 0; i < 17; ++i) seventeen += "\u00C9";
   for (int i = 0; i < 15; ++i) fifteen += "\u00C9";
   answer.lines = {Testing::Line("A", 1, 3), Testing::Line(seventeen, 2, 2),
                   Testing::Line(seventeen + "\u00C9", 3, 1)};
-  backend->AnswerLeaderboard(1, answer);
+  backend->AnswerLeaderboard(3, answer);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(Slot(i)->activeSelf()) << i;
   EXPECT_EQ(SlotText(1, "Name"), seventeen);
   EXPECT_EQ(SlotText(2, "Name"), fifteen + "..");
@@ -210,9 +219,9 @@ TEST_F(PopupStartQuizTest, LeaderboardFillsTheSlotsItHasEntriesForAndGrowsTheSec
   Open("ABCDEHeart");
   answer.lines = {Testing::Line("Grace", 1, 3)};
   answer.lines[0].externalIds["FB"] = "fb-grace";
-  backend->AnswerLeaderboard(2, answer);
-  ASSERT_EQ(social->pictureRequests.size(), 2u);
-  social->AnswerPicture(1, {std::string("no picture"), nullptr});
+  backend->AnswerLeaderboard(4, answer);
+  ASSERT_EQ(social->pictureRequests.size(), 3u);
+  social->AnswerPicture(2, {std::string("no picture"), nullptr});
   EXPECT_EQ(firstAvatar->texture, popup->defaultAvatar) << "never the previous player's picture";
 }
 
