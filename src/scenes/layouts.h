@@ -49,8 +49,12 @@ Screen_LanguageSelection* BuildLanguageLayout(GameObject* canvas);
 Screen_About* BuildAboutLayout(GameObject* canvas);
 Screen_Feedback* BuildFeedbackLayout(GameObject* canvas);
 
-// The category popup's place over the screens; the popup fills it in when it is set up.
-PopupWindow* BuildStartQuizPopupLayout(GameObject* canvas);
+// The category popup over the screens, and the difficulty popup over it; the scene hands the
+// second to the first.
+class Popup_StartQuiz;
+class Popup_QuizSelection;
+Popup_StartQuiz* BuildStartQuizPopupLayout(GameObject* canvas);
+Popup_QuizSelection* BuildQuizSelectionLayout(GameObject* canvas);
 
 // The menu over everything: the control that opens it and the panel of its entries.
 struct MenuLayout {

@@ -7,6 +7,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
+#include "play/popup_quiz_selection.h"
+#include "play/popup_start_quiz.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
 #include "scenes/scenes.h"
@@ -82,7 +84,8 @@ void BuildMainScene(Scene&) {
   BuildLanguageLayout(canvas);
   BuildAboutLayout(canvas);
   BuildFeedbackLayout(canvas);
-  BuildStartQuizPopupLayout(canvas);
+  Popup_StartQuiz* startQuiz = BuildStartQuizPopupLayout(canvas);
+  startQuiz->difficultyPopup = BuildQuizSelectionLayout(canvas);
   music->SoundImage = Handle<Image>(BuildMenuLayout(canvas).muteIcon);
   ListScreens(screens, canvas);
   KeepToSafeArea(*screens, canvas);

@@ -115,6 +115,18 @@ struct Theme {
   Vector2 productLogoBox{900, 700};
   // A language flag on the language screen, inside its selection ring.
   Vector2 flagBadge{288, 288};
+  // The quiz setup popups: cards over a dim, the category popup's preview frame and stars, and
+  // the difficulty entries.
+  float popupCardWidth = 960;
+  float popupHeaderHeight = 160;
+  float previewFrameSize = 600;
+  float starSize = 96;
+  float difficultyEntryHeight = 128;
+  // The leaderboard section counts its height in units of its own (it grows to 140 of them, its
+  // names are 17 high), drawn this many times larger so that its rows show at the sizes below.
+  float rankSectionScale = 2.2f;
+  float rankAvatarSize = 96;
+  float rankScoreWidth = 240;
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};
@@ -149,6 +161,12 @@ struct Theme {
                            categoryCardSize.y};
   // A control that is only its picture: no face of its own.
   ButtonStyle iconButton{{{}, Color::Clear()}, colors.dim, {fontSizes.body, colors.text}, minTouchTarget};
+  ButtonStyle difficultyEntry{{"ui/button", colors.raisedCard},
+                              colors.unselected,
+                              {fontSizes.body, colors.textOnSurface, FontStyle::Bold},
+                              difficultyEntryHeight};
+  TextStyle star{fontSizes.heading, colors.accent, FontStyle::Bold};
+  TextStyle starOutline{fontSizes.heading, colors.unselected};
   ButtonStyle listRow{{"ui/panel", colors.surface},
                       colors.raisedCard,
                       {fontSizes.body, colors.textOnSurface, FontStyle::Normal, TextAnchor::MiddleLeft},
