@@ -1,5 +1,6 @@
 #include "scenes/builders.h"
 
+#include "localization/right_to_left_mirror.h"
 #include "platform/engine/log.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/resources/resources.h"
@@ -66,6 +67,11 @@ SpritePtr LoadSprite(std::string_view resourceName, SpriteBorder border) {
       {0.5f, 0.5f}, 100, border);
   sprite->name = std::string(resourceName);
   return sprite;
+}
+
+void MirrorForRightToLeft(std::initializer_list<GameObject*> objects) {
+  for (GameObject* object : objects)
+    if (object) object->AddComponent<RightToLeftMirror>()->mirrorPlacement = true;
 }
 
 GameObject* RootCanvas(const std::string& name) {
@@ -141,8 +147,14 @@ Text* LabelOf(const Velorin::Button* button) {
 
 Velorin::Toggle* Toggle(GameObject* parent, const std::string& name, const ToggleOptions& options) {
   GameObject* object = Group(parent, name, options.at);
-  Image* face = Face(object, {"ui/button", theme.colors.unselected});
-  Image* check = Panel(object, "Checkmark", {.at = Fill(), .style = {"ui/button", theme.colors.accent}});
+  const bool ticked = !options.checkIcon.empty();
+  // A ticked box is an accent box whose tick comes and goes; otherwise the accent comes and goes.
+  Image* face = Face(object, {"ui/button", ticked ? theme.colors.accent : theme.colors.unselected});
+  Image* check = ticked ? Picture(object, "Checkmark",
+                                  {.at = Fill(Uniform(theme.spacing.small)),
+                                   .sprite = options.checkIcon,
+                                   .color = theme.colors.surface})
+                        : Panel(object, "Checkmark", {.at = Fill(), .style = {"ui/button", theme.colors.accent}});
   check->raycastTarget = false;
   if (!options.label.empty())
     Label(object, "Label",

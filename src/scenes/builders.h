@@ -10,6 +10,7 @@
 // Call them as Build::Button and so on: several share the name of the component they return.
 // The places (Top, Fill, Centre...) come from scenes/place.h.
 // An object is named after the field it stands for; a screen's object after the screen.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -82,9 +83,10 @@ struct ToggleOptions {
   Place at = Fill();
   std::string label{};
   bool isOn = false;
+  std::string checkIcon{};  // a tick, so that "on" does not rest on colour alone
 };
 // A toggle: a face in the unselected colour, a child "Checkmark" in the accent colour shown while
-// on, and a child "Label".
+// on, and a child "Label". With a check icon: an accent face, and the icon as the "Checkmark".
 Velorin::Toggle* Toggle(GameObject* parent, const std::string& name, const ToggleOptions& options);
 
 struct StackOptions {
@@ -140,6 +142,10 @@ T* ScreenObject(GameObject* parent, const std::string& name) {
 // The whole of a picture from the resources as a sprite, nine-sliced by `border`; none (logged)
 // when it is missing.
 SpritePtr LoadSprite(std::string_view resourceName, SpriteBorder border = {});
+
+// While a right-to-left language is current, each object sits mirrored across its parent and a
+// label on it aligns to the other side.
+void MirrorForRightToLeft(std::initializer_list<GameObject*> objects);
 
 }  // namespace Build
 }  // namespace Velorin

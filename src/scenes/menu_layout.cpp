@@ -1,5 +1,4 @@
 #include "localization/language_button_updater.h"
-#include "localization/right_to_left_mirror.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
@@ -66,7 +65,7 @@ MenuLayout BuildMenuLayout(GameObject* canvas) {
                      .style = theme.iconButton});
   Build::Picture(open->gameObject(), "Icon", {.sprite = "ui/menu", .color = theme.colors.text});
   // At the edge the menu slides in from.
-  open->gameObject()->AddComponent<RightToLeftMirror>()->mirrorPlacement = true;
+  Build::MirrorForRightToLeft({open->gameObject()});
   Route(open, menu, "OpenMenu");
 
   GameObject* entries = Build::Group(layer, "buttonsContainer");

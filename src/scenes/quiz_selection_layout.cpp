@@ -74,12 +74,14 @@ Popup_QuizSelection* BuildQuizSelectionLayout(GameObject* canvas) {
   GameObject* timer =
       Build::Group(card, "Timer", Bottom(timerHeight, {theme.margin, 0, theme.margin, theme.margin}));
   window->timerEnabledToggle =
-      Build::Toggle(timer, "timerEnabledToggle", {.at = Left(timerHeight), .isOn = true});
+      Build::Toggle(timer, "timerEnabledToggle", {.at = Left(timerHeight), .isOn = true, .checkIcon = "ui/check"});
   TextStyle label = theme.bodyOnSurface;
   label.alignment = TextAnchor::MiddleLeft;
   window->timerEnabledLabel =
       Build::Label(timer, "timerEnabledLabel",
                    {.at = Fill({timerHeight + theme.spacing.medium, 0, 0, 0}), .style = label});
+  Build::MirrorForRightToLeft(
+      {window->timerEnabledToggle->gameObject(), window->timerEnabledLabel->gameObject()});
 
   return window;
 }

@@ -50,10 +50,12 @@ GameObject* RankSlot(GameObject* section, int index, float rowHeight) {
   const float scoreWidth = theme.rankScoreWidth * unit;
   TextStyle name{Popup_StartQuiz::kRankNameFontSize, theme.colors.textOnSurface, FontStyle::Normal,
                  TextAnchor::MiddleLeft};
-  Build::Label(slot, "Name", {.at = Fill({avatar + gap, 0, scoreWidth + gap, 0}), .style = name});
+  Text* nameLabel =
+      Build::Label(slot, "Name", {.at = Fill({avatar + gap, 0, scoreWidth + gap, 0}), .style = name});
   TextStyle score{Popup_StartQuiz::kRankNameFontSize, theme.colors.textOnSurface, FontStyle::Bold,
                   TextAnchor::MiddleRight};
-  Build::Label(slot, "Score", {.at = Right(scoreWidth), .style = score});
+  Text* scoreLabel = Build::Label(slot, "Score", {.at = Right(scoreWidth), .style = score});
+  Build::MirrorForRightToLeft({picture->gameObject(), nameLabel->gameObject(), scoreLabel->gameObject()});
   slot->SetActive(false);
   return slot;
 }
@@ -121,6 +123,8 @@ Popup_StartQuiz* BuildStartQuizPopupLayout(GameObject* canvas) {
       closeButton->gameObject(), "Icon",
       {.at = Fill(Uniform(theme.spacing.medium)), .sprite = "ui/close", .color = theme.colors.textOnSurface});
   closeButton->onClick.AddPersistentListener(close);
+  Build::MirrorForRightToLeft(
+      {window->categoryIcon->gameObject(), window->title->gameObject(), closeButton->gameObject()});
 
   Stars(card, starsTop, *window);
 
