@@ -1,0 +1,28 @@
+#include "platform/social/social_sdk.h"
+
+#include "platform/engine/statics.h"
+
+namespace Velorin {
+
+namespace {
+
+std::shared_ptr<SocialSdk> OfflineSdk() { return std::make_shared<OfflineSocialSdk>(); }
+
+// Behind a function so that it exists before any static that might ask for it.
+std::shared_ptr<SocialSdk>& CurrentSdk() {
+  static std::shared_ptr<SocialSdk> sdk = [] {
+    Statics::OnReset([] { CurrentSdk() = OfflineSdk(); });
+    return OfflineSdk();
+  }();
+  return sdk;
+}
+
+}  // namespace
+
+SocialSdk& SocialSdk::Current() { return *CurrentSdk(); }
+
+void SocialSdk::SetCurrent(std::shared_ptr<SocialSdk> sdk) {
+  CurrentSdk() = sdk ? std::move(sdk) : OfflineSdk();
+}
+
+}  // namespace Velorin
