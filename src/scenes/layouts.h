@@ -52,6 +52,11 @@ Screen_Feedback* BuildFeedbackLayout(GameObject* canvas);
 // The category popup's place over the screens; the popup fills it in when it is set up.
 PopupWindow* BuildStartQuizPopupLayout(GameObject* canvas);
 
+// The quiz screen with its pause panel, results, brag card and rate dialog, hidden until it is
+// opened; also the manager that shares the brag picture.
+class Screen_Quiz;
+Screen_Quiz* BuildQuizLayout(GameObject* canvas);
+
 // The menu over everything: the control that opens it and the panel of its entries.
 struct MenuLayout {
   MenuButton* menu = nullptr;

@@ -61,6 +61,7 @@ void BuildMainScene(Scene&) {
   BuildLanguageLayout(canvas);
   BuildAboutLayout(canvas);
   BuildFeedbackLayout(canvas);
+  BuildQuizLayout(canvas);
   BuildStartQuizPopupLayout(canvas);
   music->SoundImage = Handle<Image>(BuildMenuLayout(canvas).muteIcon);
   ListScreens(screens, canvas);
