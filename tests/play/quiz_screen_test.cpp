@@ -324,7 +324,8 @@ TEST_F(QuizScreenTest, ArabicPutsTheScoreValueFirst) {
   const std::string word = CurrentTexts().score;
   EXPECT_EQ(quiz->score->text, "0 :" + word);
   Tap(Right());
-  EXPECT_EQ(quiz->score->text, std::to_string(quiz->Score) + " :" + word);
+  ASSERT_EQ(quiz->Score, 20);
+  EXPECT_EQ(quiz->score->text, "20 :" + word);
   EXPECT_EQ(quiz->pause->text, CurrentTexts().pause) << "Localize ran again";
 }
 

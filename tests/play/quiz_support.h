@@ -37,13 +37,14 @@ class QuizScene : public TestWorld {
   }
   ~QuizScene() override { Resources::SetRoot(previousRoot); }
 
-  // A text question of its own; kept by the fixture, so its address stays put.
+  // A text question of its own, the same in English and Arabic; kept by the fixture, so its
+  // address stays put.
   const QuizQuestion* TextQuestion(const std::string& answer) {
     QuizQuestion& q = owned.emplace_back();
     q.type = QuizType::Text;
-    q.question = "Which structure is " + answer + "?";
-    q.answer = answer;
-    q.classification = answer + " (class)";
+    q.question = q.question_ARABIC = "Which structure is " + answer + "?";
+    q.answer = q.answer_ARABIC = answer;
+    q.classification = q.classification_ARABIC = answer + " (class)";
     return &q;
   }
   GameQuizData Entry(const QuizQuestion* q, std::vector<std::string> wrong = {"W1", "W2", "W3"},
