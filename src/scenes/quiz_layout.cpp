@@ -21,7 +21,9 @@ namespace Velorin {
 
 namespace {
 
-const float kBarSide = theme.margin + theme.timeBadgeSize + theme.spacing.medium;
+// The menu's control keeps the leading corner of every screen; the pause control sits beside it.
+const float kPauseLeft = theme.margin + theme.menuIconSize + theme.spacing.medium;
+const float kBarSide = kPauseLeft + theme.minTouchTarget + theme.spacing.small;
 const float kAnswersHeight = theme.answerButtonCount * theme.answerButtonHeight +
                              (theme.answerButtonCount - 1) * theme.spacing.medium;
 // The picture area lies between the score row and the credit line above the answers.
@@ -40,16 +42,18 @@ Text* ButtonLabel(Button* button, const std::string& name, const ButtonStyle& st
                        .bestFit = true});
 }
 
-// The top bar: pause at the leading edge, the header in the middle, the clock at the trailing edge.
+// The top bar: pause beside the menu's control, the header in the middle, the clock at the
+// trailing edge.
 void TopBar(GameObject* screen, Screen_Quiz& quiz) {
   Button* pause = Build::Button(screen, "PauseButton",
                                 {.at = TopLeft({theme.minTouchTarget, theme.minTouchTarget},
-                                               {theme.margin, (theme.topBarHeight - theme.minTouchTarget) / 2}),
+                                               {kPauseLeft, (theme.topBarHeight - theme.minTouchTarget) / 2}),
                                  .style = theme.iconButton});
   // Two bars make the pause sign.
-  const Vector2 bar{theme.spacing.medium, theme.minTouchTarget / 2};
-  Build::Panel(pause->gameObject(), "BarLeft", {.at = Centre(bar, {-theme.spacing.small, 0}), .style = {{}, theme.colors.text}, .blocksPointer = false});
-  Build::Panel(pause->gameObject(), "BarRight", {.at = Centre(bar, {theme.spacing.small, 0}), .style = {{}, theme.colors.text}, .blocksPointer = false});
+  const Vector2 bar{theme.spacing.small, theme.minTouchTarget / 2};
+  const float apart = theme.spacing.small;
+  Build::Panel(pause->gameObject(), "BarLeft", {.at = Centre(bar, {-apart, 0}), .style = {{}, theme.colors.text}, .blocksPointer = false});
+  Build::Panel(pause->gameObject(), "BarRight", {.at = Centre(bar, {apart, 0}), .style = {{}, theme.colors.text}, .blocksPointer = false});
   pause->onClick.AddPersistentListener(&quiz, &Screen_Quiz::Pause);
 
   quiz.question = Build::Label(screen, "question",
@@ -178,11 +182,13 @@ void Answers(GameObject* screen, Screen_Quiz& quiz) {
   quiz.crossMark = Build::LoadSprite("ui/cross");
 }
 
-// The container of the enlarged picture: a dim over the whole screen.
+// The container of the enlarged picture: everything under the top bar, over a backdrop that
+// covers the whole screen.
 void ZoomLayer(GameObject* screen, Screen_Quiz& quiz) {
-  Image* dim = Build::Panel(screen, "ZoomImageNewParent", {.style = {{}, theme.colors.background}});
-  quiz.ZoomImageNewParent = dim->rectTransform();
-  dim->gameObject()->SetActive(false);
+  GameObject* container = Build::Group(screen, "ZoomImageNewParent", Fill({0, theme.topBarHeight, 0, 0}));
+  Build::Panel(container, "Backdrop", {.at = Fill({0, -theme.topBarHeight, 0, 0}), .style = theme.backdrop});
+  quiz.ZoomImageNewParent = container->rectTransform();
+  container->SetActive(false);
 }
 
 void PausePanel(GameObject* screen, Screen_Quiz& quiz) {

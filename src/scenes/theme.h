@@ -126,7 +126,7 @@ struct Theme {
   // The quiz's cards: the pause panel, the results' score bar, the brag card, the rate dialog.
   Vector2 pauseCardSize{840, 620};
   float scoreBarHeight = 64;
-  Vector2 bragCardSize{936, 1100};
+  Vector2 bragCardSize{936, 1000};
   Vector2 rateCardSize{900, 720};
 
   // Styles are made of the values above, so each value is written once.
