@@ -79,7 +79,8 @@ void Screen_Quiz::ShowGameOverFailed() {
     if (failedEntry)
       for (const QuizQuestion* missed : WrongAnswers) {
         GameObject* entry = GameObject::Instantiate(failedEntry, list);
-        if (auto* label = entry->GetComponent<Text>()) label->text = missed ? missed->ClassificationText() : "";
+        if (auto* label = entry->GetComponent<Text>())
+          label->text = missed ? missed->ClassificationText() : "";
         entry->SetActive(true);
       }
   }
@@ -97,7 +98,8 @@ Sequence Screen_Quiz::DoShowGameOverFailed() {
     GOSlider->SetValueWithoutNotify(0);
   }
   if (GOscore) GOscore->text = ComposeLabel(texts.score, "0", LabelJoin::Colon);
-  if (bestScore) bestScore->text = ComposeLabel(texts.bestScore, TextCulture::FormatN0(BestScore()), LabelJoin::Colon);
+  if (bestScore)
+    bestScore->text = ComposeLabel(texts.bestScore, TextCulture::FormatN0(BestScore()), LabelJoin::Colon);
   const std::size_t right = CorrectAnswers.size();
   const std::size_t total = AllQuestions.size();
   if (GOCorrectAnswers) GOCorrectAnswers->text = FormatCount(texts.AmountCorrect, right, total);
@@ -107,7 +109,8 @@ Sequence Screen_Quiz::DoShowGameOverFailed() {
   percentCorrect = total ? static_cast<float>(right) / static_cast<float>(total) : 0.0f;
   if (bestScore) bestScore->color = Color::White();
   Handle<Screen_Quiz> self(this);
-  if (group) Tweens::Fade(group, 1, kFade).OnComplete([self] {
+  if (group)
+    Tweens::Fade(group, 1, kFade).OnComplete([self] {
       if (self) self->RunScoreBar();
     });
 
@@ -140,8 +143,9 @@ void Screen_Quiz::RunScoreBar() {
     if (!self) return;
     if (self->GOSlider) self->GOSlider->SetValueWithoutNotify(self->percentCorrect * p);
     if (self->GOscore)
-      self->GOscore->text = ComposeLabel(CurrentTexts().score,
-                                         TextCulture::FormatN0(static_cast<double>(self->Score) * p), LabelJoin::Colon);
+      self->GOscore->text =
+          ComposeLabel(CurrentTexts().score, TextCulture::FormatN0(static_cast<double>(self->Score) * p),
+                       LabelJoin::Colon);
   }).OnComplete([self] {
     if (self) self->HighlightNewBest();
   });
@@ -164,7 +168,8 @@ void Screen_Quiz::ShowGameOverComplete() {
   const std::shared_ptr<User> player = User::current();
   if (bragName) bragName->text = player ? player->DisplayName() : "";
   const std::size_t total = AllQuestions.size();
-  const double percent = total ? 100.0 * static_cast<double>(CorrectAnswers.size()) / static_cast<double>(total) : 0;
+  const double percent =
+      total ? 100.0 * static_cast<double>(CorrectAnswers.size()) / static_cast<double>(total) : 0;
   if (bragPercent) bragPercent->text = TextCulture::FormatN0(percent) + "% " + texts.Correct + "!";
   if (bragCategory && !AllQuestions.empty()) {
     const std::string& category = AllQuestions.front().Category;
@@ -221,7 +226,8 @@ Sequence Screen_Quiz::DoGetScreenshotReady() {
     for (int x = 0; x < w; ++x) {
       Rgba8 p = read->GetPixel(x, read->height() - h + y);
       p.a = 255;
-      pixels[static_cast<std::size_t>(height - h + y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = p;
+      pixels[static_cast<std::size_t>(height - h + y) * static_cast<std::size_t>(width) +
+             static_cast<std::size_t>(x)] = p;
     }
   screenshot->SetPixels(std::move(pixels));
 }

@@ -226,7 +226,9 @@ Sequence Screen_Quiz::GetNextQuestion(int questionIndex) {
       QuestionImage->enabled = QuestionImage->sprite != nullptr;
       SetShown(QuestionImage->gameObject(), true);
     }
-    if (SourceText) SourceText->text = "Source: " + (GameManager::Instance ? GameManager::Instance->GetSource(asked->QuestionText()) : "");
+    if (SourceText)
+      SourceText->text =
+          "Source: " + (GameManager::Instance ? GameManager::Instance->GetSource(asked->QuestionText()) : "");
     SetShown(Search, true);
     SetShown(CC, true);
   } else {
@@ -460,14 +462,14 @@ void Screen_Quiz::WriteTime() {
 
 void Screen_Quiz::VisitReferences(ReferenceMap& map) {
   Screen::VisitReferences(map);
-  map(question), map(QuestionImage), map(pin), map(QuestionText), map(SourceText), map(Search), map(CC);
-  map(TimeText), map(score), map(CorrectCountText), map(WrongCountText), map(timeCircle);
+  auto each = [&map](auto*&... refs) { (map(refs), ...); };
+  each(question, QuestionImage, pin, QuestionText, SourceText, Search, CC, TimeText, score, CorrectCountText,
+       WrongCountText, timeCircle);
   for (GameObject*& button : AnswerBtns) map(button);
-  map(PauseScreen), map(pause), map(btn_ResumeQuiz), map(btn_QuitQuiz), map(DisplayImage);
-  map(ZoomImageNewParent), map(NewZoomedImage), map(GameOverComplete), map(GameOverFailed), map(GOscore);
-  map(bestScore), map(GOCorrectAnswers), map(GOSlider), map(gameOverNextButton), map(Content);
-  map(failedEntry), map(reviewListHeader), map(CongratsTitle), map(NextButtonLabel), map(bigDeal);
-  map(bragButton), map(bragName), map(bragPercent), map(bragCategory), map(ScreenshotCaptureArea);
+  each(PauseScreen, pause, btn_ResumeQuiz, btn_QuitQuiz, DisplayImage, ZoomImageNewParent, NewZoomedImage);
+  each(GameOverComplete, GameOverFailed, GOscore, bestScore, GOCorrectAnswers, GOSlider, gameOverNextButton,
+       Content, failedEntry, reviewListHeader, CongratsTitle, NextButtonLabel, bigDeal, bragButton, bragName,
+       bragPercent, bragCategory, ScreenshotCaptureArea);
 }
 
 }  // namespace Velorin

@@ -115,7 +115,8 @@ TEST_F(QuizEndTest, TheRatePromptIsOfferedAfterTheFirstFinishedQuizOnly) {
   GameObject* dialog = Find("Canvas/Quiz/RateDialog");
   ASSERT_TRUE(dialog->activeSelf());
   EXPECT_EQ(dialog->Find("Card/Title")->GetComponent<Text>()->text, "Enjoying Velorin?");
-  EXPECT_EQ(dialog->Find("Card/Message")->GetComponent<Text>()->text, "Give us a 5 star rating to help us grow!");
+  EXPECT_EQ(dialog->Find("Card/Message")->GetComponent<Text>()->text,
+            "Give us a 5 star rating to help us grow!");
   EXPECT_EQ(PlayerPrefs::GetString("Showed Rate App"), "true");
   dialog->Find("Card/LaterButton")->GetComponent<Velorin::Button>()->Press();
   EXPECT_FALSE(dialog->activeSelf());
@@ -149,7 +150,8 @@ TEST_F(QuizEndTest, ASignedInPlayerSubmitsTheScoreAndSharesTheBragCard) {
   EXPECT_EQ(event.eventKey, "SubmitScoreForCategory");
   using Attribute = std::pair<std::string, EventAttributeValue>;
   const std::int64_t score = quiz->Score;
-  EXPECT_EQ(event.attributes, (std::vector<Attribute>{{"score", score}, {"totalScore", score}, {"category", "Thorax"}}));
+  EXPECT_EQ(event.attributes,
+            (std::vector<Attribute>{{"score", score}, {"totalScore", score}, {"category", "Thorax"}}));
 
   quiz->gameOverNextButton->Press();
   EXPECT_TRUE(quiz->GameOverComplete->activeSelf());
@@ -161,7 +163,8 @@ TEST_F(QuizEndTest, ASignedInPlayerSubmitsTheScoreAndSharesTheBragCard) {
   Seconds(0.3f);
   ASSERT_TRUE(quiz->screenshot);
   const Vector2 size = quiz->ScreenshotCaptureArea->size();
-  EXPECT_EQ(quiz->screenshot->width(), static_cast<int>(size.x * quiz->ScreenshotCaptureArea->lossyScale().x));
+  EXPECT_EQ(quiz->screenshot->width(),
+            static_cast<int>(size.x * quiz->ScreenshotCaptureArea->lossyScale().x));
   EXPECT_EQ(quiz->screenshot->GetPixel(0, 0).a, 255) << "an opaque picture";
   quiz->bragButton->Press();
   ASSERT_EQ(shared.size(), 1u);

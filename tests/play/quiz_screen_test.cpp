@@ -16,11 +16,12 @@ class QuizScreenTest : public Testing::QuizScene {};
 TEST_F(QuizScreenTest, TheMainSceneHasTheQuizWithItsNamedObjects) {
   ASSERT_NE(quiz, nullptr);
   EXPECT_EQ(Screen::Find("quiz"), quiz);
-  for (const char* path : {"Canvas/Quiz/AnswerBtns", "Canvas/Quiz/PauseScreen", "Canvas/Quiz/DisplayImage/Button/Unzoom",
-                           "Canvas/Quiz/DisplayImage/MainImage", "Canvas/Quiz/ZoomImageNewParent",
-                           "Canvas/Quiz/TimeCircle/TimeText", "Canvas/Quiz/ScoreRow/score", "Canvas/Quiz/question",
-                           "Canvas/Quiz/ScoreRow/RightChip/CorrectCountText", "Canvas/Quiz/Credit/SourceText",
-                           "Canvas/Quiz/GameOverFailed/GOSlider", "Canvas/Quiz/GameOverComplete/ScreenshotCaptureArea"})
+  for (const char* path :
+       {"Canvas/Quiz/AnswerBtns", "Canvas/Quiz/PauseScreen", "Canvas/Quiz/DisplayImage/Button/Unzoom",
+        "Canvas/Quiz/DisplayImage/MainImage", "Canvas/Quiz/ZoomImageNewParent",
+        "Canvas/Quiz/TimeCircle/TimeText", "Canvas/Quiz/ScoreRow/score", "Canvas/Quiz/question",
+        "Canvas/Quiz/ScoreRow/RightChip/CorrectCountText", "Canvas/Quiz/Credit/SourceText",
+        "Canvas/Quiz/GameOverFailed/GOSlider", "Canvas/Quiz/GameOverComplete/ScreenshotCaptureArea"})
     EXPECT_NE(Find(path), nullptr) << path;
   EXPECT_EQ(quiz->AnswerBtns.size(), 4u);
   EXPECT_FALSE(quiz->gameObject()->activeSelf()) << "hidden until it is opened";
@@ -81,7 +82,9 @@ TEST_F(QuizScreenTest, ARightAnswerScoresTheWholeSecondsLeftOrFiveWithoutTheCloc
     Tap(c.right ? Right() : AWrongOne());
     EXPECT_EQ(quiz->Score, c.score) << c.name;
     EXPECT_EQ(quiz->score->text, "Score: " + std::to_string(c.score)) << c.name;
-    if (!c.clock) EXPECT_EQ(quiz->TimeText->text, "") << c.name;
+    if (!c.clock) {
+      EXPECT_EQ(quiz->TimeText->text, "") << c.name;
+    }
   }
 }
 
@@ -95,7 +98,9 @@ TEST_F(QuizScreenTest, ARightAnswerColoursMarksAndStoresProgressThatAWrongOneNev
   EXPECT_EQ(right.img->color, quiz->CorrectColor);
   EXPECT_TRUE(right.mark->gameObject()->activeSelf());
   for (std::size_t i = 0; i < 4; ++i)
-    if (&Button(i) != &right) EXPECT_EQ(Button(i).img->color, quiz->UnselectedColor);
+    if (&Button(i) != &right) {
+      EXPECT_EQ(Button(i).img->color, quiz->UnselectedColor);
+    }
   EXPECT_EQ(audio().Effects().back(), "audio/correct");
 
   Tap(AWrongOne());
@@ -117,7 +122,11 @@ TEST_F(QuizScreenTest, ARightAnswerColoursMarksAndStoresProgressThatAWrongOneNev
 TEST_F(QuizScreenTest, AnExpiredClockCountsAMissSilentlyAndTheNextQuestionStartsAtTwenty) {
   Play(TextQuiz(3));
   const auto effects = audio().Effects().size();
-  Seconds(20.6f);
+  Seconds(15);
+  EXPECT_EQ(quiz->timeCircle->color, quiz->timeColor);
+  Seconds(1);
+  EXPECT_EQ(quiz->timeCircle->color, quiz->timeWarningColor) << "the last five seconds";
+  Seconds(4.6f);
   ASSERT_EQ(quiz->WrongAnswers.size(), 1u);
   EXPECT_EQ(quiz->WrongAnswers[0], quiz->AllQuestions[0].Question);
   EXPECT_EQ(quiz->WrongCountText->text, "1");
@@ -161,7 +170,8 @@ TEST_F(QuizScreenTest, AButtonWithoutAnAnswerIsClearedAndStaysHidden) {
     EXPECT_FALSE(b.gameObject()->activeSelf()) << "the pop-in leaves it hidden";
   }
   EXPECT_EQ(skipped, 2);
-  EXPECT_FALSE(log.Contains(LogLevel::Error, "TEXT NOT SET ON ANSWER BUTTON: ")) << "a skipped button is no error";
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "TEXT NOT SET ON ANSWER BUTTON: "))
+      << "a skipped button is no error";
 }
 
 TEST_F(QuizScreenTest, AnEmptyLabelIsLoggedWithTheButtonAsContext) {

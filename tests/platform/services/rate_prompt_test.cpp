@@ -32,9 +32,12 @@ class RatePromptTest : public Testing::TestWorld {
     RateDialog::Instance = dialog;
     return dialog;
   }
-  static std::string Label(Button* button) { return button->gameObject()->Find("Label")->GetComponent<Text>()->text; }
+  static std::string Label(Button* button) {
+    return button->gameObject()->Find("Label")->GetComponent<Text>()->text;
+  }
 
-  const RatePromptTexts texts{"Enjoying Velorin?", "Give us a 5 star rating to help us grow!", "Rate Us", "Later", ""};
+  const RatePromptTexts texts{"Enjoying Velorin?", "Give us a 5 star rating to help us grow!", "Rate Us",
+                              "Later", ""};
 };
 
 TEST_F(RatePromptTest, TheInGameFormShowsItsDialogOnceAndRatingOpensTheStore) {

@@ -70,7 +70,8 @@ TEST_F(ShareSheetTest, TheDefaultFormUsesTheFolderOfThePreferencesAndNothingInMe
 
   PlayerPrefs::Use(std::make_unique<PreferencesStore>(dir.File("preferences.db")));
   ShareSheet::Current().Share(Picture(), "Velorin", "", "");
-  EXPECT_TRUE(log.ContainsPrefix(LogLevel::Info, "Share: saved the picture of \"Velorin\" to " + (dir.path() / "brag").string()));
+  EXPECT_TRUE(log.ContainsPrefix(
+      LogLevel::Info, "Share: saved the picture of \"Velorin\" to " + (dir.path() / "brag").string()));
   PlayerPrefs::UseMemory();
 }
 
