@@ -437,6 +437,24 @@ void Screen_Quiz::Localize() {
   if (pause) pause->text = texts.pause;
   if (btn_ResumeQuiz) btn_ResumeQuiz->text = texts.btn_ResumeQuiz;
   if (btn_QuitQuiz) btn_QuitQuiz->text = texts.btn_QuitQuiz;
+  FollowDirection();
+}
+
+void Screen_Quiz::FollowDirection() {
+  const bool rightToLeft = LocalizationManager::isRightToLeftLanguage();
+  if (rightToLeft == marksMirrored_) return;
+  marksMirrored_ = rightToLeft;
+  for (std::size_t i = 0; i < AnswerBtns.size(); ++i) {
+    ::Velorin::AnswerBtns* button = ButtonAt(i);
+    if (!button || !button->mark) continue;
+    // Mirrored across the button: the mark keeps to the trailing edge of the reading direction.
+    RectTransform* rt = button->mark->rectTransform();
+    const float minX = rt->anchorMin.x;
+    rt->anchorMin.x = 1 - rt->anchorMax.x;
+    rt->anchorMax.x = 1 - minX;
+    rt->pivot.x = 1 - rt->pivot.x;
+    rt->anchoredPosition.x = -rt->anchoredPosition.x;
+  }
 }
 
 void Screen_Quiz::WriteScoreLabel() {

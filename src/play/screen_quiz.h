@@ -9,6 +9,8 @@
 // false); once it is open the gate (canClickAnswer) and the clock (Tick) are on; an accepted tap
 // or the clock's expiry closes the gate and stops the clock until the next question opens. A
 // pause stops the clock; resuming starts it again after 0.5 s, but only while a question is open.
+// While a right-to-left language is current the labels that join a word and a value read value
+// first, and the marks of the answer buttons move to the left.
 #include <string>
 #include <vector>
 
@@ -171,6 +173,8 @@ class Screen_Quiz : public Screen {
   void WriteScoreLabel();
   void WriteTime();
   void ExitZoomIfZoomed();
+  // Puts the answer marks at the trailing edge of the current language's reading direction.
+  void FollowDirection();
   void HandleKeys();
   // The score bar after the results panel's fade, then the highlight of a beaten best score.
   void RunScoreBar();
@@ -179,6 +183,7 @@ class Screen_Quiz : public Screen {
   // another question.
   void DropQuiz();
 
+  bool marksMirrored_ = false;  // the layout places the marks for a left-to-right language
   bool paused_ = false;
   // The clock waits for a resume: from a pause until 0.5 s after the panel closes.
   bool clockHeld_ = false;

@@ -134,6 +134,9 @@ TEST_F(QuizEndTest, APlayerWhoIsNotSignedInSubmitsNothingAndNextGoesHome) {
   quiz->gameOverNextButton->Press();
   EXPECT_EQ(Screen::current.get(), Screen::Find("Home"));
   EXPECT_FALSE(quiz->GameOverComplete->activeSelf());
+  Seconds(4);
+  EXPECT_EQ(PlayerPrefs::GetInt("BestScore_AN02 Thorax"), quiz->Score)
+      << "the bar finishes after the player has left";
 }
 
 TEST_F(QuizEndTest, ASignedInPlayerSubmitsTheScoreAndSharesTheBragCard) {

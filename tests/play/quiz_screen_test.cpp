@@ -328,15 +328,27 @@ TEST_F(QuizScreenTest, AnImageQuestionShowsItsPictureAfterTheWaitWithThePinAndTh
   EXPECT_TRUE(Tweens::KillById(Screen_Quiz::kPinTweenId) == 1) << "the pin pulses";
 }
 
-TEST_F(QuizScreenTest, ArabicPutsTheScoreValueFirst) {
+TEST_F(QuizScreenTest, ArabicPutsTheScoreValueFirstAndTheAnswerMarksAtTheLeft) {
+  RectTransform* mark = Button(0).mark->rectTransform();
+  struct {
+    Vector2 anchorMin, pivot, anchoredPosition;
+  } english{mark->anchorMin, mark->pivot, mark->anchoredPosition};
+  ASSERT_EQ(english.anchorMin.x, 1) << "the layout puts the mark at the right";
   LocalizationManager::ChangeLanguage("ar");
   Play(TextQuiz(2));
+  EXPECT_EQ(mark->anchorMin.x, 0);
+  EXPECT_EQ(mark->anchorMax.x, 0);
+  EXPECT_EQ(mark->pivot.x, 1 - english.pivot.x);
+  EXPECT_EQ(mark->anchoredPosition.x, -english.anchoredPosition.x);
   const std::string word = CurrentTexts().score;
   EXPECT_EQ(quiz->score->text, "0 :" + word);
   Tap(Right());
   ASSERT_EQ(quiz->Score, 20);
   EXPECT_EQ(quiz->score->text, "20 :" + word);
   EXPECT_EQ(quiz->pause->text, CurrentTexts().pause) << "Localize ran again";
+  LocalizationManager::ChangeLanguage("en");
+  EXPECT_EQ(mark->anchorMin.x, 1);
+  EXPECT_EQ(mark->anchoredPosition.x, english.anchoredPosition.x);
 }
 
 struct BestScoreCase {
