@@ -64,8 +64,13 @@ void Screen_Quiz::OnEnable() {
   SetShown(PauseScreen, false);
   // A screen shown again starts without a pause: its sequences, the resume among them, stopped
   // when it was hidden.
+  ForgetPause();
+}
+
+void Screen_Quiz::ForgetPause() {
   paused_ = false;
   clockHeld_ = false;
+  ++pauseCount_;
 }
 
 void Screen_Quiz::Start() {
@@ -152,6 +157,12 @@ void Screen_Quiz::UpdateQuizInfo(const std::vector<GameQuizData>* data) {
     return;
   }
   AllQuestions = *data;
+  // A quiz opened while the screen is current finds the last one's panels on show; showing the
+  // screen again would have hidden them.
+  SetShown(GameOverComplete, false);
+  SetShown(GameOverFailed, false);
+  SetShown(PauseScreen, false);
+  ForgetPause();
   StartQuiz();
   NextQuestion(0);
 }
@@ -371,9 +382,7 @@ void Screen_Quiz::QuitQuiz() {
 void Screen_Quiz::DropQuiz() {
   Tick = false;
   canClickAnswer = false;
-  paused_ = false;
-  clockHeld_ = false;
-  ++pauseCount_;
+  ForgetPause();
   // A question still being prepared, or the next one waiting, would open the gate again.
   ++quizCount_;
   StopAllSequences();

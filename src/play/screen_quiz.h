@@ -182,6 +182,8 @@ class Screen_Quiz : public Screen {
   // Drops the quiz being played: the clock stops, the gate closes and nothing waiting may open
   // another question.
   void DropQuiz();
+  // No pause any more, and no resume waiting to start the clock.
+  void ForgetPause();
 
   bool marksMirrored_ = false;  // the layout places the marks for a left-to-right language
   bool paused_ = false;

@@ -150,8 +150,8 @@ void QuestionArea(GameObject* screen, Screen_Quiz& quiz) {
                                 .color = theme.colors.textSecondary})
                     ->gameObject();
 
-  Image* card =
-      Build::Panel(screen, "QuestionCard", {.at = Fill(area), .style = theme.card, .blocksPointer = false});
+  // The card takes the taps, so the zoom control under it stays out of reach.
+  Image* card = Build::Panel(screen, "QuestionCard", {.at = Fill(area), .style = theme.card});
   quiz.QuestionText =
       Build::Label(card->gameObject(), "QuestionText",
                    {.at = Fill(Uniform(theme.spacing.large)), .style = theme.bodyOnSurface, .bestFit = true});

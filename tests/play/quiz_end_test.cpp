@@ -82,8 +82,11 @@ TEST_F(QuizEndTest, TheResultsCountUpListTheMissesInOrderAndStoreANewBest) {
   EXPECT_NEAR(shown.g, green.g, 1e-3) << "a new best turns green";
   EXPECT_NEAR(shown.b, green.b, 1e-3);
 
-  // The next results start white and list only the new misses.
-  PlayToResults({'r'});
+  // A new quiz hides the panel; its results start white and list only the new misses.
+  Play(TextQuiz(1));
+  EXPECT_FALSE(quiz->GameOverFailed->activeSelf());
+  Tap(Right());
+  Seconds(2.1f);
   Seconds(0.3f);
   EXPECT_EQ(quiz->bestScore->color, Color::White());
   EXPECT_TRUE(ReviewRows().empty());

@@ -218,6 +218,14 @@ TEST_F(QuizScreenTest, AQuestionThatOpensWhilePausedKeepsItsClockStoppedUntilThe
   EXPECT_TRUE(quiz->Tick);
 }
 
+TEST_F(QuizScreenTest, ANewQuizOpenedWhilePausedStartsWithoutThePause) {
+  Play(TextQuiz(2));
+  quiz->Pause();
+  Play(TextQuiz(2));
+  EXPECT_FALSE(quiz->PauseScreen->activeSelf());
+  EXPECT_TRUE(quiz->Tick) << "the new quiz's clock runs";
+}
+
 TEST_F(QuizScreenTest, PauseAndResumeAfterTheLastAnswerNeverRestartTheClock) {
   Play(TextQuiz(1));
   Tap(AWrongOne());
