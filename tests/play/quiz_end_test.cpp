@@ -5,8 +5,10 @@
 #include "localization/localization_manager.h"
 #include "online/user.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/frontend/headless_frontend.h"
 #include "platform/services/rate_prompt.h"
 #include "platform/services/share_sheet.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/slider.h"
 #include "play/quiz_support.h"
 #include "support/online_fakes.h"
@@ -180,6 +182,37 @@ TEST_F(QuizEndTest, ASignedInPlayerSubmitsTheScoreAndSharesTheBragCard) {
   EXPECT_EQ(shared[0].targetApp, "");
   EXPECT_TRUE(log.Contains(LogLevel::Info, "ShareBragImage called"));
   EXPECT_EQ(audio().Effects().back(), "audio/swipe");
+}
+
+TEST_F(QuizEndTest, TheBragPictureIsTheDrawnCardPixelForPixel) {
+  Testing::InstallFakeSocial();
+  HeadlessFrontend front(world, {});
+  front.SetResizeHandler([this](int w, int h) {
+    Find("Canvas")->GetComponent<CanvasScaler>()->Apply(static_cast<float>(w), static_cast<float>(h));
+  });
+  PlayToResults({'r'});
+  Seconds(0.3f);
+  quiz->gameOverNextButton->Press();
+  while (!quiz->screenshot && front.frames() < 60) front.Step();
+  ASSERT_TRUE(quiz->screenshot);
+  const TexturePtr frame = front.Capture();
+  const Rect area = quiz->ScreenshotCaptureArea->worldRect();
+  ASSERT_EQ(quiz->screenshot->width(), static_cast<int>(area.width));
+  ASSERT_EQ(quiz->screenshot->height(), static_cast<int>(area.height));
+  // The frame's rows run from the top, world coordinates from the bottom.
+  const int left = static_cast<int>(area.x);
+  const int top = frame->height() - static_cast<int>(area.y) - quiz->screenshot->height();
+  int differing = 0;
+  for (int y = 0; y < quiz->screenshot->height(); ++y)
+    for (int x = 0; x < quiz->screenshot->width(); ++x) {
+      Rgba8 drawn = frame->GetPixel(left + x, top + y);
+      drawn.a = 255;
+      if (!(quiz->screenshot->GetPixel(x, y) == drawn)) ++differing;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(quiz->screenshot->GetPixel(0, 0),
+            quiz->screenshot->GetPixel(quiz->screenshot->width() / 2, quiz->screenshot->height() / 2))
+      << "the card, not a blank";
 }
 
 TEST_F(QuizEndTest, ArabicPutsValuesFirstAndTheQuizWordBeforeTheCategory) {
