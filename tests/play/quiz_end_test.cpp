@@ -144,6 +144,13 @@ TEST_F(QuizEndTest, APlayerWhoIsNotSignedInSubmitsNothingAndNextGoesHome) {
       << "the bar finishes after the player has left";
 }
 
+TEST_F(QuizEndTest, EscapeOnTheResultsGoesHome) {
+  PlayToResults({'w'});
+  Key(Key::Escape);
+  EXPECT_EQ(Screen::current.get(), Screen::Find("Home"));
+  EXPECT_FALSE(quiz->PauseScreen->activeSelf()) << "no pause over the results";
+}
+
 TEST_F(QuizEndTest, ASignedInPlayerSubmitsTheScoreAndSharesTheBragCard) {
   auto backend = Testing::InstallFakeBackend();
   auto social = Testing::InstallFakeSocial();
