@@ -12,26 +12,20 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "play/difficulty_selection_btn.h"
+#include "play/screen_quiz.h"
 #include "screens/screen.h"
 #include "screens/screen_manager.h"
 
 namespace Velorin {
 
-namespace {
-StaticValue<bool> quizTimerEnabled{true};
-}  // namespace
-
-void SetQuizTimerEnabled(bool on) { quizTimerEnabled = on; }
-bool QuizTimerEnabled() { return quizTimerEnabled; }
-
 void Popup_QuizSelection::Awake() {
   Instance = this;
   if (timerEnabledToggle) {
     timerEnabledToggle->onValueChanged.RemoveAllListeners();
-    timerEnabledToggle->onValueChanged.AddListener([](bool on) { SetQuizTimerEnabled(on); });
+    timerEnabledToggle->onValueChanged.AddListener([](bool on) { Screen_Quiz::timerEnabled = on; });
     timerEnabledToggle->SetIsOn(true);
     // The switch may already have been on, which tells no listener: the clock follows it here.
-    SetQuizTimerEnabled(true);
+    Screen_Quiz::timerEnabled = true;
   }
 }
 

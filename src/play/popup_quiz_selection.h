@@ -16,11 +16,6 @@ class ScrollRect;
 class Text;
 class Toggle;
 
-// The quiz screen's clock switch, set by the difficulty popup's toggle: on when the app starts,
-// then the player's last choice until the app ends. Nothing stores it.
-void SetQuizTimerEnabled(bool on);
-bool QuizTimerEnabled();
-
 class Popup_QuizSelection : public PopupWindow {
  public:
   static inline StaticInstance<Popup_QuizSelection> Instance;

@@ -56,6 +56,11 @@ class Popup_QuizSelection;
 Popup_StartQuiz* BuildStartQuizPopupLayout(GameObject* canvas);
 Popup_QuizSelection* BuildQuizSelectionLayout(GameObject* canvas);
 
+// The quiz screen with its pause panel, results, brag card and rate dialog, hidden until it is
+// opened; also the manager that shares the brag picture.
+class Screen_Quiz;
+Screen_Quiz* BuildQuizLayout(GameObject* canvas);
+
 // The menu over everything: the control that opens it and the panel of its entries.
 struct MenuLayout {
   MenuButton* menu = nullptr;

@@ -82,6 +82,7 @@ struct Theme {
     int answer = 44;
     int small = 34;
     int credit = 28;
+    int display = 144;  // the brag card's percentage
   } fontSizes;
 
   // Spacing keeps to an 8-unit grid.
@@ -127,6 +128,21 @@ struct Theme {
   float rankSectionScale = 2.2f;
   float rankAvatarSize = 96;
   float rankScoreWidth = 240;
+  // The quiz: the row of the score and the two count chips, the clock's badge, the credit line
+  // under the picture, the pin, the zoom control, the marks of the answer buttons.
+  float quizScoreRowHeight = 96;
+  Vector2 countChipSize{136, 72};
+  float timeBadgeSize = 112;
+  float creditLineHeight = 56;
+  Vector2 pinSize{60, 80};
+  float zoomControlSize = 112;
+  float answerMarkSize = 64;
+  int answerButtonCount = 4;
+  // The quiz's cards: the pause panel, the results' score bar, the brag card, the rate dialog.
+  Vector2 pauseCardSize{840, 620};
+  float scoreBarHeight = 64;
+  Vector2 bragCardSize{936, 1000};
+  Vector2 rateCardSize{900, 720};
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};
@@ -137,11 +153,18 @@ struct Theme {
   TextStyle credit{fontSizes.credit, colors.textSecondary};
   TextStyle bodyOnSurface{fontSizes.body, colors.textOnSurface};
   TextStyle headingOnSurface{fontSizes.heading, colors.textOnSurface, FontStyle::Bold};
+  TextStyle titleOnSurface{fontSizes.title, colors.textOnSurface, FontStyle::Bold};
+  TextStyle displayOnSurface{fontSizes.display, colors.accent, FontStyle::Bold};
+  TextStyle countChip{fontSizes.body, colors.surface, FontStyle::Bold};
 
   PanelStyle card{"ui/panel", colors.surface};
   PanelStyle raised{"ui/panel", colors.raisedCard};
   PanelStyle backdrop{{}, colors.background};
   PanelStyle dimmer{{}, colors.dim};
+  PanelStyle rightChip{"ui/button", colors.right};
+  PanelStyle wrongChip{"ui/button", colors.wrong};
+  PanelStyle scoreBarTrack{"ui/button", colors.unselected};
+  PanelStyle scoreBarFill{"ui/button", colors.accent};
 
   ButtonStyle primaryButton{{"ui/button", colors.accent},
                             colors.accentPressed,

@@ -88,6 +88,8 @@ void ScreenManager::GoBack() {
   }
   Screen* current = Screen::current;
   if (current && TextUtil::ToUpperInvariant(current->screenName) == "HOME") return;
+  // The quiz answers the back key itself: it pauses rather than dropping the quiz.
+  if (current && TextUtil::ToUpperInvariant(current->screenName) == "QUIZ") return;
   if (Screen* home = Screen::Find("Home")) home->Open({});
 }
 

@@ -12,6 +12,7 @@
 #include "play/difficulty_selection_btn.h"
 #include "play/popup_quiz_selection.h"
 #include "play/popup_start_quiz.h"
+#include "play/screen_quiz.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
 #include "scenes/scenes.h"
@@ -181,25 +182,24 @@ TEST_F(PopupQuizSelectionTest, ADrawThatFindsNothingEndsTheQuizWithoutAnEmptyQue
 }
 
 TEST_F(PopupQuizSelectionTest, TheClockSwitchIsOnAtStartAndKeepsThePlayersChoiceBetweenQuizzes) {
-  EXPECT_TRUE(QuizTimerEnabled());
+  EXPECT_TRUE(Screen_Quiz::timerEnabled.get());
   OpenDifficulties("ABCDEHeart");
   EXPECT_TRUE(popup->timerEnabledToggle->isOn());
   popup->timerEnabledToggle->SetIsOn(false);
-  EXPECT_FALSE(QuizTimerEnabled());
+  EXPECT_FALSE(Screen_Quiz::timerEnabled.get());
   Entry(10, "ABCDEHeart")->btn->Press();
 
   OpenDifficulties("ABCDEHeart");
   EXPECT_FALSE(popup->timerEnabledToggle->isOn()) << "the next quiz keeps it off";
-  EXPECT_FALSE(QuizTimerEnabled());
+  EXPECT_FALSE(Screen_Quiz::timerEnabled.get());
 }
 
 TEST_F(PopupQuizSelectionTest, TheClockIsOnAgainAfterARestart) {
   // The world of the test before switched it off; this one starts clean.
-  EXPECT_TRUE(QuizTimerEnabled());
+  EXPECT_TRUE(Screen_Quiz::timerEnabled.get());
 }
 
-// The whole road through the real main scene and the shipped content, with a stand-in for the
-// quiz screen.
+// The whole road through the real main scene and the shipped content to the quiz screen.
 class QuizSetupInMainSceneTest : public Testing::TestWorld {
  protected:
   QuizSetupInMainSceneTest() : previousRoot(Resources::Root()) {
@@ -213,10 +213,6 @@ class QuizSetupInMainSceneTest : public Testing::TestWorld {
 
 TEST_F(QuizSetupInMainSceneTest, ACategoryTapLeadsThroughBothPopupsToTheQuizScreen) {
   world.LoadScene(kMainSceneIndex);
-  GameObject* canvas = world.Find("Canvas");
-  auto* quiz = GameObject::Create("Quiz", canvas)->AddComponent<QuizScreenStandIn>();
-  quiz->screenName = "Quiz";
-  ScreenManager::Instance->screens.push_back(quiz);
   Seconds(1);
 
   CategoryButton::CategorySelected.Raise("AN02 Thorax", nullptr);
@@ -232,9 +228,10 @@ TEST_F(QuizSetupInMainSceneTest, ACategoryTapLeadsThroughBothPopupsToTheQuizScre
   EXPECT_EQ(easy->GetComponent<DifficultySelectionBtn>()->NameText->text, "Easy");
   easy->GetComponent<Button>()->Press();
 
-  ASSERT_EQ(quiz->opened.size(), 1u);
-  const auto& quizData = std::any_cast<const std::vector<GameQuizData>&>(quiz->opened[0].at(0));
-  EXPECT_EQ(quizData.size(), 10u);
+  ASSERT_TRUE(Screen_Quiz::Instance);
+  EXPECT_EQ(Screen::current.get(), Screen_Quiz::Instance.get());
+  EXPECT_EQ(Screen_Quiz::Instance->AllQuestions.size(), 10u);
+  EXPECT_EQ(Screen_Quiz::Instance->AllQuestions[0].Category, "AN02 Thorax");
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Opening screen: Quiz with 1 arguments."));
   EXPECT_FALSE(category->gameObject()->activeSelf());
   EXPECT_FALSE(difficulties->gameObject()->activeSelf());

@@ -1,0 +1,502 @@
+#include "play/screen_quiz.h"
+
+#include <any>
+#include <cmath>
+#include <cstdio>
+
+#include "content/game_manager.h"
+#include "content/quiz_data.h"
+#include "localization/label_composer.h"
+#include "localization/localization_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/time.h"
+#include "platform/engine/tween.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ratio_fitter.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "play/answer_btns.h"
+#include "sound/music_manager.h"
+
+namespace Velorin {
+
+namespace {
+
+void SetShown(GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void PlaySound(const std::string& name) {
+  if (MusicManager::Instance) MusicManager::Instance->PlaySound(name);
+}
+
+}  // namespace
+
+// Best score.
+
+std::string Screen_Quiz::BestScoreKey(const GameQuizData& first) {
+  return "BestScore_" + first.Category + first.SubCategory;
+}
+
+int Screen_Quiz::BestScore() const {
+  if (AllQuestions.empty()) return 0;
+  return PlayerPrefs::GetInt(BestScoreKey(AllQuestions.front()), 0);
+}
+
+void Screen_Quiz::SetBestScore(int value) {
+  if (AllQuestions.empty() || value <= BestScore()) return;
+  PlayerPrefs::SetInt(BestScoreKey(AllQuestions.front()), value);
+}
+
+// Lifecycle.
+
+void Screen_Quiz::Awake() { Instance = this; }
+
+void Screen_Quiz::OnEnable() {
+  SetShown(GameOverComplete, false);
+  SetShown(GameOverFailed, false);
+  SetShown(PauseScreen, false);
+  // A screen shown again starts without a pause: its sequences, the resume among them, stopped
+  // when it was hidden.
+  ForgetPause();
+}
+
+void Screen_Quiz::ForgetPause() {
+  paused_ = false;
+  clockHeld_ = false;
+  ++pauseCount_;
+}
+
+void Screen_Quiz::Start() {
+  Localize();
+  Listen(LocalizationManager::OnLanguageChanged, &Screen_Quiz::Localize);
+  Tweens::KillById(kPinTweenId, true);
+  if (pin)
+    Tweens::PunchScale(pin->rectTransform(), {0.5f, 0.5f}, 0.5f, 0, 0)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.5f)
+        .SetLoops(-1, LoopType::Restart)
+        .SetId(kPinTweenId);
+}
+
+void Screen_Quiz::Update() {
+  HandleKeys();
+  if (!showAnswerButtons) {
+    for (GameObject* button : AnswerBtns)
+      if (button && button->activeSelf()) button->SetActive(false);
+    return;
+  }
+  if (!Tick) return;
+  Timer -= Time::deltaTime();
+  WriteTime();
+  // The clock only acts on an open question: once it is answered, or after the last one, an
+  // expiry would count a question twice.
+  if (Timer <= 0 && timerEnabled && canClickAnswer && !AllQuestions.empty()) {
+    ExitZoomIfZoomed();
+    canClickAnswer = false;
+    WrongAnswers.push_back(Current().Question);
+    if (WrongCountText) WrongCountText->text = std::to_string(WrongAnswers.size());
+    AnsweredQuestion("false");
+    Timer = kTimeAfterExpiry;
+    WriteTime();
+  }
+  for (std::size_t i = 0; i < AnswerBtns.size(); ++i) {
+    GameObject* button = AnswerBtns[i];
+    if (!button || button->activeSelf()) continue;
+    // A button the question has no answer for stays hidden.
+    if (auto* answer = ButtonAt(i); answer && answer->skipped) continue;
+    RectTransform* rt = button->rectTransform();
+    rt->localScale = {0, 0};
+    button->SetActive(true);
+    Tweens::Scale(rt, 1.0f, kPopInDuration).SetDelay(kPopInStagger * static_cast<float>(i));
+  }
+}
+
+void Screen_Quiz::HandleKeys() {
+  if (Screen::current.get() != this) return;
+  const bool ending = (GameOverFailed && GameOverFailed->activeSelf()) ||
+                      (GameOverComplete && GameOverComplete->activeSelf());
+  if (Input::GetKeyDown(Key::Escape)) {
+    if (ending) {
+      if (Screen* home = Screen::Find("Home")) home->Open({});
+    } else if (paused_) {
+      UnPause();
+    } else {
+      Pause();
+    }
+    return;
+  }
+  if (paused_ || ending) return;
+  static constexpr Key kDigits[] = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4};
+  for (std::size_t i = 0; i < std::size(kDigits) && i < AnswerBtns.size(); ++i) {
+    if (!Input::GetKeyDown(kDigits[i])) continue;
+    ::Velorin::AnswerBtns* answer = ButtonAt(i);
+    if (answer && answer->btn && answer->gameObject()->activeInHierarchy()) answer->btn->Press();
+  }
+}
+
+// Starting a quiz.
+
+void Screen_Quiz::Open(const ScreenArgs& args) {
+  Screen::Open(args);
+  for (const std::any& arg : args)
+    if (const auto* data = std::any_cast<std::vector<GameQuizData>>(&arg)) UpdateQuizInfo(data);
+}
+
+void Screen_Quiz::UpdateQuizInfo(const std::vector<GameQuizData>* data) {
+  if (!data || data->empty()) {
+    Log::Error("NO QUIZ DATA LOADED");
+    // What is on screen stays, but none of it may be answered any more.
+    DropQuiz();
+    return;
+  }
+  AllQuestions = *data;
+  // A quiz opened while the screen is current finds the last one's panels on show; showing the
+  // screen again would have hidden them.
+  SetShown(GameOverComplete, false);
+  SetShown(GameOverFailed, false);
+  SetShown(PauseScreen, false);
+  ForgetPause();
+  StartQuiz();
+  NextQuestion(0);
+}
+
+void Screen_Quiz::StartQuiz() {
+  if (MusicManager::Instance) MusicManager::Instance->PlayMusic("quiz_music");
+  ResetGame();
+  Tick = true;
+  Timer = kStartTime;
+}
+
+void Screen_Quiz::ResetGame() {
+  ExitZoomIfZoomed();
+  ++quizCount_;
+  QuestionIndex = 0;
+  AnswerIndex = 0;
+  WrongAnswers.clear();
+  CorrectAnswers.clear();
+  if (CorrectCountText) CorrectCountText->text = "0";
+  if (WrongCountText) WrongCountText->text = "0";
+  Score = 0;
+  WriteScoreLabel();
+  showAnswerButtons = false;
+}
+
+// Questions.
+
+void Screen_Quiz::NextQuestion(int index) {
+  SetShown(pin ? pin->gameObject() : nullptr, false);
+  StartSequence(GetNextQuestion(index));
+}
+
+Sequence Screen_Quiz::GetNextQuestion(int questionIndex) {
+  const int quiz = quizCount_;
+  showAnswerButtons = false;
+  co_await WaitForEndOfFrame();
+  // A new quiz started meanwhile prepares its own questions.
+  if (quiz != quizCount_) co_return;
+  if (questionIndex < 0 || questionIndex >= static_cast<int>(AllQuestions.size())) co_return;
+  const GameQuizData& q = AllQuestions[static_cast<std::size_t>(questionIndex)];
+  const QuizQuestion* asked = q.Question;
+  if (!asked) co_return;
+
+  ChangeAllColorButtons(DefaultColor);
+  if (question)
+    question->text = CurrentTexts().question + " # \n " + std::to_string(questionIndex + 1) + " of " +
+                     std::to_string(AllQuestions.size());
+
+  if (asked->type == QuizType::Image) {
+    if (QuestionText) {
+      SetShown(QuestionText->gameObject(), false);
+      SetShown(QuestionText->gameObject()->parent(), false);
+    }
+    SetShown(pin ? pin->gameObject() : nullptr, true);
+    GameManager::AttachPinToImage(pin, QuestionImage, *asked);
+    if (QuestionImage) {
+      QuestionImage->enabled = false;
+      QuestionImage->sprite = nullptr;
+      if (TexturePtr texture = asked->Texture()) {
+        const float w = static_cast<float>(texture->width());
+        const float h = static_cast<float>(texture->height());
+        QuestionImage->sprite = Sprite::Create(texture, {0, 0, w, h}, {0.5f, 0.5f});
+        // The pin's fractions are of the whole picture, so its rectangle takes the picture's shape.
+        if (auto* fitter = QuestionImage->GetComponent<AspectRatioFitter>(); fitter && h > 0)
+          fitter->aspectRatio = w / h;
+      }
+    }
+    co_await WaitForSeconds(kPictureWait);
+    if (quiz != quizCount_) co_return;
+    if (QuestionImage) {
+      // Without a picture (the loader has logged why) the frame stays empty.
+      QuestionImage->enabled = QuestionImage->sprite != nullptr;
+      SetShown(QuestionImage->gameObject(), true);
+    }
+    if (SourceText)
+      SourceText->text =
+          "Source: " + (GameManager::Instance ? GameManager::Instance->GetSource(asked->QuestionText()) : "");
+    SetShown(Search, true);
+    SetShown(CC, true);
+  } else {
+    SetShown(pin ? pin->gameObject() : nullptr, false);
+    if (QuestionText) {
+      QuestionText->text = asked->QuestionText();
+      SetShown(QuestionText->gameObject()->parent(), true);
+      SetShown(QuestionText->gameObject(), true);
+    }
+    SetShown(QuestionImage ? QuestionImage->gameObject() : nullptr, false);
+    SetShown(CC, false);
+    if (SourceText) SourceText->text.clear();
+    SetShown(Search, false);
+  }
+
+  // The right answer goes to a random button; the wrong ones fill the others in their order.
+  AnswerIndex = Random::Range(0, static_cast<int>(AnswerBtns.size()));
+  std::size_t cursor = 0;
+  for (std::size_t i = 0; i < AnswerBtns.size(); ++i) {
+    ::Velorin::AnswerBtns* button = ButtonAt(i);
+    if (!button) continue;
+    const bool isAnswer = static_cast<int>(i) == AnswerIndex;
+    std::string text;
+    if (isAnswer) {
+      text = asked->AnswerText();
+    } else {
+      if (cursor < q.WrongAnswers.size()) text = q.WrongAnswers[cursor];
+      ++cursor;
+    }
+    // A button with nothing to say must not keep the last question's answer.
+    if (text.empty())
+      button->Clear();
+    else
+      button->UpdateAnswerBtn(isAnswer, text);
+  }
+
+  ExitZoomIfZoomed();
+  showAnswerButtons = true;
+  canClickAnswer = true;
+  // A question that opens behind the pause panel waits for the resume to start its clock.
+  Tick = !clockHeld_;
+}
+
+// Answering.
+
+void Screen_Quiz::CorrectAnswer(Image* img) {
+  if (!canClickAnswer || AllQuestions.empty()) return;
+  canClickAnswer = false;
+  ChangeAllColorButtons(UnselectedColor);
+  ColorButton(img, CorrectColor);
+  const QuizQuestion* asked = Current().Question;
+  if (asked) PlayerPrefs::SetString(asked->ClassificationText(), "true");
+  CorrectAnswers.push_back(asked);
+  if (CorrectCountText) CorrectCountText->text = std::to_string(CorrectAnswers.size());
+  PlaySound("correct");
+  AnsweredQuestion("true");
+}
+
+void Screen_Quiz::WrongAnswer(Image* img) {
+  if (!canClickAnswer || AllQuestions.empty()) return;
+  canClickAnswer = false;
+  ChangeAllColorButtons(UnselectedColor);
+  ColorButton(img, WrongColor);
+  if (auto* right = ButtonAt(static_cast<std::size_t>(AnswerIndex))) ColorButton(right->img, CorrectColor);
+  WrongAnswers.push_back(Current().Question);
+  if (WrongCountText) WrongCountText->text = std::to_string(WrongAnswers.size());
+  PlaySound("wrong");
+  AnsweredQuestion("false");
+}
+
+void Screen_Quiz::AnsweredQuestion(const std::string& correct) {
+  if (correct == "true") Score += timerEnabled ? static_cast<int>(Timer) : kPointsWithoutClock;
+  ExitZoomIfZoomed();
+  Timer = kStartTime;
+  Tick = true;
+  WriteScoreLabel();
+  if (QuestionIndex < static_cast<int>(AllQuestions.size()) - 1) {
+    ++QuestionIndex;
+    StartSequence(DelayNextQuestion(QuestionIndex));
+  } else {
+    StartSequence(GameOver());
+  }
+}
+
+Sequence Screen_Quiz::DelayNextQuestion(int index) {
+  Tick = false;
+  co_await WaitForSeconds(kNextQuestionDelay);
+  NextQuestion(index);
+}
+
+void Screen_Quiz::ChangeAllColorButtons(Color col) {
+  for (std::size_t i = 0; i < AnswerBtns.size(); ++i)
+    if (auto* button = ButtonAt(i)) ColorButton(button->img, col);
+}
+
+void Screen_Quiz::ColorButton(Image* img, Color col) {
+  if (!img) return;
+  img->color = col;
+  auto* button = img->GetComponent<::Velorin::AnswerBtns>();
+  if (!button || !button->mark) return;
+  const bool right = col == CorrectColor && checkMark;
+  const bool wrong = col == WrongColor && crossMark;
+  button->mark->sprite = right ? checkMark : wrong ? crossMark : nullptr;
+  button->mark->gameObject()->SetActive(right || wrong);
+}
+
+// Pause, resume and quit.
+
+void Screen_Quiz::Pause() {
+  ExitZoomIfZoomed();
+  Tick = false;
+  paused_ = true;
+  clockHeld_ = true;
+  ++pauseCount_;
+  SetShown(PauseScreen, true);
+}
+
+void Screen_Quiz::UnPause() {
+  paused_ = false;
+  StartSequence(DelayPause());
+  SetShown(PauseScreen, false);
+}
+
+Sequence Screen_Quiz::DelayPause() {
+  const int pauseAtResume = pauseCount_;
+  co_await WaitForSeconds(kResumeDelay);
+  // Paused again meanwhile: that pause's own resume starts the clock.
+  if (pauseAtResume != pauseCount_) co_return;
+  clockHeld_ = false;
+  // Only an open question has a clock to run; after an answer the next question starts it.
+  if (questionOpen()) Tick = true;
+}
+
+void Screen_Quiz::QuitQuiz() {
+  ExitZoomIfZoomed();
+  DropQuiz();
+  if (Screen* home = Screen::Find("Home")) home->Open({});
+}
+
+void Screen_Quiz::DropQuiz() {
+  Tick = false;
+  canClickAnswer = false;
+  ForgetPause();
+  // A question still being prepared, or the next one waiting, would open the gate again.
+  ++quizCount_;
+  StopAllSequences();
+}
+
+// Zoom.
+
+void Screen_Quiz::Zoom() {
+  if (isZoomed || !DisplayImage || !ZoomImageNewParent) return;
+  NewZoomedImage = GameObject::Instantiate(DisplayImage, ZoomImageNewParent->gameObject());
+  NewZoomedImage->rectTransform()->Stretch();
+  DisplayImage->SetActive(false);
+  GameObject* mainImage = nullptr;
+  Handle<Screen_Quiz> self(this);
+  auto exit = [self] {
+    if (self) self->ExitZoom();
+  };
+  for (std::size_t i = 0; i < NewZoomedImage->childCount(); ++i) {
+    GameObject* child = NewZoomedImage->GetChild(i);
+    if (child->name == "Button") {
+      if (auto* button = child->GetComponent<Button>()) button->onClick.AddListener(exit);
+      for (std::size_t j = 0; j < child->childCount(); ++j) {
+        GameObject* unzoom = child->GetChild(j);
+        if (unzoom->name != "Unzoom") continue;
+        unzoom->SetActive(true);
+        if (auto* button = unzoom->GetComponent<Button>()) button->onClick.AddListener(exit);
+      }
+    } else if (child->name == "MainImage") {
+      mainImage = child;
+    }
+  }
+  if (auto* image = NewZoomedImage->GetComponent<Image>()) image->enabled = false;
+  ZoomImageNewParent->gameObject()->SetActive(true);
+  if (mainImage) mainImage->rectTransform()->localScale = {1, 1};
+  isZoomed = true;
+}
+
+void Screen_Quiz::ExitZoom() {
+  if (NewZoomedImage) GameObject::Destroy(NewZoomedImage);
+  NewZoomedImage = nullptr;
+  SetShown(DisplayImage, true);
+  if (ZoomImageNewParent) ZoomImageNewParent->gameObject()->SetActive(false);
+  isZoomed = false;
+}
+
+void Screen_Quiz::ExitZoomIfZoomed() {
+  if (isZoomed) ExitZoom();
+}
+
+// Texts.
+
+void Screen_Quiz::Localize() {
+  const Localization& texts = CurrentTexts();
+  if (CongratsTitle) CongratsTitle->text = texts.Congrats;
+  if (NextButtonLabel) NextButtonLabel->text = texts.Next;
+  if (reviewListHeader) reviewListHeader->text = texts.ReviewList;
+  WriteScoreLabel();
+  if (GOscore) GOscore->text = ComposeLabel(texts.score, std::to_string(Score), LabelJoin::Colon);
+  if (bestScore) bestScore->text = texts.bestScore;
+  if (bigDeal) bigDeal->text = texts.bigDeal;
+  if (pause) pause->text = texts.pause;
+  if (btn_ResumeQuiz) btn_ResumeQuiz->text = texts.btn_ResumeQuiz;
+  if (btn_QuitQuiz) btn_QuitQuiz->text = texts.btn_QuitQuiz;
+  FollowDirection();
+}
+
+void Screen_Quiz::FollowDirection() {
+  const bool rightToLeft = LocalizationManager::isRightToLeftLanguage();
+  if (rightToLeft == marksMirrored_) return;
+  marksMirrored_ = rightToLeft;
+  for (std::size_t i = 0; i < AnswerBtns.size(); ++i) {
+    ::Velorin::AnswerBtns* button = ButtonAt(i);
+    if (!button || !button->mark) continue;
+    // Mirrored across the button: the mark keeps to the trailing edge of the reading direction.
+    RectTransform* rt = button->mark->rectTransform();
+    const float minX = rt->anchorMin.x;
+    rt->anchorMin.x = 1 - rt->anchorMax.x;
+    rt->anchorMax.x = 1 - minX;
+    rt->pivot.x = 1 - rt->pivot.x;
+    rt->anchoredPosition.x = -rt->anchoredPosition.x;
+  }
+}
+
+void Screen_Quiz::WriteScoreLabel() {
+  if (score) score->text = ComposeLabel(CurrentTexts().score, std::to_string(Score), LabelJoin::Colon);
+}
+
+void Screen_Quiz::WriteTime() {
+  if (timeCircle) timeCircle->color = Timer <= kWarningSeconds && timerEnabled ? timeWarningColor : timeColor;
+  if (!TimeText) return;
+  if (!timerEnabled) {
+    TimeText->text.clear();
+    return;
+  }
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%02ld", std::lround(Timer));
+  TimeText->text = shown;
+}
+
+::Velorin::AnswerBtns* Screen_Quiz::ButtonAt(std::size_t index) const {
+  if (index >= AnswerBtns.size() || !AnswerBtns[index]) return nullptr;
+  return AnswerBtns[index]->GetComponent<::Velorin::AnswerBtns>();
+}
+
+void Screen_Quiz::VisitReferences(ReferenceMap& map) {
+  Screen::VisitReferences(map);
+  auto each = [&map](auto*&... refs) { (map(refs), ...); };
+  each(question, QuestionImage, pin, QuestionText, SourceText, Search, CC, TimeText, score, CorrectCountText,
+       WrongCountText, timeCircle);
+  for (GameObject*& button : AnswerBtns) map(button);
+  each(PauseScreen, pause, btn_ResumeQuiz, btn_QuitQuiz, DisplayImage, ZoomImageNewParent, NewZoomedImage);
+  each(GameOverComplete, GameOverFailed, GOscore, bestScore, GOCorrectAnswers, GOSlider, gameOverNextButton,
+       Content, failedEntry, reviewListHeader, CongratsTitle, NextButtonLabel, bigDeal, bragButton, bragName,
+       bragPercent, bragCategory, ScreenshotCaptureArea);
+}
+
+}  // namespace Velorin

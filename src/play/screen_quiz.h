@@ -1,0 +1,198 @@
+#pragma once
+// The quiz screen: plays one quiz, an array of GameQuizData handed over when the screen is
+// opened. It asks the questions in order, a picture with a pin or a paragraph of text with four
+// answer buttons, runs a clock per question, scores the answers, writes a progress marker for
+// every right one, lets the player pause, quit and enlarge the picture, and after the last
+// question shows the results and, for a signed-in player, the brag card (quiz_end.cpp).
+//
+// The flags of one question: while it is prepared the buttons are hidden (showAnswerButtons
+// false); once it is open the gate (canClickAnswer) and the clock (Tick) are on; an accepted tap
+// or the clock's expiry closes the gate and stops the clock until the next question opens. A
+// pause stops the clock; resuming starts it again after 0.5 s, but only while a question is open.
+// While a right-to-left language is current the labels that join a word and a value read value
+// first, and the marks of the answer buttons move to the left.
+#include <string>
+#include <vector>
+
+#include "content/game_quiz_data.h"
+#include "platform/engine/math.h"
+#include "platform/engine/statics.h"
+#include "platform/engine/texture.h"
+#include "platform/ui/sprite.h"
+#include "screens/screen.h"
+
+namespace Velorin {
+
+class AnswerBtns;
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
+struct QuizQuestion;
+
+class Screen_Quiz : public Screen {
+ public:
+  static inline StaticInstance<Screen_Quiz> Instance;
+  // The per-question clock; the difficulty popup's toggle sets it. Not stored.
+  static inline StaticValue<bool> timerEnabled{true};
+
+  static constexpr float kStartTime = 20.5f;
+  static constexpr float kTimeAfterExpiry = 20.0f;
+  static constexpr int kPointsWithoutClock = 5;
+  static constexpr float kNextQuestionDelay = 1.0f;
+  static constexpr float kPictureWait = 0.15f;
+  static constexpr float kResumeDelay = 0.5f;
+  static constexpr float kPopInDuration = 0.15f;
+  static constexpr float kPopInStagger = 0.1f;
+  static constexpr const char* kPinTweenId = "pinScaler";
+  // The clock's circle turns to the warning colour from here down.
+  static constexpr float kWarningSeconds = 5.0f;
+
+  // Quiz state.
+  std::vector<GameQuizData> AllQuestions;
+  int QuestionIndex = 0;
+  int AnswerIndex = 0;
+  std::vector<const QuizQuestion*> CorrectAnswers;
+  std::vector<const QuizQuestion*> WrongAnswers;
+  int Score = 0;
+  float Timer = kStartTime;
+  bool Tick = false;
+  bool showAnswerButtons = false;
+  bool canClickAnswer = false;
+  bool isZoomed = false;
+
+  // Question display.
+  Text* question = nullptr;
+  Image* QuestionImage = nullptr;
+  Image* pin = nullptr;
+  Text* QuestionText = nullptr;
+  Text* SourceText = nullptr;
+  GameObject* Search = nullptr;
+  GameObject* CC = nullptr;
+  Text* TimeText = nullptr;
+  Text* score = nullptr;
+  Text* CorrectCountText = nullptr;
+  Text* WrongCountText = nullptr;
+  std::vector<GameObject*> AnswerBtns;
+  Color CorrectColor{};
+  Color WrongColor{};
+  Color DefaultColor = Color::White();
+  Color UnselectedColor{};
+  // The circle behind the clock and its two colours; optional.
+  Image* timeCircle = nullptr;
+  Color timeColor{};
+  Color timeWarningColor{};
+  // The marks of the answer buttons after an answer; optional.
+  SpritePtr checkMark;
+  SpritePtr crossMark;
+
+  // Pause and zoom.
+  GameObject* PauseScreen = nullptr;
+  Text* pause = nullptr;
+  Text* btn_ResumeQuiz = nullptr;
+  Text* btn_QuitQuiz = nullptr;
+  GameObject* DisplayImage = nullptr;
+  RectTransform* ZoomImageNewParent = nullptr;
+  GameObject* NewZoomedImage = nullptr;
+
+  // The quiz end (quiz_end.cpp).
+  GameObject* GameOverComplete = nullptr;
+  GameObject* GameOverFailed = nullptr;
+  Text* GOscore = nullptr;
+  Text* bestScore = nullptr;
+  Text* GOCorrectAnswers = nullptr;
+  Slider* GOSlider = nullptr;
+  Button* gameOverNextButton = nullptr;
+  RectTransform* Content = nullptr;
+  GameObject* failedEntry = nullptr;
+  Text* reviewListHeader = nullptr;
+  Text* CongratsTitle = nullptr;
+  Text* NextButtonLabel = nullptr;
+  Text* bigDeal = nullptr;
+  Button* bragButton = nullptr;
+  Text* bragName = nullptr;
+  Text* bragPercent = nullptr;
+  Text* bragCategory = nullptr;
+  TexturePtr screenshot;
+  RectTransform* ScreenshotCaptureArea = nullptr;
+  // The colour the best score turns to when it is beaten.
+  Color newBestColor{};
+
+  // The best score of this quiz's category and sub-category; a write keeps only a higher one.
+  int BestScore() const;
+  void SetBestScore(int value);
+  static std::string BestScoreKey(const GameQuizData& first);
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+
+  void Open(const ScreenArgs& args = {}) override;
+  void UpdateQuizInfo(const std::vector<GameQuizData>* data);
+  void StartQuiz();
+  void ResetGame();
+  void NextQuestion(int index);
+  Sequence GetNextQuestion(int questionIndex);
+  void AnsweredQuestion(const std::string& correct);
+  void CorrectAnswer(Image* img);
+  void WrongAnswer(Image* img);
+  void ChangeAllColorButtons(Color col);
+  Sequence DelayNextQuestion(int index);
+  void Pause();
+  void UnPause();
+  Sequence DelayPause();
+  void QuitQuiz();
+  void Zoom();
+  void ExitZoom();
+  void Localize();
+
+  // The quiz end (quiz_end.cpp).
+  Sequence GameOver();
+  void ShowGameOverFailed();
+  Sequence DoShowGameOverFailed();
+  void ShowGameOverComplete();
+  void GetScreenshotReady();
+  Sequence DoGetScreenshotReady();
+  float percentCorrect = 0;
+
+  // Whether the pause panel is up, and whether a question is open (gate and buttons on).
+  bool paused() const { return paused_; }
+  bool questionOpen() const { return showAnswerButtons && canClickAnswer; }
+
+  void VisitReferences(ReferenceMap& map) override;
+
+ private:
+  const GameQuizData& Current() const { return AllQuestions[static_cast<std::size_t>(QuestionIndex)]; }
+  ::Velorin::AnswerBtns* ButtonAt(std::size_t index) const;
+  // Colours one button's background and shows the mark that goes with the colour.
+  void ColorButton(Image* img, Color col);
+  void WriteScoreLabel();
+  void WriteTime();
+  void ExitZoomIfZoomed();
+  // Puts the answer marks at the trailing edge of the current language's reading direction.
+  void FollowDirection();
+  void HandleKeys();
+  // The score bar after the results panel's fade, then the highlight of a beaten best score.
+  void RunScoreBar();
+  void HighlightNewBest();
+  // Drops the quiz being played: the clock stops, the gate closes and nothing waiting may open
+  // another question.
+  void DropQuiz();
+  // No pause any more, and no resume waiting to start the clock.
+  void ForgetPause();
+
+  bool marksMirrored_ = false;  // the layout places the marks for a left-to-right language
+  bool paused_ = false;
+  // The clock waits for a resume: from a pause until 0.5 s after the panel closes.
+  bool clockHeld_ = false;
+  // Counts quizzes started or dropped, so a question prepared for an earlier one stops.
+  int quizCount_ = 0;
+  // Counts pauses, so a resume's delayed restart is dropped when another pause came meanwhile.
+  int pauseCount_ = 0;
+};
+
+}  // namespace Velorin
