@@ -79,7 +79,7 @@ void Screen_Quiz::ShowGameOverFailed() {
     if (failedEntry)
       for (const QuizQuestion* missed : WrongAnswers) {
         GameObject* entry = GameObject::Instantiate(failedEntry, list);
-        if (auto* label = entry->GetComponent<Text>())
+        if (auto* label = entry->GetComponentInChildren<Text>(true))
           label->text = missed ? missed->ClassificationText() : "";
         entry->SetActive(true);
       }

@@ -293,14 +293,15 @@ void ResultsPanel(GameObject* screen, Screen_Quiz& quiz) {
                                        {.at = Fill({m, top, m, nextArea}), .spacing = theme.spacing.small});
   quiz.Content = list->content.get();
 
-  // The template of one missed structure: a white row whose root carries the label.
+  // The template of one missed structure: a white row with its label inside the row's margins.
   Image* row = Build::Panel(root, "failedEntry",
                             {.at = Top(theme.listRowHeight), .style = theme.card, .blocksPointer = false});
-  auto* label = row->gameObject()->AddComponent<Text>();
-  label->fontSize = theme.fontSizes.body;
-  label->color = theme.colors.textOnSurface;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->resizeTextForBestFit = true;
+  TextStyle entryStyle = theme.bodyOnSurface;
+  entryStyle.alignment = TextAnchor::MiddleCenter;
+  Text* label = Build::Label(row->gameObject(), "Label",
+                             {.at = Fill({theme.spacing.medium, 0, theme.spacing.medium, 0}),
+                              .style = entryStyle,
+                              .bestFit = true});
   label->resizeTextMaxSize = theme.fontSizes.body;
   label->resizeTextMinSize = theme.fontSizes.small;
   label->raycastTarget = false;
