@@ -74,6 +74,8 @@ void TopBar(GameObject* screen, Screen_Quiz& quiz) {
   quiz.TimeText =
       Build::Label(quiz.timeCircle->gameObject(), "TimeText",
                    {.at = Fill(), .style = {theme.fontSizes.body, theme.colors.surface, FontStyle::Bold}});
+  // In Arabic the menu's control moves to the right edge, and the bar follows it.
+  Build::MirrorForRightToLeft({pause->gameObject(), quiz.timeCircle->gameObject()});
 }
 
 // The score at the leading edge; the right and wrong counts as chips at the trailing edge.
@@ -109,6 +111,7 @@ void ScoreRow(GameObject* screen, Screen_Quiz& quiz) {
   };
   quiz.CorrectCountText = chip(right, "CorrectCountText", "ui/check");
   quiz.WrongCountText = chip(wrong, "WrongCountText", "ui/cross");
+  Build::MirrorForRightToLeft({quiz.score->gameObject(), right->gameObject(), wrong->gameObject()});
 }
 
 // The picture with its pin and zoom control, the text card in the same place, the credit line.
