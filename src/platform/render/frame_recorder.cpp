@@ -60,6 +60,15 @@ void FrameRecorder::Finish(Command& c, Rect area) {
 }
 
 void FrameRecorder::DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) {
+  if (target_.drawsWholePixels()) {
+    // Rounded as the target will round it, so a picture moving by less than a pixel (a slow
+    // drift, a breath) is the same command and costs nothing until it lands elsewhere.
+    const float h = static_cast<float>(outputSize().height);
+    const float top = h - destination.yMax();
+    const float x0 = std::round(destination.x), x1 = std::round(destination.xMax());
+    const float y0 = std::round(top), y1 = std::round(top + destination.height);
+    destination = {x0, h - y1, x1 - x0, y1 - y0};
+  }
   Command& c = Record(Op::Texture, texture, tint);
   c.source = source;
   c.destination = destination;

@@ -43,6 +43,9 @@ class Renderer {
   // `source` is in the texture's pixels with rows from the top, as the texture stores them; an
   // empty source means the whole texture. `tint` multiplies the texels, alpha included.
   virtual void DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) = 0;
+  // True when textures land on whole pixels: the destination's edges are rounded (in rows from
+  // the top), so two destinations with the same rounded edges give the same pixels.
+  virtual bool drawsWholePixels() const { return false; }
   virtual void FillRect(Rect destination, Color color) = 0;
   // Every three vertices make a triangle; without a texture the triangles are filled with `tint`.
   virtual void DrawTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices, Color tint) = 0;

@@ -434,6 +434,8 @@ void SdlRenderer::Resize(int width, int height) {
 
 Size SdlRenderer::outputSize() const { return impl_->OutputSize(); }
 
+bool SdlRenderer::drawsWholePixels() const { return impl_->software; }
+
 // A picture in memory for a window follows the window's size; a new size loses the picture.
 bool SdlRenderer::FitWindow() {
   if (!impl_->windowSurface) return false;

@@ -34,6 +34,7 @@ class SdlRenderer : public Renderer {
   void Resize(int width, int height);
 
   Size outputSize() const override;
+  bool drawsWholePixels() const override;
   void BeginFrame(Color clear) override;
   bool BeginPartialFrame(Color clear, Rect area) override;
   void DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) override;

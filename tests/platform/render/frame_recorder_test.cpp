@@ -139,5 +139,38 @@ TEST(FrameRecorderTest, AChangedDrawRedrawsOnlyItsOldAndNewAreasAndWhatTouchesTh
   EXPECT_EQ(target.frames, 3);
 }
 
+
+// A target that rounds pictures to whole pixels sees a picture moved by less than a pixel as
+// the same frame; one that draws between pixels sees every move.
+TEST(FrameRecorderTest, MovesWithinAPixelChangeNothingOnAWholePixelTarget) {
+  struct WholePixels : CountingRenderer {
+    bool whole = true;
+    Rect last;
+    bool drawsWholePixels() const override { return whole; }
+    void DrawTexture(const TexturePtr&, Rect, Rect destination, Color) override {
+      ++draws;
+      last = destination;
+    }
+  };
+  auto texture = std::make_shared<Texture>(2, 2);
+  for (bool whole : {true, false}) {
+    WholePixels target;
+    target.whole = whole;
+    FrameRecorder recorder(target);
+    auto frame = [&](float x) {
+      recorder.BeginFrame(Color::Black());
+      recorder.DrawTexture(texture, {}, {x, 10.2f, 20, 20}, Color::White());
+      recorder.EndFrame();
+      recorder.Present();
+    };
+    frame(5.1f);
+    frame(5.4f);
+    EXPECT_EQ(target.presents, whole ? 1 : 2) << (whole ? "whole pixels" : "between pixels");
+    frame(5.6f);
+    EXPECT_EQ(target.presents, whole ? 2 : 3);
+    if (whole) EXPECT_EQ(target.last, (Rect{6, 10, 20, 20})) << "drawn where the target would round it";
+  }
+}
+
 }  // namespace
 }  // namespace Velorin
