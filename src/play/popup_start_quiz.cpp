@@ -59,6 +59,8 @@ void Popup_StartQuiz::Init(const std::string& newCategory, SpritePtr icon) {
       GameManager::Instance ? GameManager::Instance->FindCategoryIgnoringCase(category) : nullptr;
   if (!found) {
     Log::Error("Category \"" + category + "\" not found.");
+    // The last category's quiz must not start under this one's title.
+    if (startQuizButton) startQuizButton->onClick.RemoveAllListeners();
     return;
   }
   if (title) title->text = found->GetLocalizedName();
@@ -155,6 +157,8 @@ void Popup_StartQuiz::ShowEntries(const std::string& requested, std::vector<Lead
       if (auto* name = nameObject->GetComponent<Text>()) {
         name->resizeTextForBestFit = false;
         name->fontSize = kRankNameFontSize;
+        // A player's name is shown as typed: tags in it are letters, not markup.
+        name->supportRichText = false;
         name->text = ShortName(entry.userName);
       }
     if (GameObject* scoreObject = slot->Find("Score"))

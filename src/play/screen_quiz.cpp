@@ -233,9 +233,11 @@ Sequence Screen_Quiz::GetNextQuestion(int questionIndex) {
     co_await WaitForSeconds(kPictureWait);
     if (quiz != quizCount_) co_return;
     if (QuestionImage) {
-      // Without a picture (the loader has logged why) the frame stays empty.
+      // Without a picture (the loader has logged why) the frame stays empty, and a pin would
+      // point at nothing.
       QuestionImage->enabled = QuestionImage->sprite != nullptr;
       SetShown(QuestionImage->gameObject(), true);
+      if (!QuestionImage->sprite) SetShown(pin ? pin->gameObject() : nullptr, false);
     }
     if (SourceText)
       SourceText->text =
@@ -421,6 +423,8 @@ void Screen_Quiz::Zoom() {
 }
 
 void Screen_Quiz::ExitZoom() {
+  // Not zoomed, there is nothing to leave: the picture's frame keeps whatever the question set.
+  if (!isZoomed) return;
   if (NewZoomedImage) GameObject::Destroy(NewZoomedImage);
   NewZoomedImage = nullptr;
   SetShown(DisplayImage, true);
@@ -428,9 +432,7 @@ void Screen_Quiz::ExitZoom() {
   isZoomed = false;
 }
 
-void Screen_Quiz::ExitZoomIfZoomed() {
-  if (isZoomed) ExitZoom();
-}
+void Screen_Quiz::ExitZoomIfZoomed() { ExitZoom(); }
 
 // Texts.
 

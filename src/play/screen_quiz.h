@@ -176,9 +176,14 @@ class Screen_Quiz : public Screen {
   // Puts the answer marks at the trailing edge of the current language's reading direction.
   void FollowDirection();
   void HandleKeys();
+  // What the results of a finished quiz keep while its score bar runs.
+  struct FinishedQuiz {
+    int score = 0;
+    std::string bestScoreKey;  // empty: nothing to store
+  };
   // The score bar after the results panel's fade, then the highlight of a beaten best score.
-  void RunScoreBar();
-  void HighlightNewBest();
+  void RunScoreBar(const FinishedQuiz& finished);
+  void HighlightNewBest(const FinishedQuiz& finished);
   // Drops the quiz being played: the clock stops, the gate closes and nothing waiting may open
   // another question.
   void DropQuiz();

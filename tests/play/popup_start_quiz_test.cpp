@@ -127,6 +127,14 @@ TEST_F(PopupStartQuizTest, InitShowsTheCategoryInTheCurrentLanguageAndKeepsItFor
   EXPECT_EQ(popup->category, "No Such Category");
 }
 
+TEST_F(PopupStartQuizTest, AnUnknownCategoryLeavesTheStartButtonStartingNothing) {
+  Open("ABCDEHeart");
+  Open("No Such Category");
+  popup->startQuizButton->Press();
+  Frames(1);
+  EXPECT_FALSE(popup->difficultyPopup->gameObject()->activeSelf()) << "not the last category's quiz";
+}
+
 TEST_F(PopupStartQuizTest, TheStartButtonListsTheCategorysDifficultiesOverThePopup) {
   Open("ABCDEHeart");
   popup->startQuizButton->Press();
@@ -177,6 +185,7 @@ TEST_F(PopupStartQuizTest, LeaderboardFillsTheSlotsItHasEntriesForAndGrowsTheSec
   EXPECT_EQ(SlotText(0, "Score"), "1,234");
   EXPECT_EQ(SlotText(1, "Name"), "Eighteen chars!..");
   auto* name = Slot(0)->Find("Name")->GetComponent<Text>();
+  EXPECT_FALSE(name->supportRichText) << "a name's tags are letters, not markup";
   EXPECT_FALSE(name->resizeTextForBestFit);
   EXPECT_EQ(name->fontSize, 17);
   ASSERT_EQ(social->pictureRequests.size(), 1u);

@@ -144,6 +144,32 @@ TEST_F(QuizEndTest, APlayerWhoIsNotSignedInSubmitsNothingAndNextGoesHome) {
       << "the bar finishes after the player has left";
 }
 
+TEST_F(QuizEndTest, TheScoreBarStoresTheFinishedQuizsBestEvenWhenAnotherQuizHasStarted) {
+  PlayToResults({'r'});
+  const int score = quiz->Score;
+  ASSERT_GT(score, 0);
+  Seconds(0.3f);
+  // Another category's quiz opens while the bar is counting.
+  std::vector<GameQuizData> next{Entry(TextQuestion("B1"), {"W1", "W2", "W3"}, "AN03 Abdomen")};
+  Play(std::move(next));
+  FinishScoreBar();
+  EXPECT_EQ(PlayerPrefs::GetInt("BestScore_AN02 Thorax", -1), score);
+  EXPECT_EQ(PlayerPrefs::GetInt("BestScore_AN03 Abdomen", -1), -1);
+}
+
+TEST_F(QuizEndTest, TheBragCardWithoutAPlayerOrWithAShortCategoryNameLeavesThosePartsEmpty) {
+  Testing::InstallFakeSocial();
+  QuizCategory& shortName = GameManager::Instance->gameData->categories.emplace_back();
+  shortName.name = "Ribs";
+  Play({Entry(TextQuestion("A1"), {"W1", "W2", "W3"}, "Ribs")});
+  Tap(Right());
+  Seconds(2.3f);
+  quiz->gameOverNextButton->Press();
+  EXPECT_EQ(quiz->bragName->text, "");
+  EXPECT_EQ(quiz->bragPercent->text, "100% correct!");
+  EXPECT_EQ(quiz->bragCategory->text, " Quiz");
+}
+
 TEST_F(QuizEndTest, EscapeOnTheResultsGoesHome) {
   PlayToResults({'w'});
   Key(Key::Escape);
