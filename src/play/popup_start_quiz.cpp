@@ -10,6 +10,7 @@
 #include "online/social_manager.h"
 #include "platform/backend/backend_client.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/tween.h"
@@ -81,6 +82,12 @@ void Popup_StartQuiz::Init(const std::string& newCategory, SpritePtr icon) {
 
   UpdateStars(GetProgress(category));
   ShowRanks(category);
+}
+
+void Popup_StartQuiz::Update() {
+  if (!Input::GetKeyDown(Key::Enter) || !startQuizButton) return;
+  if (difficultyPopup && difficultyPopup->gameObject()->activeSelf()) return;
+  startQuizButton->Press();
 }
 
 float Popup_StartQuiz::GetProgress(const std::string& forCategory) const {

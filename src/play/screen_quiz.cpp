@@ -15,6 +15,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween.h"
+#include "platform/services/rate_prompt.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -120,15 +121,28 @@ void Screen_Quiz::Update() {
 
 void Screen_Quiz::HandleKeys() {
   if (Screen::current.get() != this) return;
-  const bool ending = (GameOverFailed && GameOverFailed->activeSelf()) ||
-                      (GameOverComplete && GameOverComplete->activeSelf());
+  const bool results = GameOverFailed && GameOverFailed->activeSelf();
+  const bool ending = results || (GameOverComplete && GameOverComplete->activeSelf());
+  // The rate dialog over the results takes its own taps; no key acts under it.
+  const bool dialogUp = RateDialog::Instance && RateDialog::Instance->gameObject()->activeInHierarchy();
   if (Input::GetKeyDown(Key::Escape)) {
     if (ending) {
       if (Screen* home = Screen::Find("Home")) home->Open({});
     } else if (paused_) {
       UnPause();
+    } else if (isZoomed) {
+      // The key that closes things closes the nearest one: the enlarged picture, not the quiz.
+      ExitZoom();
     } else {
       Pause();
+    }
+    return;
+  }
+  if (Input::GetKeyDown(Key::Enter)) {
+    if (paused_) {
+      UnPause();
+    } else if (results && !dialogUp && gameOverNextButton && gameOverNextButton->gameObject()->activeInHierarchy()) {
+      gameOverNextButton->Press();
     }
     return;
   }

@@ -135,6 +135,23 @@ TEST_F(PopupStartQuizTest, AnUnknownCategoryLeavesTheStartButtonStartingNothing)
   EXPECT_FALSE(popup->difficultyPopup->gameObject()->activeSelf()) << "not the last category's quiz";
 }
 
+TEST_F(PopupStartQuizTest, EnterStartsLikeTheStartButtonOnceAndNotUnderTheDifficulties) {
+  Open("ABCDEHeart");
+  InputEvent enter;
+  enter.type = InputType::Key;
+  enter.key = Key::Enter;
+  world.QueueInput(enter);
+  Frames(1);
+  Popup_QuizSelection* difficulties = popup->difficultyPopup;
+  ASSERT_TRUE(difficulties->gameObject()->activeSelf());
+  EXPECT_EQ(difficulties->category, "ABCDEHeart");
+  // A second Enter while the difficulties are up does not list them again under the player.
+  difficulties->category = "untouched";
+  world.QueueInput(enter);
+  Frames(1);
+  EXPECT_EQ(difficulties->category, "untouched");
+}
+
 TEST_F(PopupStartQuizTest, TheStartButtonListsTheCategorysDifficultiesOverThePopup) {
   Open("ABCDEHeart");
   popup->startQuizButton->Press();

@@ -170,6 +170,17 @@ TEST_F(QuizEndTest, TheBragCardWithoutAPlayerOrWithAShortCategoryNameLeavesThose
   EXPECT_EQ(quiz->bragCategory->text, " Quiz");
 }
 
+TEST_F(QuizEndTest, EnterIsNextOnTheResultsButNotUnderTheRateDialog) {
+  PlayToResults({'w'});
+  Seconds(0.3f);
+  ASSERT_TRUE(Find("Canvas/Quiz/RateDialog")->activeSelf());
+  Key(Key::Enter);
+  EXPECT_EQ(Screen::current.get(), quiz) << "the dialog takes its own taps";
+  Find("Canvas/Quiz/RateDialog/Card/LaterButton")->GetComponent<Velorin::Button>()->Press();
+  Key(Key::Enter);
+  EXPECT_EQ(Screen::current.get(), Screen::Find("Home"));
+}
+
 TEST_F(QuizEndTest, EscapeOnTheResultsGoesHome) {
   PlayToResults({'w'});
   Key(Key::Escape);

@@ -283,6 +283,24 @@ TEST_F(QuizScreenTest, EscapePausesAndResumesAndDigitsTapTheButtons) {
   EXPECT_EQ(quiz->Score, score);
 }
 
+TEST_F(QuizScreenTest, EscapeLeavesTheZoomBeforeItPausesAndEnterResumes) {
+  Play(TextQuiz(2));
+  quiz->Zoom();
+  Key(Key::Escape);
+  EXPECT_FALSE(quiz->isZoomed);
+  EXPECT_FALSE(quiz->paused()) << "the first Escape only leaves the zoom";
+  Key(Key::Escape);
+  EXPECT_TRUE(quiz->paused());
+  Key(Key::Enter);
+  EXPECT_FALSE(quiz->paused());
+  EXPECT_FALSE(quiz->PauseScreen->activeSelf());
+  Seconds(0.6f);
+  EXPECT_TRUE(quiz->Tick) << "Enter resumes as the resume button does";
+  Key(Key::Enter);
+  EXPECT_FALSE(quiz->paused()) << "Enter during a question does not pause";
+  EXPECT_TRUE(quiz->canClickAnswer) << "nor answer";
+}
+
 TEST_F(QuizScreenTest, ThePauseButtonsOfTheLayoutPauseResumeAndQuit) {
   Play(TextQuiz(2));
   Find("Canvas/Quiz/PauseButton")->GetComponent<Velorin::Button>()->Press();
