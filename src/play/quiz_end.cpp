@@ -73,6 +73,7 @@ Sequence Screen_Quiz::GameOver() {
 }
 
 void Screen_Quiz::ShowGameOverFailed() {
+  if (retryButton) retryButton->gameObject()->SetActive(!WrongAnswers.empty());
   if (Content) {
     GameObject* list = Content->gameObject();
     for (std::size_t i = 0; i < list->childCount(); ++i) GameObject::Destroy(list->GetChild(i));
@@ -111,23 +112,26 @@ Sequence Screen_Quiz::DoShowGameOverFailed() {
   Handle<Screen_Quiz> self(this);
   // The bar ends 3.5 s from here, when another quiz may already be playing: it counts up and
   // stores this quiz's score under this quiz's key.
-  FinishedQuiz finished{Score, AllQuestions.empty() ? std::string() : BestScoreKey(AllQuestions.front())};
+  // A practice round of missed questions stores no best score.
+  FinishedQuiz finished{Score, AllQuestions.empty() || retrying_ ? std::string() : BestScoreKey(AllQuestions.front())};
   if (group)
     Tweens::Fade(group, 1, kFade).OnComplete([self, finished] {
       if (self) self->RunScoreBar(finished);
     });
 
-  if (!AllQuestions.empty())
+  // A practice round is not a result: it goes to no leaderboard, prompts no rating and has no
+  // brag card.
+  if (!AllQuestions.empty() && !retrying_)
     GSManager::SubmitScore(Score, GameManager::CategoryToLeaderboardID(AllQuestions.front().Category));
 
-  if (PlayerPrefs::GetString(kShowedRateApp, "false") == "false") {
+  if (!retrying_ && PlayerPrefs::GetString(kShowedRateApp, "false") == "false") {
     RatePrompt::Current().Show(kRateTexts);
     PlayerPrefs::SetString(kShowedRateApp, "true");
   }
 
   if (gameOverNextButton) {
     gameOverNextButton->onClick.RemoveAllListeners();
-    if (SocialManager::IsLoggedIn()) {
+    if (SocialManager::IsLoggedIn() && !retrying_) {
       gameOverNextButton->onClick.AddListener([self] {
         if (self) self->ShowGameOverComplete();
       });

@@ -1,5 +1,6 @@
 #include "play/screen_quiz.h"
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/services/rate_prompt.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ratio_fitter.h"
 #include "platform/ui/slider.h"
@@ -170,7 +172,12 @@ void Screen_Quiz::UpdateQuizInfo(const std::vector<GameQuizData>* data) {
     DropQuiz();
     return;
   }
-  AllQuestions = *data;
+  PlayQuiz(*data, false);
+}
+
+void Screen_Quiz::PlayQuiz(const std::vector<GameQuizData>& data, bool retry) {
+  AllQuestions = data;
+  retrying_ = retry;
   // A quiz opened while the screen is current finds the last one's panels on show; showing the
   // screen again would have hidden them.
   SetShown(GameOverComplete, false);
@@ -179,6 +186,30 @@ void Screen_Quiz::UpdateQuizInfo(const std::vector<GameQuizData>* data) {
   ForgetPause();
   StartQuiz();
   NextQuestion(0);
+}
+
+std::vector<GameQuizData> Screen_Quiz::MissedQuiz() const {
+  std::vector<GameQuizData> missed;
+  std::vector<const QuizQuestion*> seen;
+  for (const QuizQuestion* question : WrongAnswers) {
+    if (!question || std::find(seen.begin(), seen.end(), question) != seen.end()) continue;
+    seen.push_back(question);
+    auto asked = std::find_if(AllQuestions.begin(), AllQuestions.end(),
+                              [question](const GameQuizData& q) { return q.Question == question; });
+    if (asked == AllQuestions.end()) continue;
+    // Fresh wrong answers, so the retry is not answered by remembering which three were wrong.
+    std::vector<std::string> wrong = GameManager::Instance ? GameManager::Instance->GetWrongAnswers(
+                                                                 asked->Category, asked->SubCategory, *question)
+                                                           : asked->WrongAnswers;
+    missed.emplace_back(asked->Category, asked->SubCategory, question, std::move(wrong));
+  }
+  return missed;
+}
+
+void Screen_Quiz::RetryMissed() {
+  std::vector<GameQuizData> missed = MissedQuiz();
+  if (missed.empty()) return;
+  PlayQuiz(missed, true);
 }
 
 void Screen_Quiz::StartQuiz() {
@@ -469,6 +500,10 @@ void Screen_Quiz::FollowDirection() {
   const bool rightToLeft = LocalizationManager::isRightToLeftLanguage();
   if (rightToLeft == marksMirrored_) return;
   marksMirrored_ = rightToLeft;
+  // The results' buttons keep Retry at the leading edge.
+  if (retryButton && retryButton->gameObject()->parent())
+    if (auto* row = retryButton->gameObject()->parent()->GetComponent<HorizontalLayoutGroup>())
+      row->reverseArrangement = rightToLeft;
   for (std::size_t i = 0; i < AnswerBtns.size(); ++i) {
     ::Velorin::AnswerBtns* button = ButtonAt(i);
     if (!button || !button->mark) continue;
@@ -511,7 +546,7 @@ void Screen_Quiz::VisitReferences(ReferenceMap& map) {
   for (GameObject*& button : AnswerBtns) map(button);
   each(PauseScreen, pause, btn_ResumeQuiz, btn_QuitQuiz, DisplayImage, ZoomImageNewParent, NewZoomedImage);
   each(GameOverComplete, GameOverFailed, GOscore, bestScore, GOCorrectAnswers, GOSlider, gameOverNextButton,
-       Content, failedEntry, reviewListHeader, CongratsTitle, NextButtonLabel, bigDeal, bragButton, bragName,
+       retryButton, Content, failedEntry, reviewListHeader, CongratsTitle, NextButtonLabel, bigDeal, bragButton, bragName,
        bragPercent, bragCategory, ScreenshotCaptureArea);
 }
 
