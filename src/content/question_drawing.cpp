@@ -178,8 +178,8 @@ class Candidates {
 
 const std::vector<std::size_t> kNone;
 
-const std::vector<std::size_t>& Positions(const std::unordered_map<std::string_view, std::vector<std::size_t>>& map,
-                                          std::string_view key) {
+const std::vector<std::size_t>& Positions(
+    const std::unordered_map<std::string_view, std::vector<std::size_t>>& map, std::string_view key) {
   auto found = map.find(key);
   return found == map.end() ? kNone : found->second;
 }

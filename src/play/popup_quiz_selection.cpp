@@ -86,8 +86,8 @@ std::vector<GameQuizData> Popup_QuizSelection::BuildQuiz(
       // A pool that gives nothing now gives nothing on the next draw either: the quiz holds what
       // was drawn, never an empty question.
       if (!question) {
-        Log::Warning("Skipped the draws of " + difficulty.category + " from question " + std::to_string(i + 1) +
-                     " on: no question to draw");
+        Log::Warning("Skipped the draws of " + difficulty.category + " from question " +
+                     std::to_string(i + 1) + " on: no question to draw");
         break;
       }
       add(question);

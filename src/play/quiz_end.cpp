@@ -111,9 +111,9 @@ Sequence Screen_Quiz::DoShowGameOverFailed() {
   if (bestScore) bestScore->color = Color::White();
   Handle<Screen_Quiz> self(this);
   // The bar ends 3.5 s from here, when another quiz may already be playing: it counts up and
-  // stores this quiz's score under this quiz's key.
-  // A practice round of missed questions stores no best score.
-  FinishedQuiz finished{Score, AllQuestions.empty() || retrying_ ? std::string() : BestScoreKey(AllQuestions.front())};
+  // stores this quiz's score under this quiz's key. A practice round stores no best score.
+  const FinishedQuiz finished{
+      Score, AllQuestions.empty() || retrying_ ? std::string() : BestScoreKey(AllQuestions.front())};
   if (group)
     Tweens::Fade(group, 1, kFade).OnComplete([self, finished] {
       if (self) self->RunScoreBar(finished);
@@ -160,7 +160,8 @@ void Screen_Quiz::RunScoreBar(const FinishedQuiz& finished) {
 }
 
 void Screen_Quiz::HighlightNewBest(const FinishedQuiz& finished) {
-  if (finished.bestScoreKey.empty() || finished.score <= PlayerPrefs::GetInt(finished.bestScoreKey, 0)) return;
+  if (finished.bestScoreKey.empty() || finished.score <= PlayerPrefs::GetInt(finished.bestScoreKey, 0))
+    return;
   PlayerPrefs::SetInt(finished.bestScoreKey, finished.score);
   if (!bestScore) return;
   bestScore->text = ComposeLabel(CurrentTexts().bestScore, std::to_string(finished.score), LabelJoin::Colon);

@@ -143,7 +143,8 @@ void Screen_Quiz::HandleKeys() {
   if (Input::GetKeyDown(Key::Enter)) {
     if (paused_) {
       UnPause();
-    } else if (results && !dialogUp && gameOverNextButton && gameOverNextButton->gameObject()->activeInHierarchy()) {
+    } else if (results && !dialogUp && gameOverNextButton &&
+               gameOverNextButton->gameObject()->activeInHierarchy()) {
       gameOverNextButton->Press();
     }
     return;
@@ -198,9 +199,10 @@ std::vector<GameQuizData> Screen_Quiz::MissedQuiz() const {
                               [question](const GameQuizData& q) { return q.Question == question; });
     if (asked == AllQuestions.end()) continue;
     // Fresh wrong answers, so the retry is not answered by remembering which three were wrong.
-    std::vector<std::string> wrong = GameManager::Instance ? GameManager::Instance->GetWrongAnswers(
-                                                                 asked->Category, asked->SubCategory, *question)
-                                                           : asked->WrongAnswers;
+    std::vector<std::string> wrong =
+        GameManager::Instance
+            ? GameManager::Instance->GetWrongAnswers(asked->Category, asked->SubCategory, *question)
+            : asked->WrongAnswers;
     missed.emplace_back(asked->Category, asked->SubCategory, question, std::move(wrong));
   }
   return missed;
@@ -546,8 +548,8 @@ void Screen_Quiz::VisitReferences(ReferenceMap& map) {
   for (GameObject*& button : AnswerBtns) map(button);
   each(PauseScreen, pause, btn_ResumeQuiz, btn_QuitQuiz, DisplayImage, ZoomImageNewParent, NewZoomedImage);
   each(GameOverComplete, GameOverFailed, GOscore, bestScore, GOCorrectAnswers, GOSlider, gameOverNextButton,
-       retryButton, Content, failedEntry, reviewListHeader, CongratsTitle, NextButtonLabel, bigDeal, bragButton, bragName,
-       bragPercent, bragCategory, ScreenshotCaptureArea);
+       retryButton, Content, failedEntry, reviewListHeader, CongratsTitle, NextButtonLabel, bigDeal,
+       bragButton, bragName, bragPercent, bragCategory, ScreenshotCaptureArea);
 }
 
 }  // namespace Velorin

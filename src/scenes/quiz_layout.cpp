@@ -280,7 +280,9 @@ SpritePtr RetryIcon() {
   const Vector2 a{base.x + radial.x * 15, base.y + radial.y * 15};
   const Vector2 b{base.x - radial.x * 15, base.y - radial.y * 15};
   const Vector2 tip{base.x + ahead.x * 17, base.y + ahead.y * 17};
-  auto side = [](Vector2 p, Vector2 q, Vector2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  auto side = [](Vector2 p, Vector2 q, Vector2 r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  };
   auto inside = [&](Vector2 p) {
     const float dx = p.x - kCentre, dy = p.y - kCentre;
     const float r = std::sqrt(dx * dx + dy * dy);
@@ -368,9 +370,9 @@ void ResultsPanel(GameObject* screen, Screen_Quiz& quiz) {
   auto* retrySize = retry->gameObject()->AddComponent<LayoutElement>();
   retrySize->minWidth = retrySize->preferredWidth = h;
   retrySize->flexibleWidth = 0;
-  Image* icon = Build::Picture(retry->gameObject(), "Icon",
-                               {.at = Fill(Uniform(theme.spacing.medium + theme.spacing.small)),
-                                .color = theme.colors.textOnSurface});
+  Image* icon = Build::Picture(
+      retry->gameObject(), "Icon",
+      {.at = Fill(Uniform(theme.spacing.medium + theme.spacing.small)), .color = theme.colors.textOnSurface});
   icon->sprite = RetryIcon();
   icon->raycastTarget = false;
   retry->onClick.AddPersistentListener(&quiz, &Screen_Quiz::RetryMissed);

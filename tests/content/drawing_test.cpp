@@ -205,7 +205,6 @@ TEST_F(DrawingTest, PinIsAnchoredOnItsStructure) {
   EXPECT_FALSE(pin->gameObject()->activeSelf());
 }
 
-
 // The shipped pack, drawn the way the difficulty popup draws its longest quiz. The drawing is
 // pinned to the random generator's seed, so a change to how it is computed that changes what a
 // seed draws shows up here.
@@ -257,7 +256,9 @@ TEST_F(ShippedDrawingTest, AFixedSeedDrawsTheSameLongestQuiz) {
     LocalizationManager::ChangeLanguage(c.language);
     const std::vector<std::string> lines = DrawQuiz(c.category, 150, 20240611);
     ASSERT_EQ(lines.size(), 150u) << c.category;
-    EXPECT_EQ(Fnv1a(lines), c.hash) << c.language << " " << c.category << "\n" << lines[0] << "\n" << lines[1];
+    EXPECT_EQ(Fnv1a(lines), c.hash) << c.language << " " << c.category << "\n"
+                                    << lines[0] << "\n"
+                                    << lines[1];
   }
 }
 

@@ -55,7 +55,8 @@ class QuizEndTest : public Testing::QuizScene {
     std::vector<std::string> rows;
     GameObject* list = quiz->Content->gameObject();
     for (std::size_t i = 0; i < list->childCount(); ++i)
-      if (!list->GetChild(i)->destroyPending()) rows.push_back(list->GetChild(i)->GetComponentInChildren<Text>()->text);
+      if (!list->GetChild(i)->destroyPending())
+        rows.push_back(list->GetChild(i)->GetComponentInChildren<Text>()->text);
     return rows;
   }
 

@@ -331,7 +331,8 @@ TEST_F(QuizScreenTest, ZoomShowsACopyThatLeavesOnItsOwnControlOrOnAnAnswer) {
   const std::size_t children = quiz->ZoomImageNewParent->gameObject()->childCount();
   GameObject* copy = quiz->NewZoomedImage;
   quiz->Zoom();
-  EXPECT_EQ(quiz->ZoomImageNewParent->gameObject()->childCount(), children) << "a second zoom makes no second copy";
+  EXPECT_EQ(quiz->ZoomImageNewParent->gameObject()->childCount(), children)
+      << "a second zoom makes no second copy";
   EXPECT_EQ(quiz->NewZoomedImage, copy);
   Tap(Right());
   EXPECT_FALSE(quiz->isZoomed) << "an answer leaves the zoom";
