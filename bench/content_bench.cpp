@@ -171,6 +171,21 @@ void BM_PrepareLongestQuiz(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareLongestQuiz)->Unit(benchmark::kMillisecond);
 
+// The first quiz after the catalogue is loaded, which also builds the category's answer index.
+void BM_PrepareFirstLongestQuiz(benchmark::State& state) {
+  Catalogue c;
+  const VelorinGameData original = *c.gm->gameData;
+  const std::string category = "ABCDECategory 3";
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.gm->gameData = std::make_unique<VelorinGameData>(original);
+    Random::InitState(kSeed);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(PrepareQuiz(*c.gm, category, 150));
+  }
+}
+BENCHMARK(BM_PrepareFirstLongestQuiz)->Unit(benchmark::kMillisecond);
+
 // The same over the shipped pack: a category whose pictures carry several structures each, with
 // a pathology companion mixed in.
 void BM_PrepareLongestQuizShipped(benchmark::State& state) {

@@ -119,6 +119,8 @@ const QuizQuestion* GameManager::GetNewQuestion(const std::string& category, con
 
 const GameManager::AnswerIndex& GameManager::AnswerIndexFor(const QuizCategory& category,
                                                             ContentLanguage language) const {
+  // The indexes read the texts of one loaded catalogue; another one makes them all stale.
+  if (!answerIndexes_.empty() && answerIndexes_.front().data != gameData.get()) answerIndexes_.clear();
   const QuizQuestion* first = category.questions.empty() ? nullptr : category.questions.data();
   for (const AnswerIndex& index : answerIndexes_)
     if (index.data == gameData.get() && index.category == &category && index.questions == first &&
@@ -132,6 +134,8 @@ const GameManager::AnswerIndex& GameManager::AnswerIndexFor(const QuizCategory& 
   index.questions = first;
   index.questionCount = category.questions.size();
   index.language = language;
+  index.byAnswer.reserve(category.questions.size());
+  index.byPicture.reserve(category.questions.size());
   for (std::size_t i = 0; i < category.questions.size(); ++i) {
     const QuizQuestion& q = category.questions[i];
     index.byAnswer[q.AnswerTextIn(language)].push_back(i);

@@ -168,6 +168,24 @@ TEST_F(DrawingTest, WrongAnswersOfAPathologyQuestionComeFromTheCompanion) {
   for (const auto& w : wrong) EXPECT_TRUE(w.starts_with("ABCDEArm Pathology-answer")) << w;
 }
 
+TEST_F(DrawingTest, WrongAnswersFollowThePicturesOfTheCurrentLanguage) {
+  // In Arabic the first five questions of the leg share a picture that in English they do not.
+  std::vector<QuizQuestion>& leg = Catalogue().gameData->categories[4].questions;
+  std::set<std::string> samePicture;
+  for (std::size_t i = 0; i < leg.size(); ++i) {
+    leg[i].question = "leg-own-picture" + std::to_string(i) + ".jpg";
+    leg[i].question_ARABIC = i < 5 ? "leg-shared.jpg" : leg[i].question;
+    leg[i].answer_ARABIC = "ar " + leg[i].answer;
+    if (i > 0 && i < 5) samePicture.insert(leg[i].answer_ARABIC);
+  }
+  Random::InitState(7);
+  for (const std::string& wrong : Catalogue().GetWrongAnswers("ABCDELeg", "", leg[0]))
+    EXPECT_TRUE(wrong.starts_with("ABCDELeg-answer")) << wrong;
+  LocalizationManager::ChangeLanguage("ar");
+  for (const std::string& wrong : Catalogue().GetWrongAnswers("ABCDELeg", "", leg[0]))
+    EXPECT_TRUE(samePicture.contains(wrong)) << wrong << ": from the Arabic picture";
+}
+
 TEST_F(DrawingTest, TooFewDistinctAnswersLeaveAnEmptySlot) {
   const QuizQuestion& q = Cat(3).questions[0];  // two other answers in the whole category
   auto wrong = Catalogue().GetWrongAnswers("ABCDETwoAnswers", "", q);
