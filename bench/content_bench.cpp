@@ -1,9 +1,11 @@
 // The catalogue's costs on a large generated catalogue: loading the quiz data file (next to the
 // raw read of the same bytes, with the peak memory), preparing the longest quiz the way the
-// difficulty popup does, and listing the difficulties of a category with 50 sub-categories.
+// difficulty popup does (there and over the shipped pack), and listing the difficulties of a
+// category with 50 sub-categories.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,8 +14,10 @@
 #include "localization/localization_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/json/json.h"
+#include "platform/resources/resources.h"
 #include "platform/text/text_culture.h"
 
 namespace Velorin {
@@ -125,21 +129,82 @@ struct Catalogue {
   ~Catalogue() { Log::SetSink({}); }
 };
 
+// The difficulty popup's drawing of its longest quiz: one new question and its wrong answers at
+// a time. The seed is fixed, so every run draws the same quiz; the "quiz" counter is a short
+// fingerprint of what was drawn, to compare between builds.
+std::vector<GameQuizData> PrepareQuiz(const GameManager& gm, const std::string& category, int count) {
+  std::vector<const QuizQuestion*> picked;
+  std::vector<GameQuizData> quiz;
+  for (int i = 0; i < count; ++i) {
+    const QuizQuestion* q = gm.GetNewQuestion(category, "", picked, count);
+    if (!q) break;
+    quiz.emplace_back(category, "", q, gm.GetWrongAnswers(category, "", *q));
+    picked.push_back(q);
+  }
+  return quiz;
+}
+
+double Fingerprint(const std::vector<GameQuizData>& quiz) {
+  std::uint64_t hash = 14695981039346656037ull;
+  auto add = [&hash](const std::string& text) {
+    for (unsigned char c : text + "\n") hash = (hash ^ c) * 1099511628211ull;
+  };
+  for (const GameQuizData& q : quiz) {
+    add(q.Question->ClassificationText());
+    for (const std::string& wrong : q.WrongAnswers) add(wrong);
+  }
+  return static_cast<double>(hash & 0xFFFFFFFFFFFFull);  // exact in a double
+}
+
+constexpr std::uint32_t kSeed = 20240611;
+
 void BM_PrepareLongestQuiz(benchmark::State& state) {
   Catalogue c;
   const std::string category = "ABCDECategory 3";
+  std::vector<GameQuizData> quiz;
   for (auto _ : state) {
-    std::vector<const QuizQuestion*> picked;
-    std::vector<GameQuizData> quiz;
-    for (int i = 0; i < 150; ++i) {
-      const QuizQuestion* q = c.gm->GetNewQuestion(category, "", picked, 150);
-      quiz.emplace_back(category, "", q, c.gm->GetWrongAnswers(category, "", *q));
-      picked.push_back(q);
-    }
+    Random::InitState(kSeed);
+    quiz = PrepareQuiz(*c.gm, category, 150);
     benchmark::DoNotOptimize(quiz);
   }
+  state.counters["quiz"] = Fingerprint(quiz);
 }
 BENCHMARK(BM_PrepareLongestQuiz)->Unit(benchmark::kMillisecond);
+
+// The first quiz after the catalogue is loaded, which also builds the category's answer index.
+void BM_PrepareFirstLongestQuiz(benchmark::State& state) {
+  Catalogue c;
+  const VelorinGameData original = *c.gm->gameData;
+  const std::string category = "ABCDECategory 3";
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.gm->gameData = std::make_unique<VelorinGameData>(original);
+    Random::InitState(kSeed);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(PrepareQuiz(*c.gm, category, 150));
+  }
+}
+BENCHMARK(BM_PrepareFirstLongestQuiz)->Unit(benchmark::kMillisecond);
+
+// The same over the shipped pack: a category whose pictures carry several structures each, with
+// a pathology companion mixed in.
+void BM_PrepareLongestQuizShipped(benchmark::State& state) {
+  Resources::SetRoot(VELORIN_RESOURCES);
+  Catalogue c;
+  c.gm->LoadGameData();
+  if (!c.gm->HasData()) {
+    state.SkipWithError("no shipped pack");
+    return;
+  }
+  std::vector<GameQuizData> quiz;
+  for (auto _ : state) {
+    Random::InitState(kSeed);
+    quiz = PrepareQuiz(*c.gm, "AN02 Thorax", 150);
+    benchmark::DoNotOptimize(quiz);
+  }
+  state.counters["quiz"] = Fingerprint(quiz);
+}
+BENCHMARK(BM_PrepareLongestQuizShipped)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateDifficulties(benchmark::State& state) {
   Catalogue c;

@@ -22,6 +22,7 @@ void GameManager::Start() {
 void GameManager::LoadGameData() {
   auto resource = Resources::LoadText("QuizData-en");
   gameData.reset();
+  answerIndexes_.clear();
   if (!resource) {
     Log::Error("Could not load QuizData from Resources.");
     return;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "content/game_quiz_data.h"
@@ -62,6 +64,23 @@ class GameManager : public Component {
   // The first category whose name matches exactly, or ignoring letter case.
   const QuizCategory* FindCategory(const std::string& name) const;
   const QuizCategory* FindCategoryIgnoringCase(const std::string& name) const;
+
+ private:
+  // Where the wrong answers are drawn from, per category and language: the positions of the
+  // category's questions by answer text and by picture, in category order, so drawing three
+  // wrong answers no longer scans the whole category for each of them (question_drawing.cpp).
+  struct AnswerIndex {
+    const VelorinGameData* data = nullptr;
+    const QuizCategory* category = nullptr;
+    const QuizQuestion* questions = nullptr;  // the category's first question when it was built
+    std::size_t questionCount = 0;
+    ContentLanguage language = ContentLanguage::English;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byAnswer;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byPicture;
+  };
+  const AnswerIndex& AnswerIndexFor(const QuizCategory& category, ContentLanguage language) const;
+  // Built on first use; emptied when the data is loaded again.
+  mutable std::vector<AnswerIndex> answerIndexes_;
 };
 
 }  // namespace Velorin

@@ -85,7 +85,11 @@ std::vector<GameQuizData> Popup_QuizSelection::BuildQuiz(
                                                                alreadyPicked, difficulty.questionCount);
       // A pool that gives nothing now gives nothing on the next draw either: the quiz holds what
       // was drawn, never an empty question.
-      if (!question) break;
+      if (!question) {
+        Log::Warning("Skipped the draws of " + difficulty.category + " from question " +
+                     std::to_string(i + 1) + " on: no question to draw");
+        break;
+      }
       add(question);
       alreadyPicked.push_back(question);
     }

@@ -10,6 +10,7 @@
 #include "online/social_manager.h"
 #include "platform/backend/backend_client.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/tween.h"
@@ -59,6 +60,8 @@ void Popup_StartQuiz::Init(const std::string& newCategory, SpritePtr icon) {
       GameManager::Instance ? GameManager::Instance->FindCategoryIgnoringCase(category) : nullptr;
   if (!found) {
     Log::Error("Category \"" + category + "\" not found.");
+    // The last category's quiz must not start under this one's title.
+    if (startQuizButton) startQuizButton->onClick.RemoveAllListeners();
     return;
   }
   if (title) title->text = found->GetLocalizedName();
@@ -79,6 +82,12 @@ void Popup_StartQuiz::Init(const std::string& newCategory, SpritePtr icon) {
 
   UpdateStars(GetProgress(category));
   ShowRanks(category);
+}
+
+void Popup_StartQuiz::Update() {
+  if (!Input::GetKeyDown(Key::Enter) || !startQuizButton) return;
+  if (difficultyPopup && difficultyPopup->gameObject()->activeSelf()) return;
+  startQuizButton->Press();
 }
 
 float Popup_StartQuiz::GetProgress(const std::string& forCategory) const {
@@ -155,6 +164,8 @@ void Popup_StartQuiz::ShowEntries(const std::string& requested, std::vector<Lead
       if (auto* name = nameObject->GetComponent<Text>()) {
         name->resizeTextForBestFit = false;
         name->fontSize = kRankNameFontSize;
+        // A player's name is shown as typed: tags in it are letters, not markup.
+        name->supportRichText = false;
         name->text = ShortName(entry.userName);
       }
     if (GameObject* scoreObject = slot->Find("Score"))

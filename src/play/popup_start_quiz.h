@@ -45,6 +45,8 @@ class Popup_StartQuiz : public PopupWindow {
   TexturePtr defaultAvatar;
 
   void Init(const std::string& newCategory, SpritePtr icon) override;
+  // Enter starts, as the start button does, while no difficulty popup is open over this one.
+  void Update() override;
   // The share of the category's questions answered right at least once, its pathology
   // companion's included; NaN for a category without questions.
   float GetProgress(const std::string& forCategory) const;

@@ -73,6 +73,7 @@ Sequence Screen_Quiz::GameOver() {
 }
 
 void Screen_Quiz::ShowGameOverFailed() {
+  if (retryButton) retryButton->gameObject()->SetActive(!WrongAnswers.empty());
   if (Content) {
     GameObject* list = Content->gameObject();
     for (std::size_t i = 0; i < list->childCount(); ++i) GameObject::Destroy(list->GetChild(i));
@@ -109,22 +110,28 @@ Sequence Screen_Quiz::DoShowGameOverFailed() {
   percentCorrect = total ? static_cast<float>(right) / static_cast<float>(total) : 0.0f;
   if (bestScore) bestScore->color = Color::White();
   Handle<Screen_Quiz> self(this);
+  // The bar ends 3.5 s from here, when another quiz may already be playing: it counts up and
+  // stores this quiz's score under this quiz's key. A practice round stores no best score.
+  const FinishedQuiz finished{
+      Score, AllQuestions.empty() || retrying_ ? std::string() : BestScoreKey(AllQuestions.front())};
   if (group)
-    Tweens::Fade(group, 1, kFade).OnComplete([self] {
-      if (self) self->RunScoreBar();
+    Tweens::Fade(group, 1, kFade).OnComplete([self, finished] {
+      if (self) self->RunScoreBar(finished);
     });
 
-  if (!AllQuestions.empty())
+  // A practice round is not a result: it goes to no leaderboard, prompts no rating and has no
+  // brag card.
+  if (!AllQuestions.empty() && !retrying_)
     GSManager::SubmitScore(Score, GameManager::CategoryToLeaderboardID(AllQuestions.front().Category));
 
-  if (PlayerPrefs::GetString(kShowedRateApp, "false") == "false") {
+  if (!retrying_ && PlayerPrefs::GetString(kShowedRateApp, "false") == "false") {
     RatePrompt::Current().Show(kRateTexts);
     PlayerPrefs::SetString(kShowedRateApp, "true");
   }
 
   if (gameOverNextButton) {
     gameOverNextButton->onClick.RemoveAllListeners();
-    if (SocialManager::IsLoggedIn()) {
+    if (SocialManager::IsLoggedIn() && !retrying_) {
       gameOverNextButton->onClick.AddListener([self] {
         if (self) self->ShowGameOverComplete();
       });
@@ -136,26 +143,28 @@ Sequence Screen_Quiz::DoShowGameOverFailed() {
   }
 }
 
-void Screen_Quiz::RunScoreBar() {
+void Screen_Quiz::RunScoreBar(const FinishedQuiz& finished) {
   PlaySound("quiz_scorebar");
   Handle<Screen_Quiz> self(this);
-  Tweens::Float(0, 1, kScoreBarSeconds, [self](float p) {
+  const float percent = percentCorrect;
+  Tweens::Float(0, 1, kScoreBarSeconds, [self, percent, finished](float p) {
     if (!self) return;
-    if (self->GOSlider) self->GOSlider->SetValueWithoutNotify(self->percentCorrect * p);
+    if (self->GOSlider) self->GOSlider->SetValueWithoutNotify(percent * p);
     if (self->GOscore)
       self->GOscore->text =
-          ComposeLabel(CurrentTexts().score, TextCulture::FormatN0(static_cast<double>(self->Score) * p),
+          ComposeLabel(CurrentTexts().score, TextCulture::FormatN0(static_cast<double>(finished.score) * p),
                        LabelJoin::Colon);
-  }).OnComplete([self] {
-    if (self) self->HighlightNewBest();
+  }).OnComplete([self, finished] {
+    if (self) self->HighlightNewBest(finished);
   });
 }
 
-void Screen_Quiz::HighlightNewBest() {
-  if (Score <= BestScore()) return;
-  SetBestScore(Score);
+void Screen_Quiz::HighlightNewBest(const FinishedQuiz& finished) {
+  if (finished.bestScoreKey.empty() || finished.score <= PlayerPrefs::GetInt(finished.bestScoreKey, 0))
+    return;
+  PlayerPrefs::SetInt(finished.bestScoreKey, finished.score);
   if (!bestScore) return;
-  bestScore->text = ComposeLabel(CurrentTexts().bestScore, std::to_string(Score), LabelJoin::Colon);
+  bestScore->text = ComposeLabel(CurrentTexts().bestScore, std::to_string(finished.score), LabelJoin::Colon);
   Tweens::Color(bestScore, newBestColor, kHighlightSeconds).SetLoops(1, LoopType::Yoyo);
   Tweens::PunchScale(bestScore->rectTransform(), {0.25f, 0.25f}, 0.5f, 0, 0);
 }

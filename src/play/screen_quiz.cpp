@@ -1,5 +1,6 @@
 #include "play/screen_quiz.h"
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <cstdio>
@@ -15,8 +16,10 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween.h"
+#include "platform/services/rate_prompt.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ratio_fitter.h"
 #include "platform/ui/slider.h"
@@ -120,15 +123,29 @@ void Screen_Quiz::Update() {
 
 void Screen_Quiz::HandleKeys() {
   if (Screen::current.get() != this) return;
-  const bool ending = (GameOverFailed && GameOverFailed->activeSelf()) ||
-                      (GameOverComplete && GameOverComplete->activeSelf());
+  const bool results = GameOverFailed && GameOverFailed->activeSelf();
+  const bool ending = results || (GameOverComplete && GameOverComplete->activeSelf());
+  // The rate dialog over the results takes its own taps; no key acts under it.
+  const bool dialogUp = RateDialog::Instance && RateDialog::Instance->gameObject()->activeInHierarchy();
   if (Input::GetKeyDown(Key::Escape)) {
     if (ending) {
       if (Screen* home = Screen::Find("Home")) home->Open({});
     } else if (paused_) {
       UnPause();
+    } else if (isZoomed) {
+      // The key that closes things closes the nearest one: the enlarged picture, not the quiz.
+      ExitZoom();
     } else {
       Pause();
+    }
+    return;
+  }
+  if (Input::GetKeyDown(Key::Enter)) {
+    if (paused_) {
+      UnPause();
+    } else if (results && !dialogUp && gameOverNextButton &&
+               gameOverNextButton->gameObject()->activeInHierarchy()) {
+      gameOverNextButton->Press();
     }
     return;
   }
@@ -156,7 +173,12 @@ void Screen_Quiz::UpdateQuizInfo(const std::vector<GameQuizData>* data) {
     DropQuiz();
     return;
   }
-  AllQuestions = *data;
+  PlayQuiz(*data, false);
+}
+
+void Screen_Quiz::PlayQuiz(const std::vector<GameQuizData>& data, bool retry) {
+  AllQuestions = data;
+  retrying_ = retry;
   // A quiz opened while the screen is current finds the last one's panels on show; showing the
   // screen again would have hidden them.
   SetShown(GameOverComplete, false);
@@ -165,6 +187,31 @@ void Screen_Quiz::UpdateQuizInfo(const std::vector<GameQuizData>* data) {
   ForgetPause();
   StartQuiz();
   NextQuestion(0);
+}
+
+std::vector<GameQuizData> Screen_Quiz::MissedQuiz() const {
+  std::vector<GameQuizData> missed;
+  std::vector<const QuizQuestion*> seen;
+  for (const QuizQuestion* question : WrongAnswers) {
+    if (!question || std::find(seen.begin(), seen.end(), question) != seen.end()) continue;
+    seen.push_back(question);
+    auto asked = std::find_if(AllQuestions.begin(), AllQuestions.end(),
+                              [question](const GameQuizData& q) { return q.Question == question; });
+    if (asked == AllQuestions.end()) continue;
+    // Fresh wrong answers, so the retry is not answered by remembering which three were wrong.
+    std::vector<std::string> wrong =
+        GameManager::Instance
+            ? GameManager::Instance->GetWrongAnswers(asked->Category, asked->SubCategory, *question)
+            : asked->WrongAnswers;
+    missed.emplace_back(asked->Category, asked->SubCategory, question, std::move(wrong));
+  }
+  return missed;
+}
+
+void Screen_Quiz::RetryMissed() {
+  std::vector<GameQuizData> missed = MissedQuiz();
+  if (missed.empty()) return;
+  PlayQuiz(missed, true);
 }
 
 void Screen_Quiz::StartQuiz() {
@@ -233,9 +280,11 @@ Sequence Screen_Quiz::GetNextQuestion(int questionIndex) {
     co_await WaitForSeconds(kPictureWait);
     if (quiz != quizCount_) co_return;
     if (QuestionImage) {
-      // Without a picture (the loader has logged why) the frame stays empty.
+      // Without a picture (the loader has logged why) the frame stays empty, and a pin would
+      // point at nothing.
       QuestionImage->enabled = QuestionImage->sprite != nullptr;
       SetShown(QuestionImage->gameObject(), true);
+      if (!QuestionImage->sprite) SetShown(pin ? pin->gameObject() : nullptr, false);
     }
     if (SourceText)
       SourceText->text =
@@ -421,6 +470,8 @@ void Screen_Quiz::Zoom() {
 }
 
 void Screen_Quiz::ExitZoom() {
+  // Not zoomed, there is nothing to leave: the picture's frame keeps whatever the question set.
+  if (!isZoomed) return;
   if (NewZoomedImage) GameObject::Destroy(NewZoomedImage);
   NewZoomedImage = nullptr;
   SetShown(DisplayImage, true);
@@ -428,9 +479,7 @@ void Screen_Quiz::ExitZoom() {
   isZoomed = false;
 }
 
-void Screen_Quiz::ExitZoomIfZoomed() {
-  if (isZoomed) ExitZoom();
-}
+void Screen_Quiz::ExitZoomIfZoomed() { ExitZoom(); }
 
 // Texts.
 
@@ -453,6 +502,10 @@ void Screen_Quiz::FollowDirection() {
   const bool rightToLeft = LocalizationManager::isRightToLeftLanguage();
   if (rightToLeft == marksMirrored_) return;
   marksMirrored_ = rightToLeft;
+  // The results' buttons keep Retry at the leading edge.
+  if (retryButton && retryButton->gameObject()->parent())
+    if (auto* row = retryButton->gameObject()->parent()->GetComponent<HorizontalLayoutGroup>())
+      row->reverseArrangement = rightToLeft;
   for (std::size_t i = 0; i < AnswerBtns.size(); ++i) {
     ::Velorin::AnswerBtns* button = ButtonAt(i);
     if (!button || !button->mark) continue;
@@ -495,8 +548,8 @@ void Screen_Quiz::VisitReferences(ReferenceMap& map) {
   for (GameObject*& button : AnswerBtns) map(button);
   each(PauseScreen, pause, btn_ResumeQuiz, btn_QuitQuiz, DisplayImage, ZoomImageNewParent, NewZoomedImage);
   each(GameOverComplete, GameOverFailed, GOscore, bestScore, GOCorrectAnswers, GOSlider, gameOverNextButton,
-       Content, failedEntry, reviewListHeader, CongratsTitle, NextButtonLabel, bigDeal, bragButton, bragName,
-       bragPercent, bragCategory, ScreenshotCaptureArea);
+       retryButton, Content, failedEntry, reviewListHeader, CongratsTitle, NextButtonLabel, bigDeal,
+       bragButton, bragName, bragPercent, bragCategory, ScreenshotCaptureArea);
 }
 
 }  // namespace Velorin

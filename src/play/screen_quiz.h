@@ -106,6 +106,8 @@ class Screen_Quiz : public Screen {
   Text* GOCorrectAnswers = nullptr;
   Slider* GOSlider = nullptr;
   Button* gameOverNextButton = nullptr;
+  // Plays the missed questions again; shown on the results when something was missed.
+  Button* retryButton = nullptr;
   RectTransform* Content = nullptr;
   GameObject* failedEntry = nullptr;
   Text* reviewListHeader = nullptr;
@@ -133,6 +135,14 @@ class Screen_Quiz : public Screen {
 
   void Open(const ScreenArgs& args = {}) override;
   void UpdateQuizInfo(const std::vector<GameQuizData>* data);
+  // A quiz of the distinct questions missed in this one, in the order they were missed, each with
+  // wrong answers drawn afresh.
+  std::vector<GameQuizData> MissedQuiz() const;
+  // Plays MissedQuiz as a practice round: its right answers write progress markers, but it stores
+  // no best score, submits nothing and does not count towards the rate prompt.
+  void RetryMissed();
+  // Whether the quiz being played is such a practice round.
+  bool retrying() const { return retrying_; }
   void StartQuiz();
   void ResetGame();
   void NextQuestion(int index);
@@ -176,15 +186,24 @@ class Screen_Quiz : public Screen {
   // Puts the answer marks at the trailing edge of the current language's reading direction.
   void FollowDirection();
   void HandleKeys();
+  // What the results of a finished quiz keep while its score bar runs.
+  struct FinishedQuiz {
+    int score = 0;
+    std::string bestScoreKey;  // empty: nothing to store
+  };
   // The score bar after the results panel's fade, then the highlight of a beaten best score.
-  void RunScoreBar();
-  void HighlightNewBest();
+  void RunScoreBar(const FinishedQuiz& finished);
+  void HighlightNewBest(const FinishedQuiz& finished);
   // Drops the quiz being played: the clock stops, the gate closes and nothing waiting may open
   // another question.
   void DropQuiz();
   // No pause any more, and no resume waiting to start the clock.
   void ForgetPause();
 
+  // Shows a quiz from its first question; `retry` marks a practice round of missed questions.
+  void PlayQuiz(const std::vector<GameQuizData>& data, bool retry);
+
+  bool retrying_ = false;
   bool marksMirrored_ = false;  // the layout places the marks for a left-to-right language
   bool paused_ = false;
   // The clock waits for a resume: from a pause until 0.5 s after the panel closes.

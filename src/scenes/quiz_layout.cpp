@@ -1,9 +1,12 @@
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "localization/brag_screen_localizer.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/services/rate_prompt.h"
 #include "platform/ui/button.h"
+#include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/ratio_fitter.h"
@@ -259,6 +262,53 @@ Slider* ScoreBar(GameObject* parent, Place at) {
   return slider;
 }
 
+// The retry sign, drawn rather than loaded: a ring open at its upper right whose clockwise end
+// carries an arrowhead. White on clear, so the picture's colour tints it.
+SpritePtr RetryIcon() {
+  constexpr int kSize = 96;
+  constexpr int kSamples = 4;  // per axis, for smooth edges
+  constexpr float kCentre = kSize / 2.0f;
+  constexpr float kOuter = 36, kInner = 26;
+  constexpr float kGapFrom = 20, kGapTo = 75;  // degrees, counter-clockwise from the right
+  constexpr float kPi = 3.14159265f;
+  const float end = kGapTo * kPi / 180;
+  const float mid = (kOuter + kInner) / 2;
+  // The arrowhead: its base across the ring at the arc's end, its tip ahead along the turn.
+  const Vector2 base{kCentre + mid * std::cos(end), kCentre + mid * std::sin(end)};
+  const Vector2 radial{std::cos(end), std::sin(end)};
+  const Vector2 ahead{std::sin(end), -std::cos(end)};
+  const Vector2 a{base.x + radial.x * 15, base.y + radial.y * 15};
+  const Vector2 b{base.x - radial.x * 15, base.y - radial.y * 15};
+  const Vector2 tip{base.x + ahead.x * 17, base.y + ahead.y * 17};
+  auto side = [](Vector2 p, Vector2 q, Vector2 r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  };
+  auto inside = [&](Vector2 p) {
+    const float dx = p.x - kCentre, dy = p.y - kCentre;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    float angle = std::atan2(dy, dx) * 180 / kPi;
+    if (angle < 0) angle += 360;
+    if (r >= kInner && r <= kOuter && !(angle > kGapFrom && angle < kGapTo)) return true;
+    const float s1 = side(a, b, p), s2 = side(b, tip, p), s3 = side(tip, a, p);
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+  };
+  std::vector<Rgba8> pixels(static_cast<std::size_t>(kSize * kSize));
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      int covered = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          // Rows run from the top; the drawing's y runs up.
+          const Vector2 p{x + (sx + 0.5f) / kSamples, kSize - (y + (sy + 0.5f) / kSamples)};
+          covered += inside(p) ? 1 : 0;
+        }
+      const auto alpha = static_cast<std::uint8_t>(covered * 255 / (kSamples * kSamples));
+      pixels[static_cast<std::size_t>(y * kSize + x)] = {255, 255, 255, alpha};
+    }
+  auto texture = std::make_shared<Texture>(kSize, kSize, std::move(pixels), "retry icon");
+  return Sprite::Create(texture, {0, 0, static_cast<float>(kSize), static_cast<float>(kSize)});
+}
+
 // The results: the score counting up over its bar, the best score, the count of right answers,
 // the review list of the missed structures and Next.
 void ResultsPanel(GameObject* screen, Screen_Quiz& quiz) {
@@ -312,8 +362,25 @@ void ResultsPanel(GameObject* screen, Screen_Quiz& quiz) {
   quiz.failedEntry = row->gameObject();
   row->gameObject()->SetActive(false);
 
-  Button* next =
-      Build::Button(root, "gameOverNextButton", {.at = Bottom(theme.primaryButtonHeight, {m, 0, m, m})});
+  // Retry at the leading edge, shown only when something was missed; Next takes the rest.
+  const float h = theme.primaryButtonHeight;
+  HorizontalLayoutGroup* buttons = Build::Row(root, "ResultsButtons", {.at = Bottom(h, {m, 0, m, m})});
+  buttons->childForceExpandHeight = true;
+  Button* retry = Build::Button(buttons->gameObject(), "retryButton", {.style = theme.secondaryButton});
+  auto* retrySize = retry->gameObject()->AddComponent<LayoutElement>();
+  retrySize->minWidth = retrySize->preferredWidth = h;
+  retrySize->flexibleWidth = 0;
+  Image* icon = Build::Picture(
+      retry->gameObject(), "Icon",
+      {.at = Fill(Uniform(theme.spacing.medium + theme.spacing.small)), .color = theme.colors.textOnSurface});
+  icon->sprite = RetryIcon();
+  icon->raycastTarget = false;
+  retry->onClick.AddPersistentListener(&quiz, &Screen_Quiz::RetryMissed);
+  quiz.retryButton = retry;
+  retry->gameObject()->SetActive(false);
+
+  Button* next = Build::Button(buttons->gameObject(), "gameOverNextButton", {});
+  next->gameObject()->AddComponent<LayoutElement>()->flexibleWidth = 1;
   quiz.gameOverNextButton = next;
   quiz.NextButtonLabel = ButtonLabel(next, "NextButtonLabel", theme.primaryButton);
   root->SetActive(false);

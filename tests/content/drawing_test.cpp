@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <set>
 
+#include "platform/engine/random.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/ui/image.h"
 #include "support/content_world.h"
@@ -165,6 +168,24 @@ TEST_F(DrawingTest, WrongAnswersOfAPathologyQuestionComeFromTheCompanion) {
   for (const auto& w : wrong) EXPECT_TRUE(w.starts_with("ABCDEArm Pathology-answer")) << w;
 }
 
+TEST_F(DrawingTest, WrongAnswersFollowThePicturesOfTheCurrentLanguage) {
+  // In Arabic the first five questions of the leg share a picture that in English they do not.
+  std::vector<QuizQuestion>& leg = Catalogue().gameData->categories[4].questions;
+  std::set<std::string> samePicture;
+  for (std::size_t i = 0; i < leg.size(); ++i) {
+    leg[i].question = "leg-own-picture" + std::to_string(i) + ".jpg";
+    leg[i].question_ARABIC = i < 5 ? "leg-shared.jpg" : leg[i].question;
+    leg[i].answer_ARABIC = "ar " + leg[i].answer;
+    if (i > 0 && i < 5) samePicture.insert(leg[i].answer_ARABIC);
+  }
+  Random::InitState(7);
+  for (const std::string& wrong : Catalogue().GetWrongAnswers("ABCDELeg", "", leg[0]))
+    EXPECT_TRUE(wrong.starts_with("ABCDELeg-answer")) << wrong;
+  LocalizationManager::ChangeLanguage("ar");
+  for (const std::string& wrong : Catalogue().GetWrongAnswers("ABCDELeg", "", leg[0]))
+    EXPECT_TRUE(samePicture.contains(wrong)) << wrong << ": from the Arabic picture";
+}
+
 TEST_F(DrawingTest, TooFewDistinctAnswersLeaveAnEmptySlot) {
   const QuizQuestion& q = Cat(3).questions[0];  // two other answers in the whole category
   auto wrong = Catalogue().GetWrongAnswers("ABCDETwoAnswers", "", q);
@@ -200,6 +221,63 @@ TEST_F(DrawingTest, PinIsAnchoredOnItsStructure) {
   q.pin = {0, 0.5f};
   GameManager::AttachPinToImage(pin, picture, q);
   EXPECT_FALSE(pin->gameObject()->activeSelf());
+}
+
+// The shipped pack, drawn the way the difficulty popup draws its longest quiz. The drawing is
+// pinned to the random generator's seed, so a change to how it is computed that changes what a
+// seed draws shows up here.
+class ShippedDrawingTest : public Testing::ContentWorld {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::filesystem::path(VELORIN_RESOURCES) / "QuizData-en.txt"))
+      GTEST_SKIP() << "no content pack built yet";
+    Resources::SetRoot(VELORIN_RESOURCES);
+    StartManagers();
+    ASSERT_TRUE(Catalogue().HasData());
+  }
+
+  // Every drawn question's classification and its wrong answers, in order, one line each.
+  std::vector<std::string> DrawQuiz(const std::string& category, int count, std::uint32_t seed) {
+    Random::InitState(seed);
+    std::vector<const QuizQuestion*> picked;
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+      const QuizQuestion* q = Catalogue().GetNewQuestion(category, "", picked, count);
+      if (!q) break;
+      std::string line = q->ClassificationText();
+      for (const std::string& wrong : Catalogue().GetWrongAnswers(category, "", *q)) line += " | " + wrong;
+      lines.push_back(std::move(line));
+      picked.push_back(q);
+    }
+    return lines;
+  }
+  static std::uint64_t Fnv1a(const std::vector<std::string>& lines) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::string& line : lines)
+      for (unsigned char c : line + "\n") hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+  }
+};
+
+TEST_F(ShippedDrawingTest, AFixedSeedDrawsTheSameLongestQuiz) {
+  struct Case {
+    const char* language;
+    const char* category;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {"en", "AN02 Thorax", 916050771821869994ull},
+      {"en", "MD01 Medicine", 7087426038392726420ull},
+      {"ar", "AN04 Pelvis", 2989613809635415207ull},
+  };
+  for (const Case& c : cases) {
+    LocalizationManager::ChangeLanguage(c.language);
+    const std::vector<std::string> lines = DrawQuiz(c.category, 150, 20240611);
+    ASSERT_EQ(lines.size(), 150u) << c.category;
+    EXPECT_EQ(Fnv1a(lines), c.hash) << c.language << " " << c.category << "\n"
+                                    << lines[0] << "\n"
+                                    << lines[1];
+  }
 }
 
 }  // namespace

@@ -181,6 +181,15 @@ TEST_F(PopupQuizSelectionTest, ADrawThatFindsNothingEndsTheQuizWithoutAnEmptyQue
   EXPECT_TRUE(quizData.empty());
 }
 
+TEST_F(PopupQuizSelectionTest, ACategoryInOtherLetterCaseIsSkippedWithALogLineAndOpensAnEmptyQuiz) {
+  // The name passes CategoryExists, which ignores case, but no draw finds it exactly.
+  popup->category = "abcdeheart";
+  popup->StartGame({"Easy", 10, "abcdeheart", ""});
+  EXPECT_TRUE(LastQuiz().empty()) << "no missing question reaches the quiz";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "Skipped the draws of abcdeheart from question 1 on: no question to draw"));
+}
+
 TEST_F(PopupQuizSelectionTest, TheClockSwitchIsOnAtStartAndKeepsThePlayersChoiceBetweenQuizzes) {
   EXPECT_TRUE(Screen_Quiz::timerEnabled.get());
   OpenDifficulties("ABCDEHeart");

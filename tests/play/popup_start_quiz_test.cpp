@@ -127,6 +127,31 @@ TEST_F(PopupStartQuizTest, InitShowsTheCategoryInTheCurrentLanguageAndKeepsItFor
   EXPECT_EQ(popup->category, "No Such Category");
 }
 
+TEST_F(PopupStartQuizTest, AnUnknownCategoryLeavesTheStartButtonStartingNothing) {
+  Open("ABCDEHeart");
+  Open("No Such Category");
+  popup->startQuizButton->Press();
+  Frames(1);
+  EXPECT_FALSE(popup->difficultyPopup->gameObject()->activeSelf()) << "not the last category's quiz";
+}
+
+TEST_F(PopupStartQuizTest, EnterStartsLikeTheStartButtonOnceAndNotUnderTheDifficulties) {
+  Open("ABCDEHeart");
+  InputEvent enter;
+  enter.type = InputType::Key;
+  enter.key = Key::Enter;
+  world.QueueInput(enter);
+  Frames(1);
+  Popup_QuizSelection* difficulties = popup->difficultyPopup;
+  ASSERT_TRUE(difficulties->gameObject()->activeSelf());
+  EXPECT_EQ(difficulties->category, "ABCDEHeart");
+  // A second Enter while the difficulties are up does not list them again under the player.
+  difficulties->category = "untouched";
+  world.QueueInput(enter);
+  Frames(1);
+  EXPECT_EQ(difficulties->category, "untouched");
+}
+
 TEST_F(PopupStartQuizTest, TheStartButtonListsTheCategorysDifficultiesOverThePopup) {
   Open("ABCDEHeart");
   popup->startQuizButton->Press();
@@ -177,6 +202,7 @@ TEST_F(PopupStartQuizTest, LeaderboardFillsTheSlotsItHasEntriesForAndGrowsTheSec
   EXPECT_EQ(SlotText(0, "Score"), "1,234");
   EXPECT_EQ(SlotText(1, "Name"), "Eighteen chars!..");
   auto* name = Slot(0)->Find("Name")->GetComponent<Text>();
+  EXPECT_FALSE(name->supportRichText) << "a name's tags are letters, not markup";
   EXPECT_FALSE(name->resizeTextForBestFit);
   EXPECT_EQ(name->fontSize, 17);
   ASSERT_EQ(social->pictureRequests.size(), 1u);

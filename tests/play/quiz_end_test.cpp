@@ -55,7 +55,8 @@ class QuizEndTest : public Testing::QuizScene {
     std::vector<std::string> rows;
     GameObject* list = quiz->Content->gameObject();
     for (std::size_t i = 0; i < list->childCount(); ++i)
-      if (!list->GetChild(i)->destroyPending()) rows.push_back(list->GetChild(i)->GetComponentInChildren<Text>()->text);
+      if (!list->GetChild(i)->destroyPending())
+        rows.push_back(list->GetChild(i)->GetComponentInChildren<Text>()->text);
     return rows;
   }
 
@@ -144,6 +145,110 @@ TEST_F(QuizEndTest, APlayerWhoIsNotSignedInSubmitsNothingAndNextGoesHome) {
       << "the bar finishes after the player has left";
 }
 
+TEST_F(QuizEndTest, TheScoreBarStoresTheFinishedQuizsBestEvenWhenAnotherQuizHasStarted) {
+  PlayToResults({'r'});
+  const int score = quiz->Score;
+  ASSERT_GT(score, 0);
+  Seconds(0.3f);
+  // Another category's quiz opens while the bar is counting.
+  std::vector<GameQuizData> next{Entry(TextQuestion("B1"), {"W1", "W2", "W3"}, "AN03 Abdomen")};
+  Play(std::move(next));
+  FinishScoreBar();
+  EXPECT_EQ(PlayerPrefs::GetInt("BestScore_AN02 Thorax", -1), score);
+  EXPECT_EQ(PlayerPrefs::GetInt("BestScore_AN03 Abdomen", -1), -1);
+}
+
+TEST_F(QuizEndTest, TheBragCardWithoutAPlayerOrWithAShortCategoryNameLeavesThosePartsEmpty) {
+  Testing::InstallFakeSocial();
+  QuizCategory& shortName = GameManager::Instance->gameData->categories.emplace_back();
+  shortName.name = "Ribs";
+  Play({Entry(TextQuestion("A1"), {"W1", "W2", "W3"}, "Ribs")});
+  Tap(Right());
+  Seconds(2.3f);
+  quiz->gameOverNextButton->Press();
+  EXPECT_EQ(quiz->bragName->text, "");
+  EXPECT_EQ(quiz->bragPercent->text, "100% correct!");
+  EXPECT_EQ(quiz->bragCategory->text, " Quiz");
+}
+
+TEST_F(QuizEndTest, EnterIsNextOnTheResultsButNotUnderTheRateDialog) {
+  PlayToResults({'w'});
+  Seconds(0.3f);
+  ASSERT_TRUE(Find("Canvas/Quiz/RateDialog")->activeSelf());
+  Key(Key::Enter);
+  EXPECT_EQ(Screen::current.get(), quiz) << "the dialog takes its own taps";
+  Find("Canvas/Quiz/RateDialog/Card/LaterButton")->GetComponent<Velorin::Button>()->Press();
+  Key(Key::Enter);
+  EXPECT_EQ(Screen::current.get(), Screen::Find("Home"));
+}
+
+TEST_F(QuizEndTest, RetryPlaysTheDistinctMissesAfreshAndKeepsOnlyTheirProgress) {
+  auto backend = Testing::InstallFakeBackend();
+  Testing::InstallFakeSocial();
+  auto player = std::make_shared<User>();
+  player->SetDisplayName("Ada");
+  User::SetCurrent(player);
+
+  // A1 is missed twice (a wrong tap, then the clock), A2 is right, A3 is wrong.
+  const QuizQuestion* a1 = TextQuestion("A1");
+  const QuizQuestion* a3 = TextQuestion("A3");
+  Play({Entry(a1), Entry(TextQuestion("A2")), Entry(a1), Entry(a3)});
+  Tap(AWrongOne());
+  Seconds(1.1f);
+  Tap(Right());
+  Seconds(1.1f);
+  Seconds(20.6f);
+  Seconds(1.1f);
+  Tap(AWrongOne());
+  Seconds(2.1f);
+  FinishScoreBar();
+  const int best = PlayerPrefs::GetInt("BestScore_AN02 Thorax", -1);
+  ASSERT_GT(best, 0);
+  ASSERT_TRUE(quiz->retryButton->gameObject()->activeInHierarchy());
+  ASSERT_EQ(backend->eventRequests.size(), 1u);
+  ASSERT_EQ(PlayerPrefs::GetString("Showed Rate App"), "true");
+  Find("Canvas/Quiz/RateDialog/Card/LaterButton")->GetComponent<Velorin::Button>()->Press();
+  PlayerPrefs::SetString("Showed Rate App", "false");
+
+  const std::vector<GameQuizData> missed = quiz->MissedQuiz();
+  ASSERT_EQ(missed.size(), 2u) << "each missed question once";
+  EXPECT_EQ(missed[0].Question, a1);
+  EXPECT_EQ(missed[1].Question, a3);
+  for (const GameQuizData& q : missed) {
+    EXPECT_EQ(q.Category, "AN02 Thorax");
+    ASSERT_EQ(q.WrongAnswers.size(), 3u);
+    for (const std::string& wrong : q.WrongAnswers) {
+      EXPECT_FALSE(wrong.empty());
+      EXPECT_EQ(wrong.find('W'), std::string::npos) << wrong << ": drawn afresh from the category";
+    }
+  }
+
+  quiz->retryButton->Press();
+  Frames(2);
+  EXPECT_TRUE(quiz->retrying());
+  EXPECT_FALSE(quiz->GameOverFailed->activeSelf());
+  EXPECT_EQ(quiz->question->text, "Question # \n 1 of 2");
+  Tap(Right());
+  Seconds(1.1f);
+  Tap(Right());
+  Seconds(2.1f);
+  FinishScoreBar();
+  ASSERT_TRUE(quiz->GameOverFailed->activeSelf());
+  EXPECT_GT(quiz->Score, best) << "a score that would beat the best";
+  EXPECT_EQ(PlayerPrefs::GetString("A1 (class)"), "true");
+  EXPECT_EQ(PlayerPrefs::GetString("A3 (class)"), "true");
+  EXPECT_EQ(PlayerPrefs::GetInt("BestScore_AN02 Thorax", -1), best) << "no best score from a retry";
+  EXPECT_EQ(backend->eventRequests.size(), 1u) << "nothing submitted";
+  EXPECT_EQ(PlayerPrefs::GetString("Showed Rate App"), "false") << "no rate prompt";
+  EXPECT_FALSE(quiz->retryButton->gameObject()->activeSelf()) << "nothing missed this time";
+  quiz->gameOverNextButton->Press();
+  EXPECT_EQ(Screen::current.get(), Screen::Find("Home")) << "no brag card for a retry";
+
+  Screen::Find("Quiz")->Open({std::any(TextQuiz(1))});
+  Frames(2);
+  EXPECT_FALSE(quiz->retrying()) << "a quiz from the popups counts again";
+}
+
 TEST_F(QuizEndTest, EscapeOnTheResultsGoesHome) {
   PlayToResults({'w'});
   Key(Key::Escape);
@@ -228,6 +333,9 @@ TEST_F(QuizEndTest, ArabicPutsValuesFirstAndTheQuizWordBeforeTheCategory) {
   PlayToResults({'r', 'w'});
   const Localization& texts = CurrentTexts();
   EXPECT_EQ(quiz->GOscore->text, "0 :" + texts.score);
+  const Rect retry = quiz->retryButton->rectTransform()->worldRect();
+  const Rect next = quiz->gameOverNextButton->rectTransform()->worldRect();
+  EXPECT_GT(retry.x, next.x) << "Retry keeps to the leading edge, the right";
   Seconds(0.3f);
   quiz->gameOverNextButton->Press();
   EXPECT_EQ(quiz->bragPercent->text, "50% " + texts.Correct + "!");

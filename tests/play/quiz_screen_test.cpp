@@ -283,6 +283,24 @@ TEST_F(QuizScreenTest, EscapePausesAndResumesAndDigitsTapTheButtons) {
   EXPECT_EQ(quiz->Score, score);
 }
 
+TEST_F(QuizScreenTest, EscapeLeavesTheZoomBeforeItPausesAndEnterResumes) {
+  Play(TextQuiz(2));
+  quiz->Zoom();
+  Key(Key::Escape);
+  EXPECT_FALSE(quiz->isZoomed);
+  EXPECT_FALSE(quiz->paused()) << "the first Escape only leaves the zoom";
+  Key(Key::Escape);
+  EXPECT_TRUE(quiz->paused());
+  Key(Key::Enter);
+  EXPECT_FALSE(quiz->paused());
+  EXPECT_FALSE(quiz->PauseScreen->activeSelf());
+  Seconds(0.6f);
+  EXPECT_TRUE(quiz->Tick) << "Enter resumes as the resume button does";
+  Key(Key::Enter);
+  EXPECT_FALSE(quiz->paused()) << "Enter during a question does not pause";
+  EXPECT_TRUE(quiz->canClickAnswer) << "nor answer";
+}
+
 TEST_F(QuizScreenTest, ThePauseButtonsOfTheLayoutPauseResumeAndQuit) {
   Play(TextQuiz(2));
   Find("Canvas/Quiz/PauseButton")->GetComponent<Velorin::Button>()->Press();
@@ -310,8 +328,40 @@ TEST_F(QuizScreenTest, ZoomShowsACopyThatLeavesOnItsOwnControlOrOnAnAnswer) {
   EXPECT_FALSE(quiz->ZoomImageNewParent->gameObject()->activeSelf());
 
   quiz->Zoom();
+  const std::size_t children = quiz->ZoomImageNewParent->gameObject()->childCount();
+  GameObject* copy = quiz->NewZoomedImage;
+  quiz->Zoom();
+  EXPECT_EQ(quiz->ZoomImageNewParent->gameObject()->childCount(), children)
+      << "a second zoom makes no second copy";
+  EXPECT_EQ(quiz->NewZoomedImage, copy);
   Tap(Right());
   EXPECT_FALSE(quiz->isZoomed) << "an answer leaves the zoom";
+
+  // Leaving a zoom that is not there changes nothing on screen.
+  quiz->DisplayImage->SetActive(false);
+  quiz->ZoomImageNewParent->gameObject()->SetActive(true);
+  quiz->ExitZoom();
+  EXPECT_FALSE(quiz->DisplayImage->activeSelf());
+  EXPECT_TRUE(quiz->ZoomImageNewParent->gameObject()->activeSelf());
+}
+
+TEST_F(QuizScreenTest, APictureThatCannotBeLoadedShowsNeitherThePreviousPictureNorAPin) {
+  const QuizQuestion* picture = nullptr;
+  for (const auto& category : GameManager::Instance->gameData->categories)
+    for (const auto& q : category.questions)
+      if (!picture && q.type == QuizType::Image && q.pin.x > 0 && q.pin.y > 0 && q.Texture()) picture = &q;
+  ASSERT_NE(picture, nullptr);
+  QuizQuestion& missing = owned.emplace_back(*picture);
+  missing.question = "no-such-picture.jpg";
+  quiz->Open({std::any(std::vector<GameQuizData>{Entry(picture), Entry(&missing)})});
+  Seconds(0.2f);
+  ASSERT_TRUE(quiz->QuestionImage->sprite);
+  Tap(Right());
+  Seconds(1.3f);
+  ASSERT_TRUE(quiz->questionOpen());
+  EXPECT_FALSE(quiz->QuestionImage->sprite);
+  EXPECT_FALSE(quiz->QuestionImage->enabled);
+  EXPECT_FALSE(quiz->pin->gameObject()->activeInHierarchy()) << "a pin pointing at nothing";
 }
 
 TEST_F(QuizScreenTest, AnImageQuestionShowsItsPictureAfterTheWaitWithThePinAndTheCredit) {
