@@ -84,6 +84,7 @@ void BuildMainScene(Scene&) {
   BuildLanguageLayout(canvas);
   BuildAboutLayout(canvas);
   BuildFeedbackLayout(canvas);
+  BuildSearchLayout(canvas);
   Popup_StartQuiz* startQuiz = BuildStartQuizPopupLayout(canvas);
   startQuiz->difficultyPopup = BuildQuizSelectionLayout(canvas);
   music->SoundImage = Handle<Image>(BuildMenuLayout(canvas).muteIcon);

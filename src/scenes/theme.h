@@ -127,6 +127,12 @@ struct Theme {
   float rankSectionScale = 2.2f;
   float rankAvatarSize = 96;
   float rankScoreWidth = 240;
+  // The search screen: the chevron of a result row, and in the preview the name bar under the
+  // picture, the pin and the explore markers of the other structures.
+  float searchChevronSize = 48;
+  float searchNameHeight = 160;
+  float searchPinSize = 72;
+  float searchMarkerSize = 48;
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};

@@ -87,6 +87,7 @@ void ScreenManager::GoBack() {
     return;
   }
   Screen* current = Screen::current;
+  if (current && current->HandleBack()) return;
   if (current && TextUtil::ToUpperInvariant(current->screenName) == "HOME") return;
   if (Screen* home = Screen::Find("Home")) home->Open({});
 }
