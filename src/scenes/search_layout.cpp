@@ -6,7 +6,6 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "localization/right_to_left_mirror.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
 #include "screens/aspect_ratio_maintainer.h"
@@ -33,13 +32,12 @@ GameObject* EntryTemplate(GameObject* parent) {
       row, "Label",
       {.at = Fill({side, 0, side + theme.searchChevronSize + side, 0}), .style = theme.listRow.label, .bestFit = true});
   label->raycastTarget = false;
-  label->gameObject()->AddComponent<RightToLeftMirror>();
   Image* chevron = Build::Picture(row, "Chevron",
                                   {.at = Right(theme.searchChevronSize, {0, 0, side, 0}),
                                    .sprite = "ui/chevron",
                                    .color = theme.colors.textOnSurface});
   chevron->raycastTarget = false;
-  Build::MirrorForRightToLeft({chevron->gameObject()});
+  Build::MirrorForRightToLeft({label->gameObject(), chevron->gameObject()});
   auto* entry = row->AddComponent<SearchEntry>();
   button->onClick.AddPersistentListener(entry, &SearchEntry::OnButtonSelected);
   row->SetActive(false);

@@ -66,9 +66,19 @@ void SearchDisplay::Show(const QuizQuestion& question) {
 
 void SearchDisplay::ShowMarkers(const QuizQuestion& question) {
   if (!markerTemplate || !Display || !Screen_Search::Instance) return;
+  // One marker per structure and per place: a structure pinned where another already has a
+  // marker (or where the chosen pin stands) would lie hidden under it and take its taps.
   std::unordered_set<std::string> named{question.ClassificationText()};
+  std::vector<QuizImagePin> places{question.pin};
+  auto taken = [&places](const QuizImagePin& p) {
+    for (const QuizImagePin& q : places)
+      if (std::abs(p.x - q.x) < kSamePlace && std::abs(p.y - q.y) < kSamePlace) return true;
+    return false;
+  };
   for (const QuizQuestion* other : Screen_Search::Instance->PinnedOn(question.QuestionText())) {
-    if (other == &question || !named.insert(other->ClassificationText()).second) continue;
+    if (other == &question || named.contains(other->ClassificationText()) || taken(other->pin)) continue;
+    named.insert(other->ClassificationText());
+    places.push_back(other->pin);
     GameObject* marker = GameObject::Instantiate(markerTemplate, Display->gameObject());
     RectTransform* rt = marker->rectTransform();
     const Vector2 point{other->pin.x, 1 - other->pin.y};

@@ -25,6 +25,8 @@ class SearchDisplay : public Component {
   enum class SwipeDirection { None = 0, Left = 1, Right = 2 };
   // Screen pixels a touch must travel, start to end, to count as a swipe.
   static constexpr float kSwipeDistance = 100;
+  // Pins closer than this share of the picture stand at the same place.
+  static constexpr float kSamePlace = 0.01f;
 
   static inline StaticInstance<SearchDisplay> Instance;
 

@@ -336,11 +336,14 @@ TEST_F(SearchTest, MarkersNameTheOtherStructuresOfThePicture) {
   UseCategories({Category("ABCDEAll", {Question("Liver", "liver.png", {0.25f, 0.75f}),
                                        Question("Gallbladder", "liver.png", {0.5f, 0.5f}),
                                        Question("Gallbladder", "liver.png", {0.5f, 0.5f}),
-                                       Question("Hepatitis", "liver.png", {}), Question("Kidney", "a.png")})});
+                                       Question("Hepatitis", "liver.png", {}), Question("Kidney", "a.png"),
+                                       Question("Portal vein", "liver.png", {0.25f, 0.75f}),
+                                       Question("Hepatic duct", "liver.png", {0.505f, 0.5f})})});
   screen->LoadResults("", 0);
   Tap("Liver");
   Frames(1);
-  ASSERT_EQ(display->markerCount(), 1u) << "one marker per other pinned structure";
+  ASSERT_EQ(display->markerCount(), 1u)
+      << "one marker per other pinned structure, none under the chosen pin or another marker";
   GameObject* marker = display->Display->gameObject()->GetChild(0);
   EXPECT_EQ(marker->rectTransform()->anchorMin, (Vector2{0.5f, 0.5f}));
   EXPECT_EQ(display->Display->gameObject()->GetChild(display->Display->gameObject()->childCount() - 1),
