@@ -114,6 +114,19 @@ class SearchTest : public Testing::ContentWorld {
     row->GetComponent<Button>()->Press();
   }
   std::string Shown() const { return display->displayTxt->text; }
+  void Pointer(InputType type, Vector2 position) {
+    InputEvent e;
+    e.type = type;
+    e.pointerId = 1;
+    e.position = position;
+    world.QueueInput(e);
+  }
+  void Press(Key key) {
+    InputEvent e;
+    e.type = InputType::Key;
+    e.key = key;
+    world.QueueInput(e);
+  }
 
   Screen_Search* screen = nullptr;
   SearchDisplay* display = nullptr;
@@ -246,7 +259,7 @@ TEST_F(SearchTest, AResultWithoutAPictureShowsItsNameAlone) {
   UseCategories({Category("ABCDEAll", {Question("Aorta"), Question("Bone", "missing.png"), text})});
   screen->LoadResults("", 0);
   Tap("Aorta");
-  for (const std::string& name : {"Beta blocker", "Bone"}) {
+  for (const std::string name : {"Beta blocker", "Bone"}) {
     Tap(name);
     EXPECT_EQ(Shown(), name);
     EXPECT_FALSE(display->Display->gameObject()->activeSelf()) << name;
@@ -295,13 +308,13 @@ TEST_F(SearchTest, ASwipeOfMoreThanAHundredPixelsSteps) {
   for (const Case& c : cases) {
     Tap("Bladder");
     const Vector2 from{500, 500};
-    world.QueueInput({.type = InputType::PointerDown, .pointerId = 1, .position = from});
+    Pointer(InputType::PointerDown, from);
     Frames(1);
-    world.QueueInput({.type = InputType::PointerMove, .pointerId = 1, .position = (from + c.to) * 0.5f});
+    Pointer(InputType::PointerMove, (from + c.to) * 0.5f);
     Frames(1);
-    world.QueueInput({.type = InputType::PointerMove, .pointerId = 1, .position = c.to});
+    Pointer(InputType::PointerMove, c.to);
     Frames(1);
-    world.QueueInput({.type = InputType::PointerUp, .pointerId = 1, .position = c.to});
+    Pointer(InputType::PointerUp, c.to);
     Frames(1);
     EXPECT_EQ(Shown(), c.shown) << c.to.x << "," << c.to.y;
   }
@@ -314,17 +327,17 @@ TEST_F(SearchTest, ArrowKeysStepAndEscapeClosesWhileTheFieldHasNoKeyboard) {
   screen->LoadResults("", 0);
   Tap("Aorta");
   field->ActivateInputField();
-  world.QueueInput({.type = InputType::Key, .key = Key::Right});
+  Press(Key::Right);
   Frames(1);
   EXPECT_EQ(Shown(), "Aorta") << "the field keeps its arrow keys";
   EXPECT_FALSE(screen->HandleBack());
   EXPECT_TRUE(display->gameObject()->activeSelf());
 
   field->DeactivateInputField();
-  world.QueueInput({.type = InputType::Key, .key = Key::Right});
+  Press(Key::Right);
   Frames(1);
   EXPECT_EQ(Shown(), "Bladder");
-  world.QueueInput({.type = InputType::Key, .key = Key::Left});
+  Press(Key::Left);
   Frames(1);
   EXPECT_EQ(Shown(), "Aorta");
   EXPECT_TRUE(screen->HandleBack());
