@@ -9,8 +9,10 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/frontend/headless_frontend.h"
 #include "platform/resources/resources.h"
 #include "platform/text/text_culture.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/input_field.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
@@ -78,8 +80,28 @@ struct SearchWorld {
   void Frame() { world.Step(1.0f / 60); }
 };
 
+// The same keystroke through a whole headless frame at 540 × 960: layout, the rows' texts laid
+// out and rasterised, and the picture drawn by the software renderer.
+void BM_KeystrokeDrawn(benchmark::State& state) {
+  SearchWorld w;
+  HeadlessFrontend frontend{w.world};
+  auto* scaler = w.world.Find("Canvas")->GetComponent<CanvasScaler>();
+  frontend.SetResizeHandler([scaler](int width, int height) {
+    scaler->Apply(static_cast<float>(width), static_cast<float>(height));
+  });
+  frontend.Step();
+  const char* queries[] = {"femur", "tibia artery"};
+  int n = 0;
+  for (auto _ : state) {
+    w.screen->SearchString->SetText(queries[n++ % 2]);
+    frontend.Step();
+  }
+}
+BENCHMARK(BM_KeystrokeDrawn)->Unit(benchmark::kMillisecond);
+
 // A new query typed into the field, through the frame that lays its first page out (and
-// destroys the previous page's rows); the queries alternate so that each one is new.
+// destroys the previous page's rows), without drawing; the queries alternate so that each one
+// is new.
 void BM_Keystroke(benchmark::State& state) {
   SearchWorld w;
   const char* queries[] = {"femur", "tibia artery"};
