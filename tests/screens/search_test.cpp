@@ -3,10 +3,14 @@
 #include "platform/engine/input.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/scroll_rect.h"
+#include "scenes/builders.h"
+#include "scenes/layouts.h"
 #include "screens/screen_search.h"
 #include "screens/search_display.h"
 #include "screens/search_entry.h"
@@ -396,6 +400,40 @@ TEST_F(SearchTest, ALanguageChangeMatchesTheNewLanguage) {
   EXPECT_EQ(Rows(), std::vector<std::string>{"Hígado"});
   screen->LoadResults("liver", 0);
   EXPECT_TRUE(Rows().empty());
+}
+
+}  // namespace
+}  // namespace Velorin
+
+namespace Velorin {
+namespace {
+
+// The scene's own search layout: the mouse wheel over a row scrolls the list behind it.
+class SearchLayoutTest : public Testing::ContentWorld {};
+
+TEST_F(SearchLayoutTest, TheWheelOverARowScrollsTheList) {
+  StartManagers();
+  GameObject* canvas = Build::RootCanvas("Canvas");
+  canvas->GetComponent<CanvasScaler>()->Apply(540, 960);
+  Screen_Search* screen = BuildSearchLayout(canvas);
+  Frames(1);
+  auto data = std::make_unique<VelorinGameData>();
+  data->categories = {Numbered(60)};
+  Catalogue().gameData = std::move(data);
+  screen->BuildSearchResults();
+  screen->LoadResults("", 0);
+  Frames(1);
+
+  auto* list = canvas->Find("Search/Results")->GetComponent<ScrollRect>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FLOAT_EQ(list->verticalNormalizedPosition(), 1);
+  InputEvent wheel;
+  wheel.type = InputType::Scroll;
+  wheel.position = screen->Content->GetChild(2)->rectTransform()->worldRect().center();
+  wheel.scroll = {0, -3};
+  world.QueueInput(wheel);
+  Frames(1);
+  EXPECT_LT(list->verticalNormalizedPosition(), 1) << "the rows pass the wheel on to the list";
 }
 
 }  // namespace
