@@ -49,6 +49,10 @@ Screen_LanguageSelection* BuildLanguageLayout(GameObject* canvas);
 Screen_About* BuildAboutLayout(GameObject* canvas);
 Screen_Feedback* BuildFeedbackLayout(GameObject* canvas);
 
+// The search screen with its result rows and the preview of a result.
+class Screen_Search;
+Screen_Search* BuildSearchLayout(GameObject* canvas);
+
 // The category popup over the screens, and the difficulty popup over it; the scene hands the
 // second to the first.
 class Popup_StartQuiz;

@@ -85,6 +85,7 @@ void BuildMainScene(Scene&) {
   BuildAboutLayout(canvas);
   BuildFeedbackLayout(canvas);
   BuildQuizLayout(canvas);
+  BuildSearchLayout(canvas);
   Popup_StartQuiz* startQuiz = BuildStartQuizPopupLayout(canvas);
   startQuiz->difficultyPopup = BuildQuizSelectionLayout(canvas);
   music->SoundImage = Handle<Image>(BuildMenuLayout(canvas).muteIcon);

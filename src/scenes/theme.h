@@ -143,6 +143,12 @@ struct Theme {
   float scoreBarHeight = 64;
   Vector2 bragCardSize{936, 1000};
   Vector2 rateCardSize{900, 720};
+  // The search screen: the chevron of a result row, and in the preview the name bar under the
+  // picture, the pin and the explore markers of the other structures.
+  float searchChevronSize = 48;
+  float searchNameHeight = 160;
+  float searchPinSize = 72;
+  float searchMarkerSize = 48;
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};

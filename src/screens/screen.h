@@ -29,6 +29,8 @@ class Screen : public Component {
   virtual void Open(const ScreenArgs& args = {});
   virtual void Close();
   virtual void CloseImmediate();
+  // The back key on this screen: true when the screen used it (closing a panel of its own).
+  virtual bool HandleBack() { return false; }
 
   void VisitReferences(ReferenceMap& map) override;
   // A destroyed screen is current no more (a scene loaded again would otherwise open through it).

@@ -87,6 +87,7 @@ void ScreenManager::GoBack() {
     return;
   }
   Screen* current = Screen::current;
+  if (current && current->HandleBack()) return;
   if (current && TextUtil::ToUpperInvariant(current->screenName) == "HOME") return;
   // The quiz answers the back key itself: it pauses rather than dropping the quiz.
   if (current && TextUtil::ToUpperInvariant(current->screenName) == "QUIZ") return;

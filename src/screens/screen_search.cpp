@@ -1,22 +1,248 @@
 #include "screens/screen_search.h"
 
+#include <algorithm>
+
 #include "content/game_manager.h"
+#include "localization/localization_manager.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/text/text_culture.h"
 #include "platform/text/text_util.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rich_text.h"
+#include "screens/search_entry.h"
+#include "screens/velorin_extensions.h"
 
 namespace Velorin {
+
+namespace {
+
+constexpr std::string_view kSeparators = " _,-\"";
+
+std::size_t CodePoints(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The words of a query, digits removed, upper-cased.
+std::vector<std::string> QueryWords(const std::string& query) {
+  std::vector<std::string> words;
+  std::string word;
+  auto finish = [&] {
+    if (!word.empty()) words.push_back(TextUtil::ToUpperInvariant(word));
+    word.clear();
+  };
+  for (char c : query) {
+    if (c >= '0' && c <= '9') continue;
+    if (kSeparators.find(c) != std::string_view::npos)
+      finish();
+    else
+      word += c;
+  }
+  finish();
+  return words;
+}
+
+}  // namespace
+
+void Screen_Search::Awake() {
+  Instance = this;
+  // The upper-cased keys follow the language, even while the screen is hidden.
+  Listen(LocalizationManager::OnLanguageChanged, [this] {
+    PrepareKeys();
+    Localize();
+  });
+}
+
+void Screen_Search::Start() { Localize(); }
+
+void Screen_Search::Localize() {
+  const Localization& texts = CurrentTexts();
+  if (searchTop) searchTop->text = texts.searchTop;
+  if (searchFieldEmpty) searchFieldEmpty->text = texts.searchFieldEmpty;
+}
+
+void Screen_Search::Open(const ScreenArgs& args) {
+  if (current.get() == this) return;
+  Screen::Open(args);
+  // The list shows again, not a preview of a row the next page will replace.
+  if (SearchDisplay) SearchDisplay->SetActive(false);
+  if (SearchString) {
+    SearchString->SetTextWithoutNotify("");
+    SearchString->ActivateInputField();
+  }
+  StartSequence(SearchSoon());
+}
+
+Sequence Screen_Search::SearchSoon() {
+  co_await WaitForSeconds(kSearchDelay);
+  Search();
+}
 
 void Screen_Search::BuildSearchResults() {
   Log::Info("Building Search Results List!!!");
   searchData.clear();
-  if (!GameManager::Instance || !GameManager::Instance->gameData) return;
-  for (const auto& category : GameManager::Instance->gameData->categories) {
-    if (TextUtil::ToUpperInvariant(category.name).find("MEDICINE") != std::string::npos) continue;
-    for (const auto& q : category.questions) searchData.push_back(&q);
+  if (GameManager::Instance && GameManager::Instance->gameData) {
+    for (const auto& category : GameManager::Instance->gameData->categories) {
+      if (TextUtil::ToUpperInvariant(category.name).find("MEDICINE") != std::string::npos) continue;
+      for (const auto& q : category.questions) searchData.push_back(&q);
+    }
+    TextCulture::StableSort(
+        searchData, [](const QuizQuestion* q) -> const std::string& { return q->ClassificationText(); });
   }
-  TextCulture::StableSort(
-      searchData, [](const QuizQuestion* q) -> const std::string& { return q->ClassificationText(); });
+  PrepareKeys();
+}
+
+void Screen_Search::PrepareKeys() {
+  keys_.clear();
+  keys_.reserve(searchData.size());
+  pinnedByPicture_.clear();
+  for (const QuizQuestion* q : searchData) {
+    keys_.push_back({TextUtil::ToUpperInvariant(q->ClassificationText()), TextUtil::ToUpperInvariant(q->QuestionText())});
+    if (q->type == QuizType::Image && q->pin.x > 0 && q->pin.y > 0) pinnedByPicture_[q->QuestionText()].push_back(q);
+  }
+}
+
+const std::vector<const QuizQuestion*>& Screen_Search::PinnedOn(const std::string& pictureName) const {
+  static const std::vector<const QuizQuestion*> kNone;
+  auto it = pinnedByPicture_.find(pictureName);
+  return it == pinnedByPicture_.end() ? kNone : it->second;
+}
+
+void Screen_Search::Search() {
+  if (!SearchString) return;
+  const std::string text = SearchString->text();
+  const std::size_t length = CodePoints(text);
+  if (length == 0 || length > 2) LoadResults(text, 0);
+}
+
+void Screen_Search::LoadResults(const std::string& searchString, int startingIndex) {
+  if (searching) return;
+  searching = true;
+  if (searchString != lastSearchString) {
+    lastSearchString = searchString;
+    results.clear();
+    lastSearchResultIndex = 0;
+    if (searchString.empty()) {
+      Log::Info("Showing ALL search results because search is empty");
+      Log::Info("searchData.Count = " + std::to_string(searchData.size()));
+      // A copy: a later query refills `results`, never the corpus.
+      results = searchData;
+    } else {
+      for (const std::string& word : QueryWords(searchString))
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+          if (keys_[i].classification.find(word) != std::string::npos ||
+              keys_[i].question.find(word) != std::string::npos)
+            results.push_back(searchData[i]);
+    }
+  } else {
+    lastSearchResultIndex = startingIndex;
+  }
+  SpawnResults();
+  searching = false;
+}
+
+GameObject* Screen_Search::AddRow(const std::string& label) {
+  GameObject* row = GameObject::Instantiate(EntryObject, Content);
+  if (auto* text = row->GetComponentInChildren<RichText>(true)) text->text = label;
+  row->SetActive(true);
+  return row;
+}
+
+GameObject* Screen_Search::AddNavigationRow(const std::string& label) {
+  GameObject* row = GameObject::Instantiate(EntryObject, Content);
+  // Styled before it is shown, so that the row's components wake with the centred design.
+  if (auto* text = row->GetComponentInChildren<RichText>(true)) {
+    text->text = label;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = navigationColor;
+  }
+  if (GameObject* chevron = row->Find("Chevron")) chevron->SetActive(false);
+  if (auto* entry = row->GetComponent<SearchEntry>()) GameObject::Destroy(entry);
+  if (auto* button = row->GetComponent<Button>()) {
+    // The template's click opens a result; this row only pages.
+    button->onClick.RemoveAllPersistentListeners();
+    button->onClick.RemoveAllListeners();
+  }
+  row->SetActive(true);
+  return row;
+}
+
+void Screen_Search::SpawnResults() {
+  searchEntries.clear();
+  ClearChild(Content);
+  if (!Content || !EntryObject) return;
+  const int count = static_cast<int>(results.size());
+  int position = lastSearchResultIndex;
+  if (position > 0) {
+    const int back = std::clamp(position - itemsPerPage, 0, std::max(count - 1, 0));
+    if (auto* button = AddNavigationRow(kGoBackText)->GetComponent<Button>())
+      button->onClick.AddListener([this, back] { LoadResults(lastSearchString, back); });
+  }
+  for (int i = 0; i < itemsPerPage; ++i) {
+    Log::Info("SPawning one: " + std::to_string(position) + " vs " + std::to_string(count));
+    if (position >= count) continue;
+    const QuizQuestion* question = results[static_cast<std::size_t>(position)];
+    GameObject* row = AddRow(question->ClassificationText());
+    if (auto* entry = row->GetComponent<SearchEntry>()) {
+      entry->QuestionData = question;
+      searchEntries.push_back(entry);
+    }
+    ++position;
+  }
+  lastSearchResultIndex = position;
+  if (position < count) {
+    if (auto* button = AddNavigationRow(kShowMoreText)->GetComponent<Button>())
+      button->onClick.AddListener([this] {
+        LoadResults(lastSearchString, lastSearchResultIndex);
+        if (Content) VelorinExtensions::Reset(*Content->rectTransform());
+      });
+  }
+}
+
+SearchEntry* Screen_Search::GetNextSearchEntry(const SearchEntry* currentEntry) const {
+  if (searchEntries.empty()) return nullptr;
+  auto it = std::find(searchEntries.begin(), searchEntries.end(), currentEntry);
+  const std::ptrdiff_t i = it == searchEntries.end() ? -1 : it - searchEntries.begin();
+  const std::size_t next = static_cast<std::size_t>(i + 1);
+  return next < searchEntries.size() ? searchEntries[next] : searchEntries.front();
+}
+
+SearchEntry* Screen_Search::GetPrevSearchEntry(const SearchEntry* currentEntry) const {
+  if (searchEntries.empty()) return nullptr;
+  auto it = std::find(searchEntries.begin(), searchEntries.end(), currentEntry);
+  const std::ptrdiff_t i = it == searchEntries.end() ? -1 : it - searchEntries.begin();
+  return i - 1 >= 0 ? searchEntries[static_cast<std::size_t>(i - 1)] : searchEntries.front();
+}
+
+void Screen_Search::ClearChild(GameObject* tr) {
+  if (!tr) return;
+  // Destroying waits for the end of the frame; hidden at once, the old rows take no room and no
+  // tap in the meantime.
+  for (std::size_t i = 0; i < tr->childCount(); ++i) {
+    GameObject* child = tr->GetChild(i);
+    child->SetActive(false);
+    GameObject::Destroy(child);
+  }
+}
+
+bool Screen_Search::HandleBack() {
+  if (!SearchDisplay || !SearchDisplay->activeSelf()) return false;
+  if (SearchString && SearchString->isFocused()) return false;
+  SearchDisplay->SetActive(false);
+  return true;
+}
+
+void Screen_Search::VisitReferences(ReferenceMap& map) {
+  Screen::VisitReferences(map);
+  map(Content);
+  map(EntryObject);
+  map(SearchString);
+  map(SearchDisplay);
+  map(searchTop);
+  map(searchFieldEmpty);
 }
 
 }  // namespace Velorin

@@ -502,7 +502,10 @@ TextPicture TextRenderer::Make(const TextRequest& request, bool raster) {
       return l.Fits();
     };
     int best = lo;
-    if (fits(lo)) {
+    // Most labels fit at their own size: one layout, not a search.
+    if (fits(hi)) {
+      best = hi;
+    } else if (fits(lo)) {
       // The largest size that fits; sizes grow monotonically with the room they need.
       int a = lo, b = hi;
       while (a < b) {
