@@ -27,6 +27,8 @@
 #include "platform/ui/ui_tweens.h"
 #include "play/mobile_manager.h"
 #include "play/screen_quiz.h"
+#include "screens/screen_search.h"
+#include "screens/search_display.h"
 #include "sound/music_manager.h"
 
 namespace Velorin {
@@ -82,6 +84,15 @@ void Screen_Quiz::ShowGameOverFailed() {
         GameObject* entry = GameObject::Instantiate(failedEntry, list);
         if (auto* label = entry->GetComponentInChildren<Text>(true))
           label->text = missed ? missed->ClassificationText() : "";
+        // From "what did I miss" to "where is it" in one tap.
+        if (auto* button = entry->GetComponent<Button>(); button && missed) {
+          button->onClick.RemoveAllListeners();
+          button->onClick.AddListener([missed] {
+            Screen_Search* search = Screen_Search::Instance.get();
+            if (!search || !search->SearchDisplay) return;
+            if (auto* preview = search->SearchDisplay->GetComponent<SearchDisplay>()) preview->ShowQuestion(*missed);
+          });
+        }
         entry->SetActive(true);
       }
   }

@@ -347,17 +347,28 @@ void ResultsPanel(GameObject* screen, Screen_Quiz& quiz) {
   quiz.Content = list->content.get();
 
   // The template of one missed structure: a white row with its label inside the row's margins.
-  Image* row = Build::Panel(root, "failedEntry",
-                            {.at = Top(theme.listRowHeight), .style = theme.card, .blocksPointer = false});
+  // A tap opens the structure in the search screen's preview; the chevron says so.
+  Image* row = Build::Panel(root, "failedEntry", {.at = Top(theme.listRowHeight), .style = theme.card});
+  row->gameObject()->AddComponent<Button>()->targetGraphic = row;
   TextStyle entryStyle = theme.bodyOnSurface;
   entryStyle.alignment = TextAnchor::MiddleCenter;
+  const float chevronRoom = theme.searchChevronSize + 2 * theme.spacing.medium;
   Text* label = Build::Label(row->gameObject(), "Label",
-                             {.at = Fill({theme.spacing.medium, 0, theme.spacing.medium, 0}),
+                             {.at = Fill({theme.spacing.medium, 0, chevronRoom, 0}),
                               .style = entryStyle,
                               .bestFit = true});
   label->resizeTextMaxSize = theme.fontSizes.body;
   label->resizeTextMinSize = theme.fontSizes.small;
   label->raycastTarget = false;
+  Image* chevron = Build::Picture(
+      row->gameObject(), "Chevron",
+      {.at = Right(theme.searchChevronSize,
+                   {0, (theme.listRowHeight - theme.searchChevronSize) / 2, theme.spacing.medium,
+                    (theme.listRowHeight - theme.searchChevronSize) / 2}),
+       .sprite = "ui/chevron",
+       .color = theme.colors.textOnSurface});
+  chevron->raycastTarget = false;
+  Build::MirrorForRightToLeft({label->gameObject(), chevron->gameObject()});
   row->gameObject()->AddComponent<LayoutElement>()->preferredHeight = theme.listRowHeight;
   quiz.failedEntry = row->gameObject();
   row->gameObject()->SetActive(false);
@@ -452,6 +463,8 @@ void BragPanel(GameObject* screen, Screen_Quiz& quiz) {
       close->gameObject(), "Icon",
       {.at = Fill(Uniform(theme.spacing.medium)), .sprite = "ui/close", .color = theme.colors.text});
   close->onClick.AddPersistentListener(OpenHome);
+  // Away from the menu's control, which takes the other corner in Arabic.
+  Build::MirrorForRightToLeft({close->gameObject()});
   root->SetActive(false);
 }
 

@@ -9,8 +9,11 @@
 #include "platform/services/rate_prompt.h"
 #include "platform/services/share_sheet.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/slider.h"
 #include "play/quiz_support.h"
+#include "screens/search_display.h"
+#include "screens/screen_search.h"
 #include "support/online_fakes.h"
 
 namespace Velorin {
@@ -342,6 +345,25 @@ TEST_F(QuizEndTest, ArabicPutsValuesFirstAndTheQuizWordBeforeTheCategory) {
   const QuizCategory* thorax = GameManager::Instance->FindCategory("AN02 Thorax");
   ASSERT_NE(thorax, nullptr);
   EXPECT_EQ(quiz->bragCategory->text, texts.Quiz + " " + thorax->GetLocalizedName());
+}
+
+
+// A missed structure in the review list opens in the search screen's preview.
+TEST_F(QuizEndTest, AReviewRowOpensItsStructureInThePreview) {
+  PlayToResults({'r', 'w'});
+  FinishScoreBar();
+  GameObject* list = quiz->Content->gameObject();
+  GameObject* row = nullptr;
+  for (std::size_t i = 0; i < list->childCount(); ++i)
+    if (!list->GetChild(i)->destroyPending()) row = list->GetChild(i);
+  ASSERT_NE(row, nullptr);
+  auto* button = row->GetComponent<Velorin::Button>();
+  ASSERT_NE(button, nullptr);
+  button->Press();
+  ASSERT_TRUE(SearchDisplay::Instance);
+  EXPECT_TRUE(SearchDisplay::Instance->gameObject()->activeInHierarchy());
+  EXPECT_EQ(Screen::current.get(), Screen_Search::Instance.get());
+  EXPECT_EQ(SearchDisplay::Instance->displayTxt->text, "A2 (class)");
 }
 
 }  // namespace
