@@ -90,7 +90,8 @@ void Screen_Quiz::ShowGameOverFailed() {
           button->onClick.AddListener([missed] {
             Screen_Search* search = Screen_Search::Instance.get();
             if (!search || !search->SearchDisplay) return;
-            if (auto* preview = search->SearchDisplay->GetComponent<SearchDisplay>()) preview->ShowQuestion(*missed);
+            if (auto* preview = search->SearchDisplay->GetComponent<SearchDisplay>())
+              preview->ShowQuestion(*missed);
           });
         }
         entry->SetActive(true);

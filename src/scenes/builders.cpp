@@ -13,8 +13,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask_2d.h"
-#include "platform/ui/scroll_rect.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/vertical_layout_group.h"
@@ -90,11 +90,13 @@ GameObject* Group(GameObject* parent, const std::string& name, Place at) {
   return object;
 }
 
-Text* Label(GameObject* parent, const std::string& name, const LabelOptions& options) {
-  auto* label = Group(parent, name, options.at)->AddComponent<Text>();
+namespace {
+// What plain and rich labels share: the style, the text, and shrinking rather than clipping.
+template <class T>
+T* MakeLabel(GameObject* parent, const std::string& name, const LabelOptions& options) {
+  auto* label = Group(parent, name, options.at)->AddComponent<T>();
   Style(*label, options.style);
   label->text = options.text;
-  label->raycastTarget = false;
   if (options.bestFit) {
     label->resizeTextForBestFit = true;
     label->resizeTextMaxSize = options.style.size;
@@ -102,12 +104,16 @@ Text* Label(GameObject* parent, const std::string& name, const LabelOptions& opt
   }
   return label;
 }
+}  // namespace
+
+Text* Label(GameObject* parent, const std::string& name, const LabelOptions& options) {
+  Text* label = MakeLabel<Text>(parent, name, options);
+  label->raycastTarget = false;
+  return label;
+}
 
 RichText* RichLabel(GameObject* parent, const std::string& name, const LabelOptions& options) {
-  auto* label = Group(parent, name, options.at)->AddComponent<RichText>();
-  Style(*label, options.style);
-  label->text = options.text;
-  return label;
+  return MakeLabel<RichText>(parent, name, options);
 }
 
 Image* Panel(GameObject* parent, const std::string& name, const PanelOptions& options) {
@@ -150,11 +156,12 @@ Velorin::Toggle* Toggle(GameObject* parent, const std::string& name, const Toggl
   const bool ticked = !options.checkIcon.empty();
   // A ticked box is an accent box whose tick comes and goes; otherwise the accent comes and goes.
   Image* face = Face(object, {"ui/button", ticked ? theme.colors.accent : theme.colors.unselected});
-  Image* check = ticked ? Picture(object, "Checkmark",
-                                  {.at = Fill(Uniform(theme.spacing.small)),
-                                   .sprite = options.checkIcon,
-                                   .color = theme.colors.surface})
-                        : Panel(object, "Checkmark", {.at = Fill(), .style = {"ui/button", theme.colors.accent}});
+  Image* check =
+      ticked ? Picture(object, "Checkmark",
+                       {.at = Fill(Uniform(theme.spacing.small)),
+                        .sprite = options.checkIcon,
+                        .color = theme.colors.surface})
+             : Panel(object, "Checkmark", {.at = Fill(), .style = {"ui/button", theme.colors.accent}});
   check->raycastTarget = false;
   if (!options.label.empty())
     Label(object, "Label",

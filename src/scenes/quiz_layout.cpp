@@ -353,10 +353,9 @@ void ResultsPanel(GameObject* screen, Screen_Quiz& quiz) {
   TextStyle entryStyle = theme.bodyOnSurface;
   entryStyle.alignment = TextAnchor::MiddleCenter;
   const float chevronRoom = theme.searchChevronSize + 2 * theme.spacing.medium;
-  Text* label = Build::Label(row->gameObject(), "Label",
-                             {.at = Fill({theme.spacing.medium, 0, chevronRoom, 0}),
-                              .style = entryStyle,
-                              .bestFit = true});
+  Text* label = Build::Label(
+      row->gameObject(), "Label",
+      {.at = Fill({theme.spacing.medium, 0, chevronRoom, 0}), .style = entryStyle, .bestFit = true});
   label->resizeTextMaxSize = theme.fontSizes.body;
   label->resizeTextMinSize = theme.fontSizes.small;
   label->raycastTarget = false;

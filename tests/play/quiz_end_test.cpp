@@ -12,8 +12,8 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/slider.h"
 #include "play/quiz_support.h"
-#include "screens/search_display.h"
 #include "screens/screen_search.h"
+#include "screens/search_display.h"
 #include "support/online_fakes.h"
 
 namespace Velorin {
@@ -346,7 +346,6 @@ TEST_F(QuizEndTest, ArabicPutsValuesFirstAndTheQuizWordBeforeTheCategory) {
   ASSERT_NE(thorax, nullptr);
   EXPECT_EQ(quiz->bragCategory->text, texts.Quiz + " " + thorax->GetLocalizedName());
 }
-
 
 // A missed structure in the review list opens in the search screen's preview.
 TEST_F(QuizEndTest, AReviewRowOpensItsStructureInThePreview) {

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_element.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -71,6 +72,14 @@ TEST_F(BuildersTest, WidgetsAreNamedTypedAndStyledFromTheTheme) {
   EXPECT_EQ(label->fontSize, theme.fontSizes.heading);
   EXPECT_EQ(label->color, theme.colors.text);
   EXPECT_EQ(label->text, "Which bone?");
+  // Rich labels shrink to fit as plain ones do.
+  for (Text* fitted :
+       {static_cast<Text*>(Build::Label(canvas, "plain", {.style = theme.heading, .bestFit = true})),
+        static_cast<Text*>(Build::RichLabel(canvas, "rich", {.style = theme.heading, .bestFit = true}))}) {
+    EXPECT_TRUE(fitted->resizeTextForBestFit) << fitted->gameObject()->name;
+    EXPECT_EQ(fitted->resizeTextMaxSize, theme.fontSizes.heading);
+    EXPECT_EQ(fitted->resizeTextMinSize, theme.fontSizes.small);
+  }
 
   Button* start =
       Build::Button(canvas, "startQuizButton", {.at = Bottom(theme.primaryButtonHeight), .label = "Start"});

@@ -139,7 +139,6 @@ TEST(FrameRecorderTest, AChangedDrawRedrawsOnlyItsOldAndNewAreasAndWhatTouchesTh
   EXPECT_EQ(target.frames, 3);
 }
 
-
 // A target that rounds pictures to whole pixels sees a picture moved by less than a pixel as
 // the same frame; one that draws between pixels sees every move.
 TEST(FrameRecorderTest, MovesWithinAPixelChangeNothingOnAWholePixelTarget) {
