@@ -167,7 +167,9 @@ TEST(FrameRecorderTest, MovesWithinAPixelChangeNothingOnAWholePixelTarget) {
     EXPECT_EQ(target.presents, whole ? 1 : 2) << (whole ? "whole pixels" : "between pixels");
     frame(5.6f);
     EXPECT_EQ(target.presents, whole ? 2 : 3);
-    if (whole) EXPECT_EQ(target.last, (Rect{6, 10, 20, 20})) << "drawn where the target would round it";
+    if (whole) {
+      EXPECT_EQ(target.last, (Rect{6, 10, 20, 20})) << "drawn where the target would round it";
+    }
   }
 }
 
