@@ -363,6 +363,8 @@ TEST(Api, NoSecretReachesTheLog) {
   Player p = SignIn(server, 1);
   Submit(server, p, EventId(1), 5);
   server.client->Get("/v1/account", Bearer(p.token));
+  // A line is written after its answer has gone out; stopping waits for every one.
+  server.app->Stop();
   auto log = server.Log();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[0], "POST /v1/auth/device 200 player=" + p.id);
