@@ -357,6 +357,111 @@ TEST(Limits, DeviceAuthenticationIsLimitedPerAddress) {
   EXPECT_EQ(refused->get_header_value("Retry-After"), "6");
 }
 
+// A provider user with a live access token, made through the store as the provider would.
+std::string ProviderToken(TestServer& server, const std::string& name) {
+  ProviderUser user = server.app->store().ProviderUserByName(name, true);
+  std::string token = NewSecretToken();
+  server.app->store().AddProviderToken(Sha256(token), user.id, "public_profile", server.now + 3'600'000);
+  return token;
+}
+
+httplib::Result Connect(TestServer& server, const Player* p, const std::string& accessToken) {
+  std::string body = R"({"accessToken":")" + accessToken +
+                     R"(","doNotLinkToCurrentPlayer":false,"switchIfPossible":false,"syncDisplayName":true})";
+  return p ? server.client->Post("/v1/auth/social", Bearer(p->token), body, "application/json")
+           : server.client->Post("/v1/auth/social", body, "application/json");
+}
+
+TEST(SocialConnect, LinksTheProvidersIdentityAndName) {
+  TestServer server;
+  Player p = SignIn(server, 1);
+  std::string token = ProviderToken(server, "  Ada Lovelace ");
+  auto res = Connect(server, &p, token);
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200) << res->body;
+  EXPECT_EQ(res->body, R"({"userId":")" + p.id + R"(","displayName":"Ada Lovelace","newPlayer":false})");
+  // Connecting the same identity again succeeds.
+  EXPECT_EQ(Connect(server, &p, token)->status, 200);
+
+  std::string fb = server.app->store().ProviderUserByName("  Ada Lovelace ", false).id;
+  auto account = server.client->Get("/v1/account", Bearer(p.token));
+  EXPECT_EQ(account->body, R"({"userId":")" + p.id + R"(","displayName":"Ada Lovelace","externalIds":{"FB":")" + fb +
+                               R"("}})");
+}
+
+// A reinstalled game has a new anonymous device account; connecting the identity moves the
+// device to the account that already has it. An account with an identity of its own is never
+// switched.
+TEST(SocialConnect, AnonymousAccountFollowsTheIdentityOwnAccountNeverSwitches) {
+  TestServer server;
+  Player original = SignIn(server, 1);
+  std::string ada = ProviderToken(server, "Ada");
+  ASSERT_EQ(Connect(server, &original, ada)->status, 200);
+  Submit(server, original, EventId(1), 40);
+
+  Player reinstalled = SignIn(server, 2);
+  auto moved = Connect(server, &reinstalled, ada);
+  ASSERT_TRUE(moved);
+  ASSERT_EQ(moved->status, 200);
+  EXPECT_EQ(Member(moved->body, "userId"), original.id);
+  auto account = server.client->Get("/v1/account", Bearer(reinstalled.token));
+  EXPECT_EQ(Member(account->body, "userId"), original.id);
+  EXPECT_EQ(SignIn(server, 2, reinstalled.secret).id, original.id);  // and signs in to it from then on
+
+  Player other = SignIn(server, 3);
+  ASSERT_EQ(Connect(server, &other, ProviderToken(server, "Bob"))->status, 200);
+  auto refused = Connect(server, &other, ada);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 409);
+  EXPECT_NE(refused->body.find("identity_in_use"), std::string::npos);
+}
+
+TEST(SocialConnect, WithoutASessionLogsInToTheIdentitysPlayer) {
+  TestServer server;
+  std::string token = ProviderToken(server, "Cy");
+  auto first = Connect(server, nullptr, token);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->status, 200) << first->body;
+  EXPECT_NE(first->body.find(R"("newPlayer":true)"), std::string::npos);
+  auto second = Connect(server, nullptr, token);
+  EXPECT_EQ(Member(second->body, "userId"), Member(first->body, "userId"));
+  auto account = server.client->Get("/v1/account", Bearer(Member(second->body, "authToken")));
+  EXPECT_EQ(Member(account->body, "displayName"), "Cy");
+}
+
+TEST(Friends, GameFriendsAreProviderFriendsAndRankAmongThemselves) {
+  TestServer server;
+  Player ada = SignIn(server, 1);
+  Player bob = SignIn(server, 2);
+  Player cy = SignIn(server, 3);
+  Player loner = SignIn(server, 4);
+  Connect(server, &ada, ProviderToken(server, "Ada"));
+  Connect(server, &bob, ProviderToken(server, "Bob"));
+  Connect(server, &cy, ProviderToken(server, "Cy"));
+  Store& store = server.app->store();
+  store.Befriend(store.ProviderUserByName("Ada", false).id, store.ProviderUserByName("Bob", false).id);
+  Submit(server, ada, EventId(1), 10);
+  Submit(server, bob, EventId(1), 20);
+  Submit(server, cy, EventId(1), 30);
+
+  auto friends = server.client->Get("/v1/friends", Bearer(ada.token));
+  ASSERT_TRUE(friends);
+  EXPECT_EQ(friends->body, R"({"friends":[{"id":")" + bob.id + R"(","displayName":"Bob","externalIds":{"FB":")" +
+                               store.ProviderUserByName("Bob", false).id + R"("}}]})");
+
+  auto social = server.client->Get("/v1/leaderboards/quizRankingsTotal?social=true", Bearer(ada.token));
+  ASSERT_TRUE(social);
+  EXPECT_EQ(social->body.find(cy.id), std::string::npos);
+  auto bobAt = social->body.find(bob.id);
+  auto adaAt = social->body.find(ada.id);
+  ASSERT_LT(bobAt, adaAt) << social->body;
+  EXPECT_NE(social->body.find(R"("rank":1,)", bobAt), std::string::npos);
+  EXPECT_NE(social->body.find(R"("rank":2,)", adaAt), std::string::npos);
+
+  auto notSocial = server.client->Get("/v1/leaderboards/quizRankingsTotal?social=true", Bearer(loner.token));
+  EXPECT_EQ(notSocial->body, R"({"leaderboardShortCode":"quizRankingsTotal","data":[]})");
+}
+
 // The log names method, route, status and player, never a token, a secret or a body.
 TEST(Api, NoSecretReachesTheLog) {
   TestServer server;
