@@ -1,0 +1,122 @@
+#include "sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tokens.h"
+
+namespace Velorin::Server {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test under the build tree's temporary folder, removed afterwards.
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("velorin-store-" + NewRandomHex(6));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string File(const char* name) const { return (folder_ / name).string(); }
+
+  static void Sql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+  }
+
+  static std::string PlayerOf(SqliteStore& store, int device) {
+    char id[40];
+    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", device);
+    return store.AuthenticateDevice(id, Sha256("secret"), "Anonymous", 1000).player.id;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(SqliteStoreTest, ACommittedEventIsThereAfterReopening) {
+  std::string path = File("server.db");
+  std::string player;
+  {
+    SqliteStore store(path);
+    player = PlayerOf(store, 1);
+    EXPECT_TRUE(store.SubmitScore({player, std::string(32, 'a'), "ECG", 70, 70}, 2000));
+  }
+  SqliteStore reopened(path);
+  ASSERT_EQ(reopened.AllEvents().size(), 1u);
+  EXPECT_FALSE(reopened.SubmitScore({player, std::string(32, 'a'), "ECG", 70, 70}, 3000));
+  auto line = reopened.OwnLine("CategoryLeaderboard.category.ECG", player);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->score, 70);
+  EXPECT_EQ(line->rank, 1);
+}
+
+TEST_F(SqliteStoreTest, TheTotalSaturatesAtTheLargest32BitNumber) {
+  std::string path = File("server.db");
+  std::string player;
+  {
+    SqliteStore store(path);
+    player = PlayerOf(store, 1);
+    store.SubmitScore({player, std::string(32, '1'), "ECG", 1, 1}, 2000);
+  }
+  Sql(path, "UPDATE scores SET score = 2147483000 WHERE board = 'quizRankingsTotal'");
+  SqliteStore store(path);
+  store.SubmitScore({player, std::string(32, '2'), "ECG", 3000, 3000}, 3000);
+  EXPECT_EQ(store.OwnLine("quizRankingsTotal", player)->score, 2147483647);
+  store.SubmitScore({player, std::string(32, '3'), "ECG", 3000, 3000}, 4000);
+  auto line = store.OwnLine("quizRankingsTotal", player);
+  EXPECT_EQ(line->score, 2147483647);
+  EXPECT_EQ(line->updatedAt, 3000);  // a saturated line no longer changes, so it keeps its place
+}
+
+TEST_F(SqliteStoreTest, MigratesAFileFromAnOlderSchemaAndRefusesANewerOne) {
+  std::string old = File("old.db");
+  Sql(old, "CREATE TABLE unrelated(x); PRAGMA user_version = 0");
+  {
+    SqliteStore store(old);
+    EXPECT_EQ(store.movedAsideTo(), "");
+    EXPECT_TRUE(store.AllPlayers().empty());
+    PlayerOf(store, 1);
+  }
+  SqliteStore again(old);
+  EXPECT_EQ(again.AllPlayers().size(), 1u);
+
+  std::string newer = File("newer.db");
+  Sql(newer, "PRAGMA user_version = 99");
+  EXPECT_THROW(SqliteStore{newer}, StoreError);
+  EXPECT_TRUE(fs::exists(newer));
+}
+
+TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideNeverDeleted) {
+  std::string path = File("server.db");
+  {
+    std::ofstream junk(path, std::ios::binary);
+    junk << std::string(8192, 'x');
+  }
+  SqliteStore store(path);
+  ASSERT_NE(store.movedAsideTo(), "");
+  EXPECT_EQ(fs::file_size(store.movedAsideTo()), 8192u);
+  PlayerOf(store, 1);
+  EXPECT_EQ(store.AllPlayers().size(), 1u);
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyOpeningLeavesADamagedFileAlone) {
+  std::string path = File("server.db");
+  {
+    std::ofstream junk(path, std::ios::binary);
+    junk << std::string(8192, 'x');
+  }
+  EXPECT_THROW(SqliteStore(path, true), StoreError);
+  EXPECT_EQ(fs::file_size(path), 8192u);
+}
+
+}  // namespace
+}  // namespace Velorin::Server
