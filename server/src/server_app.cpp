@@ -16,7 +16,8 @@ namespace Velorin::Server {
 thread_local std::string tRequestPlayer;
 
 ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
-    : config_(std::move(config)), store_(std::move(store)), limiters_(std::make_unique<Limiters>(config_.limits)) {
+    : config_(std::move(config)), store_(std::move(store)), limiters_(std::make_unique<Limiters>(config_.limits)),
+      provider_(std::make_unique<ProviderState>()) {
   // One thread per open connection: the pool size bounds the connections served at once.
   const int threads = config_.threads;
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };

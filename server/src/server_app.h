@@ -36,6 +36,7 @@ class ServerApp {
 
  private:
   struct Limiters;
+  struct ProviderState;
 
   void Route();
   void RouteAccounts();
@@ -52,6 +53,7 @@ class ServerApp {
   ServerConfig config_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<Limiters> limiters_;
+  std::unique_ptr<ProviderState> provider_;
   httplib::Server http_;
   std::thread thread_;
   int port_ = 0;

@@ -4,6 +4,8 @@
 #include <httplib.h>
 
 #include <exception>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "http_io.h"
@@ -19,6 +21,9 @@ extern thread_local std::string tRequestPlayer;
 // {"FB":"…"}, or {} for a player without a social identity.
 std::string ExternalIdsJson(const PlayerRecord& player);
 
+// Text made safe to place in HTML, in element content and in quoted attribute values alike.
+std::string EscapeHtml(std::string_view text);
+
 struct ServerApp::Limiters {
   explicit Limiters(const RateLimits& l)
       : deviceAuthPerAddress(l.deviceAuthPerAddress),
@@ -31,6 +36,13 @@ struct ServerApp::Limiters {
         pictures(l.pictures) {}
   RateLimiter deviceAuthPerAddress, deviceAuthPerDevice, socialConnect, account, boards, events;
   RateLimiter providerAuthorization, pictures;
+};
+
+// The local provider's one-time form nonces, in memory: a restart only costs a reload of the
+// verification page.
+struct ServerApp::ProviderState {
+  std::mutex mutex;
+  std::map<std::string, std::int64_t> nonces;  // nonce -> expiry
 };
 
 // A handler whose store fails answers 503 when the database was busy, else 500; the message
