@@ -391,6 +391,11 @@ void SqliteStore::Migrate() {
   }
 }
 
+void SqliteStore::SyncEachCommit(bool on) {
+  std::lock_guard lock(mutex_);
+  Exec(db_, on ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", "setting synchronous");
+}
+
 DeviceLogin SqliteStore::AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
                                             const std::string& displayName, std::int64_t now) {
   std::lock_guard lock(mutex_);

@@ -27,6 +27,10 @@ class SqliteStore final : public Store {
   explicit SqliteStore(const std::string& path, bool readOnly = false);
   ~SqliteStore() override;
 
+  // Seeding writes many rows at once: without a sync per commit it takes seconds instead of
+  // minutes. Never for a serving store, whose answered events must survive a power cut.
+  void SyncEachCommit(bool on);
+
   // Where a damaged file was moved, or empty when it was not.
   const std::string& movedAsideTo() const { return movedAsideTo_; }
 
