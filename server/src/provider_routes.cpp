@@ -2,6 +2,7 @@
 // verification page, user info and token revocation. There are no passwords: whoever reaches
 // the page may log in under any name, which is why the server refuses to offer it beyond
 // loopback unless told to.
+#include "avatar_png.h"
 #include "server_routes.h"
 #include "tokens.h"
 
@@ -14,6 +15,7 @@ constexpr std::int64_t kPollSeconds = 5;
 constexpr std::int64_t kAccessTokenSeconds = 60LL * 24 * 3600;
 constexpr std::int64_t kNonceMillis = 15 * 60 * 1000;
 constexpr std::size_t kMaxNonces = 10000;
+constexpr std::size_t kMaxCachedPictures = 4000;
 
 // Eight letters without vowels (no words) and without look-alikes of digits, as XXXX-XXXX.
 std::string NewUserCode() {
@@ -215,6 +217,36 @@ void ServerApp::RouteProvider() {
               auto user = IsSecretToken(token) ? store_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
               if (!user) return OAuthError(res, "invalid_token", 401);
               SendJson(res, "{\"id\":" + Quote(user->id) + ",\"name\":" + Quote(user->name) + "}");
+            }));
+
+  http_.Get(R"(/social/graph/(me|[A-Za-z0-9_-]{1,64})/picture)",
+            Guarded([this](const httplib::Request& req, httplib::Response& res) {
+              const std::string header = req.get_header_value("Authorization");
+              std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
+              auto viewer = IsSecretToken(token) ? store_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
+              if (!viewer) return OAuthError(res, "invalid_token", 401);
+              if (!Allow(limiters_->pictures, token, res)) return;
+              std::string height = Param(req, "height");
+              if (Param(req, "type") != "square" || height != Param(req, "width") ||
+                  (height != "128" && height != "256")) {
+                return SendError(res, 422, "out_of_bounds", "a picture is square, 128 or 256 pixels", "height");
+              }
+              std::string id = req.matches[1] == "me" ? viewer->id : std::string(req.matches[1]);
+              if (!store_->ProviderUserById(id)) return SendError(res, 404, "not_found", "no such user");
+              std::string key = id + "/" + height;
+              std::string png;
+              {
+                std::lock_guard lock(provider_->mutex);
+                if (auto it = provider_->pictures.find(key); it != provider_->pictures.end()) png = it->second;
+              }
+              if (png.empty()) {
+                png = AvatarPng(id, height == "128" ? 128 : 256);
+                std::lock_guard lock(provider_->mutex);
+                if (provider_->pictures.size() >= kMaxCachedPictures) provider_->pictures.clear();
+                provider_->pictures.emplace(key, png);
+              }
+              res.set_content(std::move(png), "image/png");
+              res.set_header("Cache-Control", "private, max-age=86400");
             }));
 
   http_.Post("/social/oauth/revoke", Guarded([this](const httplib::Request& req, httplib::Response& res) {

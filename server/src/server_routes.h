@@ -43,6 +43,7 @@ struct ServerApp::Limiters {
 struct ServerApp::ProviderState {
   std::mutex mutex;
   std::map<std::string, std::int64_t> nonces;  // nonce -> expiry
+  std::map<std::string, std::string> pictures;  // user id and size -> PNG
 };
 
 // A handler whose store fails answers 503 when the database was busy, else 500; the message

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "test_server.h"
+#include "tokens.h"
 
 namespace Velorin::Server::Testing {
 namespace {
@@ -159,6 +160,46 @@ TEST(DeviceFlow, WrongCodesCountAgainstTheAddress) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 429);
   EXPECT_FALSE(refused->get_header_value("Retry-After").empty());
+}
+
+}  // namespace
+}  // namespace Velorin::Server::Testing
+
+namespace Velorin::Server::Testing {
+namespace {
+
+TEST(Pictures, GeneratedAvatarsForKnownUsersOnly) {
+  TestServer server;
+  ProviderUser ada = server.app->store().ProviderUserByName("Ada", true);
+  ProviderUser bob = server.app->store().ProviderUserByName("Bob", true);
+  std::string token = NewSecretToken();
+  server.app->store().AddProviderToken(Sha256(token), ada.id, "public_profile", server.now + 60'000);
+  httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+
+  auto own = server.client->Get("/social/graph/me/picture?type=square&height=256&width=256", bearer);
+  ASSERT_TRUE(own);
+  ASSERT_EQ(own->status, 200) << own->body;
+  EXPECT_EQ(own->get_header_value("Content-Type"), "image/png");
+  EXPECT_EQ(own->get_header_value("Cache-Control"), "private, max-age=86400");
+  EXPECT_EQ(own->body.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(static_cast<unsigned char>(own->body[18]), 1u);  // width 256, big-endian at bytes 16-19
+  auto again = server.client->Get(("/social/graph/" + ada.id + "/picture?type=square&height=256&width=256").c_str(),
+                                  bearer);
+  EXPECT_EQ(again->body, own->body);
+  auto other = server.client->Get(("/social/graph/" + bob.id + "/picture?type=square&height=128&width=128").c_str(),
+                                  bearer);
+  ASSERT_EQ(other->status, 200);
+  EXPECT_NE(other->body, own->body);
+
+  const std::pair<std::string, int> refused[] = {
+      {"/social/graph/me/picture?type=square&height=256&width=128", 422},
+      {"/social/graph/me/picture?type=square&height=512&width=512", 422},
+      {"/social/graph/me/picture?height=256&width=256", 422},
+      {"/social/graph/nobody/picture?type=square&height=128&width=128", 404},
+      {"/social/graph/../picture?type=square&height=128&width=128", 404},
+  };
+  for (const auto& [path, status] : refused) EXPECT_EQ(server.client->Get(path.c_str(), bearer)->status, status) << path;
+  EXPECT_EQ(server.client->Get("/social/graph/me/picture?type=square&height=128&width=128")->status, 401);
 }
 
 }  // namespace
