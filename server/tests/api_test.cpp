@@ -185,7 +185,9 @@ TEST(Api, StatusTable) {
     ASSERT_TRUE(res) << c.what;
     EXPECT_EQ(res->status, c.status) << c.what << ": " << res->body;
     EXPECT_EQ(res->get_header_value("Content-Type"), "application/json") << c.what;
-    if (c.code) EXPECT_NE(res->body.find("\"code\":\"" + std::string(c.code) + "\""), std::string::npos) << c.what;
+    if (c.code) {
+      EXPECT_NE(res->body.find("\"code\":\"" + std::string(c.code) + "\""), std::string::npos) << c.what;
+    }
     EXPECT_EQ(res->body.find(":null"), std::string::npos) << c.what;  // no JSON null as a value
   }
   EXPECT_TRUE(server.app->store().AllEvents().empty());
@@ -249,7 +251,9 @@ TEST(Api, EveryInputBoundRefusedBeforeTheStore) {
                                                                "application/json");
     ASSERT_TRUE(res) << c.what;
     EXPECT_EQ(res->status, c.status) << c.what << ": " << res->body;
-    if (c.field) EXPECT_NE(res->body.find("\"field\":\"" + std::string(c.field) + "\""), std::string::npos) << c.what;
+    if (c.field) {
+      EXPECT_NE(res->body.find("\"field\":\"" + std::string(c.field) + "\""), std::string::npos) << c.what;
+    }
   }
   EXPECT_EQ(server.app->store().AllPlayers().size(), 1u);
   EXPECT_TRUE(server.app->store().AllEvents().empty());
