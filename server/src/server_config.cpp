@@ -7,7 +7,7 @@ namespace Velorin::Server {
 const char* const kServeUsage =
     "usage: velorin-server [--listen HOST:PORT] [--db FILE] [--port-file FILE] [--threads N]\n"
     "                      [--session-ttl SECONDS] [--max-boards N] [--insecure-http] [--provider-open]\n"
-    "                      [--dev-auto-approve NAME]\n"
+    "                      [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
     "       velorin-server seed|inspect|provider ... (each with --help)\n"
     "  --listen HOST:PORT   address to serve (default 127.0.0.1:8470); port 0 picks a free port\n"
     "  --db FILE            the SQLite database (default velorin-server.db)\n"
@@ -17,7 +17,8 @@ const char* const kServeUsage =
     "  --max-boards N       distinct category boards kept at most (1-4096, default 64)\n"
     "  --insecure-http      serve plain HTTP on a non-loopback address (behind a TLS proxy)\n"
     "  --provider-open      keep the local social provider on a non-loopback address\n"
-    "  --dev-auto-approve NAME  approve every device authorization as NAME (loopback only; tests)\n";
+    "  --dev-auto-approve NAME  approve every device authorization as NAME (loopback only; tests)\n"
+    "  --dev-no-rate-limits     lift the rate limits (loopback only; load measurements)\n";
 
 bool IsLoopbackHost(const std::string& host) {
   if (host == "localhost" || host == "::1") return true;
@@ -90,6 +91,10 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
       c.insecureHttp = true;
     } else if (arg == "--provider-open") {
       c.providerOpen = true;
+    } else if (arg == "--dev-no-rate-limits") {
+      c.devNoRateLimits = true;
+      RateLimit unlimited{1e9, 1e9};
+      c.limits = RateLimits{unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited};
     } else if (arg == "--dev-auto-approve") {
       if (!value(text)) return R::Fail("--dev-auto-approve needs a name");
       auto name = CleanDisplayName(text);
@@ -105,6 +110,7 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
 std::string CheckConfig(const ServerConfig& config) {
   if (IsLoopbackHost(config.host)) return {};
   if (!config.devAutoApprove.empty()) return "--dev-auto-approve is for tests on a loopback address only";
+  if (config.devNoRateLimits) return "--dev-no-rate-limits is for measurements on a loopback address only";
   if (config.sessionTtlSeconds < 60) return "--session-ttl below 60 seconds is for tests on a loopback address only";
   if (!config.insecureHttp) {
     return "serving " + config.host + " needs TLS; give --insecure-http when a TLS proxy stands in front";

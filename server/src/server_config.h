@@ -34,6 +34,7 @@ struct ServerConfig {
   bool insecureHttp = false;
   bool providerOpen = false;
   std::string devAutoApprove;  // a provider name that approves every device authorization
+  bool devNoRateLimits = false;  // for load measurements: the limits are lifted
   RateLimits limits;
   // Where the access log goes, one line a request; stderr when unset.
   std::function<void(const std::string&)> log;

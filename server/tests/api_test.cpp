@@ -294,6 +294,20 @@ TEST(Events, CategoryKeepsTheBestAndTotalAddsEveryScore) {
       << total->body;
 }
 
+TEST(Events, NewCategoryBoardsStopAtTheLimit) {
+  ServerConfig config = TestServer::Generous();
+  config.maxBoards = 2;
+  TestServer server(config);
+  Player p = SignIn(server, 1);
+  EXPECT_EQ(Submit(server, p, EventId(1), 1, "ECG")->status, 200);
+  EXPECT_EQ(Submit(server, p, EventId(2), 1, "Brain")->status, 200);
+  auto refused = Submit(server, p, EventId(3), 1, "Thorax");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 422);
+  EXPECT_NE(refused->body.find("too_many_boards"), std::string::npos);
+  EXPECT_EQ(Submit(server, p, EventId(4), 2, "ECG")->status, 200);  // a board already kept still counts
+}
+
 // Equal scores rank the one reached earlier first, and at the same moment the smaller player
 // id, so no two lines share a rank and a player's own rank matches the list.
 TEST(Boards, TieBreakKeepsRanksUnique) {

@@ -1,5 +1,8 @@
 #include "server_config.h"
 
+#include "server_app.h"
+#include "sqlite_store.h"
+
 #include <gtest/gtest.h>
 
 namespace Velorin::Server {
@@ -57,6 +60,10 @@ TEST(ServerConfig, DevFlagsAndLocalProviderRefusedOffLoopback) {
   devApprove.devAutoApprove = "Ada";
   EXPECT_NE(CheckConfig(devApprove), "");
 
+  ServerConfig unlimited = open;
+  unlimited.devNoRateLimits = true;
+  EXPECT_NE(CheckConfig(unlimited), "");
+
   ServerConfig shortSessions = open;
   shortSessions.sessionTtlSeconds = 59;
   EXPECT_NE(CheckConfig(shortSessions), "");
@@ -72,7 +79,22 @@ TEST(ServerConfig, DevFlagsAndLocalProviderRefusedOffLoopback) {
   ServerConfig loopback;
   loopback.devAutoApprove = "Ada";
   loopback.sessionTtlSeconds = 1;
+  loopback.devNoRateLimits = true;
   EXPECT_EQ(CheckConfig(loopback), "");
+}
+
+// The same check stops a server from starting, not only the command line.
+TEST(ServerConfig, AServerOffLoopbackWithATestFlagDoesNotStart) {
+  ServerConfig config;
+  config.host = "0.0.0.0";
+  config.port = 0;
+  config.insecureHttp = true;
+  config.providerOpen = true;
+  config.devAutoApprove = "Ada";
+  ServerApp app(config, std::make_unique<SqliteStore>(SqliteStore::kMemory));
+  auto started = app.Start();
+  ASSERT_FALSE(started);
+  EXPECT_NE(started.error().find("--dev-auto-approve"), std::string::npos);
 }
 
 }  // namespace
