@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <exception>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -514,24 +515,65 @@ std::vector<PlayerRecord> SqliteStore::Friends(const std::string& playerId) {
   return friends;
 }
 
-bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Transaction transaction(s_->begin, s_->commit, s_->rollback);
+struct SqliteStore::PendingEvent {
+  const ScoreEvent* event = nullptr;
+  std::int64_t now = 0;
+  bool counted = false;
+  bool done = false;
+  std::exception_ptr error;
+};
+
+bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now) {
+  // A repeat, also one inside the same group, inserts no event row and so changes nothing.
   {
     Use use(s_->insertEvent);
     use.Bind(1, event.playerId).Bind(2, event.eventId).Bind(3, event.category).Bind(4, event.score);
     use.Bind(5, event.totalScore).Bind(6, now).Run();
-    if (use.Changes() == 0) return false;  // a repeat: the transaction rolls back, nothing changed
+    if (use.Changes() == 0) return false;
   }
   std::string board = std::string("CategoryLeaderboard.category.") + event.category;
   Use(s_->raiseBest).Bind(1, board).Bind(2, event.playerId).Bind(3, event.score).Bind(4, now).Run();
-  {
-    Use use(s_->addTotal);
-    use.Bind(1, std::string_view("quizRankingsTotal")).Bind(2, event.playerId).Bind(3, event.totalScore);
-    use.Bind(4, now).Run();
-  }
-  transaction.Commit();
+  Use use(s_->addTotal);
+  use.Bind(1, std::string_view("quizRankingsTotal")).Bind(2, event.playerId).Bind(3, event.totalScore);
+  use.Bind(4, now).Run();
   return true;
+}
+
+bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
+  PendingEvent mine;
+  mine.event = &event;
+  mine.now = now;
+  std::unique_lock queue(queueMutex_);
+  queue_.push_back(&mine);
+  while (!mine.done) {
+    if (committing_) {
+      queueChanged_.wait(queue);
+      continue;
+    }
+    // No commit is running: this caller commits everything waiting, its own event included.
+    committing_ = true;
+    std::vector<PendingEvent*> group;
+    group.swap(queue_);
+    queue.unlock();
+    std::exception_ptr error;
+    try {
+      std::lock_guard lock(mutex_);
+      Transaction transaction(s_->begin, s_->commit, s_->rollback);
+      for (PendingEvent* pending : group) pending->counted = ApplyEventLocked(*pending->event, pending->now);
+      transaction.Commit();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    queue.lock();
+    for (PendingEvent* pending : group) {
+      pending->error = error;
+      pending->done = true;
+    }
+    committing_ = false;
+    queueChanged_.notify_all();
+  }
+  if (mine.error) std::rethrow_exception(mine.error);
+  return mine.counted;
 }
 
 std::vector<BoardLine> SqliteStore::Top(const std::string& board, int count) {

@@ -6,9 +6,13 @@
 // is prepared once with bound parameters; no SQL text is ever built from input.
 //
 // One connection behind a mutex serves every thread: a write waits for reads in progress, which
-// keeps each call one short critical section.
+// keeps each call one short critical section. Score events are committed in groups: events that
+// arrive while a commit is syncing wait and go into the next transaction together, so one sync
+// of the log serves many answers, and each answer still waits for the sync of its own event.
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 #include <string>
 
 #include "store.h"
@@ -68,15 +72,23 @@ class SqliteStore final : public Store {
 
  private:
   struct Statements;
+  struct PendingEvent;
 
   void Open(const std::string& path, bool readOnly);
   void Migrate();
   std::optional<BoardLine> OwnLineLocked(const std::string& board, const std::string& playerId);
+  // Applies one event inside the open transaction; false for a repeat.
+  bool ApplyEventLocked(const ScoreEvent& event, std::int64_t now);
 
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> s_;
   std::string movedAsideTo_;
+
+  std::mutex queueMutex_;
+  std::condition_variable queueChanged_;
+  std::vector<PendingEvent*> queue_;
+  bool committing_ = false;
 };
 
 }  // namespace Velorin::Server

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 #include <fstream>
 
 #include "tokens.h"
@@ -57,6 +60,31 @@ TEST_F(SqliteStoreTest, ACommittedEventIsThereAfterReopening) {
   ASSERT_TRUE(line);
   EXPECT_EQ(line->score, 70);
   EXPECT_EQ(line->rank, 1);
+}
+
+// Events from many threads are committed in groups; each is still counted once, repeats inside
+// one group included, and each caller learns its own event's outcome.
+TEST_F(SqliteStoreTest, EventsFromManyThreadsCountOnceEach) {
+  SqliteStore store(File("server.db"));
+  std::string player = PlayerOf(store, 1);
+  constexpr int kThreads = 8;
+  constexpr int kEvents = 40;
+  std::atomic<int> counted{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int e = 0; e < kEvents; ++e) {
+        // Every event id is sent by two threads: t and t ^ 1.
+        char id[40];
+        std::snprintf(id, sizeof id, "%016x%016x", t / 2, e);
+        if (store.SubmitScore({player, id, "ECG", 1, 1}, 1000 + e)) ++counted;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counted.load(), kThreads / 2 * kEvents);
+  EXPECT_EQ(store.AllEvents().size(), static_cast<std::size_t>(kThreads / 2 * kEvents));
+  EXPECT_EQ(store.OwnLine("quizRankingsTotal", player)->score, kThreads / 2 * kEvents);
 }
 
 TEST_F(SqliteStoreTest, TheTotalSaturatesAtTheLargest32BitNumber) {
