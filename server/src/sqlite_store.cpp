@@ -1,5 +1,7 @@
 #include "sqlite_store.h"
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -170,7 +172,31 @@ BoardLine ReadLine(const Use& use, std::int64_t rank) {
   return line;
 }
 
+// A board line's place: higher scores first, then the earlier, then the smaller player id.
+struct RankKey {
+  std::int64_t score = 0;
+  std::int64_t updatedAt = 0;
+  std::string playerId;
+  bool operator<(const RankKey& other) const {
+    if (score != other.score) return score > other.score;
+    if (updatedAt != other.updatedAt) return updatedAt < other.updatedAt;
+    return playerId < other.playerId;
+  }
+};
+
 }  // namespace
+
+struct SqliteStore::RankIndex {
+  __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
+                   __gnu_pbds::tree_order_statistics_node_update>
+      lines;
+};
+
+struct SqliteStore::RankChange {
+  std::string board;
+  std::optional<RankKey> before;
+  RankKey after;
+};
 
 struct SqliteStore::Statements {
   explicit Statements(sqlite3* db)
@@ -224,10 +250,7 @@ struct SqliteStore::Statements {
                    " ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT ?3"),
         ownLine(db, "SELECT " VELORIN_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
                     " WHERE s.board = ?1 AND s.player_id = ?2"),
-        linesAhead(db,
-                   "SELECT (SELECT count(*) FROM scores WHERE board = ?1 AND score > ?2) +"
-                   " (SELECT count(*) FROM scores WHERE board = ?1 AND score = ?2 AND"
-                   " (updated_at < ?3 OR (updated_at = ?3 AND player_id < ?4)))"),
+        boardLines(db, "SELECT score, updated_at, player_id FROM scores WHERE board = ?1"),
         boardCount(db, "SELECT count(DISTINCT board) FROM scores"),
         boardExists(db, "SELECT 1 FROM scores WHERE board = ?1 LIMIT 1"),
         allPlayers(db,
@@ -262,7 +285,7 @@ struct SqliteStore::Statements {
   Statement insertSession, dropOldSessions, dropExpiredSessions, sessionPlayer;
   Statement identityOwner, linkIdentity, renamePlayer, movePlayerCredentials, movePlayerSessions, friends;
   Statement insertEvent, raiseBest, addTotal;
-  Statement top, friendsTop, ownLine, linesAhead, boardCount, boardExists;
+  Statement top, friendsTop, ownLine, boardLines, boardCount, boardExists;
   Statement allPlayers, allEvents;
   Statement providerUserByName, providerUserById, insertProviderUser, befriend;
   Statement insertProviderToken, providerTokenUser, revokeProviderToken;
@@ -301,7 +324,8 @@ PlayerRecord ReadPlayer(const Use& use) { return PlayerRecord{use.Text(0), use.T
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path, bool readOnly) {
+SqliteStore::SqliteStore(const std::string& path, bool readOnly)
+    : ranks_(std::make_unique<std::map<std::string, RankIndex, std::less<>>>()) {
   try {
     Open(path, readOnly);
   } catch (const StoreError& error) {
@@ -523,7 +547,28 @@ struct SqliteStore::PendingEvent {
   std::exception_ptr error;
 };
 
-bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now) {
+SqliteStore::RankIndex& SqliteStore::RankIndexLocked(const std::string& board) {
+  auto it = ranks_->find(board);
+  if (it != ranks_->end()) return it->second;
+  RankIndex& index = (*ranks_)[board];
+  Use use(s_->boardLines);
+  use.Bind(1, board);
+  while (use.Step()) index.lines.insert(RankKey{use.Int(0), use.Int(1), use.Text(2)});
+  return index;
+}
+
+void SqliteStore::NoteChangeLocked(const std::string& board, const std::string& playerId,
+                                   const std::optional<BoardLine>& before, std::vector<RankChange>& changes) {
+  Use use(s_->ownLine);
+  if (!use.Bind(1, board).Bind(2, playerId).Step()) return;
+  BoardLine after = ReadLine(use, 0);
+  if (before && before->score == after.score && before->updatedAt == after.updatedAt) return;
+  RankChange change{board, std::nullopt, RankKey{after.score, after.updatedAt, playerId}};
+  if (before) change.before = RankKey{before->score, before->updatedAt, playerId};
+  changes.push_back(std::move(change));
+}
+
+bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now, std::vector<RankChange>& changes) {
   // A repeat, also one inside the same group, inserts no event row and so changes nothing.
   {
     Use use(s_->insertEvent);
@@ -531,11 +576,24 @@ bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now) {
     use.Bind(5, event.totalScore).Bind(6, now).Run();
     if (use.Changes() == 0) return false;
   }
-  std::string board = std::string("CategoryLeaderboard.category.") + event.category;
-  Use(s_->raiseBest).Bind(1, board).Bind(2, event.playerId).Bind(3, event.score).Bind(4, now).Run();
-  Use use(s_->addTotal);
-  use.Bind(1, std::string_view("quizRankingsTotal")).Bind(2, event.playerId).Bind(3, event.totalScore);
-  use.Bind(4, now).Run();
+  const std::string categoryBoard = std::string("CategoryLeaderboard.category.") + event.category;
+  const std::string totalBoard = "quizRankingsTotal";
+  auto lineBefore = [&](const std::string& board) -> std::optional<BoardLine> {
+    if (!ranks_->contains(board)) return std::nullopt;
+    Use use(s_->ownLine);
+    if (!use.Bind(1, board).Bind(2, event.playerId).Step()) return std::nullopt;
+    return ReadLine(use, 0);
+  };
+  auto categoryBefore = lineBefore(categoryBoard);
+  auto totalBefore = lineBefore(totalBoard);
+  Use(s_->raiseBest).Bind(1, categoryBoard).Bind(2, event.playerId).Bind(3, event.score).Bind(4, now).Run();
+  {
+    Use use(s_->addTotal);
+    use.Bind(1, std::string_view(totalBoard)).Bind(2, event.playerId).Bind(3, event.totalScore);
+    use.Bind(4, now).Run();
+  }
+  if (ranks_->contains(categoryBoard)) NoteChangeLocked(categoryBoard, event.playerId, categoryBefore, changes);
+  if (ranks_->contains(totalBoard)) NoteChangeLocked(totalBoard, event.playerId, totalBefore, changes);
   return true;
 }
 
@@ -558,9 +616,18 @@ bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
     std::exception_ptr error;
     try {
       std::lock_guard lock(mutex_);
+      std::vector<RankChange> changes;
       Transaction transaction(s_->begin, s_->commit, s_->rollback);
-      for (PendingEvent* pending : group) pending->counted = ApplyEventLocked(*pending->event, pending->now);
+      for (PendingEvent* pending : group) {
+        pending->counted = ApplyEventLocked(*pending->event, pending->now, changes);
+      }
       transaction.Commit();
+      // Only what committed reaches the rank indexes, in the order it happened.
+      for (const RankChange& change : changes) {
+        auto& lines = (*ranks_)[change.board].lines;
+        if (change.before) lines.erase(*change.before);
+        lines.insert(change.after);
+      }
     } catch (...) {
       error = std::current_exception();
     }
@@ -601,9 +668,8 @@ std::optional<BoardLine> SqliteStore::OwnLineLocked(const std::string& board, co
     if (!use.Bind(1, board).Bind(2, playerId).Step()) return std::nullopt;
     line = ReadLine(use, 0);
   }
-  Use use(s_->linesAhead);
-  use.Bind(1, board).Bind(2, line.score).Bind(3, line.updatedAt).Bind(4, line.player.id).Step();
-  line.rank = use.Int(0) + 1;
+  RankIndex& index = RankIndexLocked(board);
+  line.rank = static_cast<std::int64_t>(index.lines.order_of_key(RankKey{line.score, line.updatedAt, playerId})) + 1;
   return line;
 }
 

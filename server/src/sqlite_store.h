@@ -10,6 +10,7 @@
 // arrive while a commit is syncing wait and go into the next transaction together, so one sync
 // of the log serves many answers, and each answer still waits for the sync of its own event.
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -73,16 +74,28 @@ class SqliteStore final : public Store {
  private:
   struct Statements;
   struct PendingEvent;
+  struct RankIndex;
+  struct RankChange;
 
   void Open(const std::string& path, bool readOnly);
   void Migrate();
   std::optional<BoardLine> OwnLineLocked(const std::string& board, const std::string& playerId);
-  // Applies one event inside the open transaction; false for a repeat.
-  bool ApplyEventLocked(const ScoreEvent& event, std::int64_t now);
+  // Applies one event inside the open transaction, noting how loaded rank indexes must change
+  // once it commits; false for a repeat.
+  bool ApplyEventLocked(const ScoreEvent& event, std::int64_t now, std::vector<RankChange>& changes);
+  void NoteChangeLocked(const std::string& board, const std::string& playerId,
+                        const std::optional<BoardLine>& before, std::vector<RankChange>& changes);
+  RankIndex& RankIndexLocked(const std::string& board);
 
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> s_;
+  // Own ranks come from an order-statistic tree per board, loaded on the first own-rank read
+  // and kept current by the events this store commits: counting the lines ahead in SQL grows
+  // with the board (3 ms at 100,000 players), the tree answers in microseconds. It assumes this
+  // store is the only writer of the file while it is open, which holds for the server; `seed`
+  // on a file a server has open leaves its ranks stale until that server restarts.
+  std::unique_ptr<std::map<std::string, RankIndex, std::less<>>> ranks_;
   std::string movedAsideTo_;
 
   std::mutex queueMutex_;

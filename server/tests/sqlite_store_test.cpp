@@ -87,6 +87,33 @@ TEST_F(SqliteStoreTest, EventsFromManyThreadsCountOnceEach) {
   EXPECT_EQ(store.OwnLine("quizRankingsTotal", player)->score, kThreads / 2 * kEvents);
 }
 
+// Own ranks come from an index kept beside the table; after any mix of events and reads each
+// player's own rank must be their place in the full list.
+TEST_F(SqliteStoreTest, OwnRanksMatchTheListAfterEveryEvent) {
+  SqliteStore store(File("server.db"));
+  std::vector<std::string> players;
+  for (int i = 0; i < 12; ++i) players.push_back(PlayerOf(store, i));
+  const std::string boards[] = {"quizRankingsTotal", "CategoryLeaderboard.category.ECG"};
+  std::uint32_t random = 12345;
+  auto next = [&random] { return random = random * 1103515245u + 12345u, (random >> 8) % 1000; };
+  for (int e = 0; e < 150; ++e) {
+    const std::string& player = players[next() % players.size()];
+    char id[40];
+    std::snprintf(id, sizeof id, "%032x", e % 140);  // the last ten repeat earlier ids
+    int score = static_cast<int>(next() % 4) * 10;   // few distinct scores, many ties
+    store.SubmitScore({player, id, "ECG", score, score}, 1000 + e / 3);
+    if (e % 7 != 0) continue;
+    for (const std::string& board : boards) {
+      auto list = store.Top(board, 1000);
+      for (const BoardLine& line : list) {
+        auto own = store.OwnLine(board, line.player.id);
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own->rank, line.rank) << board << " after event " << e;
+      }
+    }
+  }
+}
+
 TEST_F(SqliteStoreTest, TheTotalSaturatesAtTheLargest32BitNumber) {
   std::string path = File("server.db");
   std::string player;
