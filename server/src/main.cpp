@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server_app.h"
+#include "postgres_store.h"
 #include "sqlite_store.h"
 #include "tools.h"
 
@@ -38,16 +39,21 @@ int Serve(const std::vector<std::string>& args) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  std::unique_ptr<SqliteStore> store;
+  std::unique_ptr<Store> store;
   try {
-    store = std::make_unique<SqliteStore>(options->config.dbPath);
+    if (!options->config.postgres.empty()) {
+      store = std::make_unique<PostgresStore>(options->config.postgres);
+    } else {
+      auto sqlite = std::make_unique<SqliteStore>(options->config.dbPath);
+      if (!sqlite->movedAsideTo().empty()) {
+        std::fprintf(stderr, "velorin-server: %s was damaged; moved aside to %s, starting a fresh one\n",
+                     options->config.dbPath.c_str(), sqlite->movedAsideTo().c_str());
+      }
+      store = std::move(sqlite);
+    }
   } catch (const StoreError& error) {
     std::fprintf(stderr, "velorin-server: %s\n", error.what());
     return 1;
-  }
-  if (!store->movedAsideTo().empty()) {
-    std::fprintf(stderr, "velorin-server: %s was damaged; moved aside to %s, starting a fresh one\n",
-                 options->config.dbPath.c_str(), store->movedAsideTo().c_str());
   }
   ServerApp app(options->config, std::move(store));
   auto port = app.Start();

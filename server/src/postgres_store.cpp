@@ -292,6 +292,11 @@ PostgresStore::PostgresStore(const std::string& connection) : c_(std::make_uniqu
 
 PostgresStore::~PostgresStore() = default;
 
+void PostgresStore::SyncEachCommit(bool on) {
+  std::lock_guard lock(mutex_);
+  c_->Exec(on ? "SET synchronous_commit = on" : "SET synchronous_commit = off");
+}
+
 DeviceLogin PostgresStore::AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
                                               const std::string& displayName, std::int64_t now) {
   std::lock_guard lock(mutex_);

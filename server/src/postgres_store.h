@@ -25,6 +25,8 @@ class PostgresStore final : public Store {
   explicit PostgresStore(const std::string& connection);
   ~PostgresStore() override;
 
+  // Without waiting for the log's flush at each commit; the server's own sessions never do this.
+  void SyncEachCommit(bool on) override;
   DeviceLogin AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
                                  const std::string& displayName, std::int64_t now) override;
   void AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,

@@ -27,6 +27,7 @@ struct ServerConfig {
   std::string host = "127.0.0.1";
   int port = 8470;  // 0 picks a free one
   std::string dbPath = "velorin-server.db";
+  std::string postgres;  // a libpq connection string or URI; when set, it is the store
   std::string portFile;
   int threads = 64;
   std::int64_t sessionTtlSeconds = 30 * 24 * 3600;

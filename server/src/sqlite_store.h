@@ -32,9 +32,8 @@ class SqliteStore final : public Store {
   explicit SqliteStore(const std::string& path, bool readOnly = false);
   ~SqliteStore() override;
 
-  // Seeding writes many rows at once: without a sync per commit it takes seconds instead of
-  // minutes. Never for a serving store, whose answered events must survive a power cut.
-  void SyncEachCommit(bool on);
+  // Without a sync per commit a seed of 100,000 players takes seconds instead of minutes.
+  void SyncEachCommit(bool on) override;
 
   // Where a damaged file was moved, or empty when it was not.
   const std::string& movedAsideTo() const { return movedAsideTo_; }

@@ -89,6 +89,10 @@ class Store {
  public:
   virtual ~Store() = default;
 
+  // Seeding writes many rows at once and may go without a sync per commit where a store can;
+  // never for a serving store, whose answered events must survive a power cut.
+  virtual void SyncEachCommit(bool) {}
+
   // Device accounts and sessions.
   virtual DeviceLogin AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
                                          const std::string& displayName, std::int64_t now) = 0;

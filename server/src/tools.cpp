@@ -3,6 +3,7 @@
 #include <climits>
 #include <memory>
 
+#include "postgres_store.h"
 #include "sqlite_store.h"
 #include "tokens.h"
 #include "validation.h"
@@ -10,9 +11,11 @@
 namespace Velorin::Server {
 namespace {
 
-constexpr const char* kSeedUsage = "usage: velorin-server seed --players N [--db FILE]\n";
-constexpr const char* kInspectUsage = "usage: velorin-server inspect players|board CODE|events [--db FILE]\n";
-constexpr const char* kProviderUsage = "usage: velorin-server provider befriend NAME_A NAME_B [--db FILE]\n";
+constexpr const char* kSeedUsage = "usage: velorin-server seed --players N [--db FILE | --postgres URI]\n";
+constexpr const char* kInspectUsage =
+    "usage: velorin-server inspect players|board CODE|events [--db FILE | --postgres URI]\n";
+constexpr const char* kProviderUsage =
+    "usage: velorin-server provider befriend NAME_A NAME_B [--db FILE | --postgres URI]\n";
 
 // The categories the shipped content pack gives.
 constexpr const char* kCategories[] = {"HeadandNeck", "Thorax", "Abdomen", "Pelvis", "Brain",
@@ -20,6 +23,7 @@ constexpr const char* kCategories[] = {"HeadandNeck", "Thorax", "Abdomen", "Pelv
 
 struct ToolArgs {
   std::string db = "velorin-server.db";
+  std::string postgres;
   std::vector<std::string> words;
   int players = -1;
   bool help = false;
@@ -34,6 +38,9 @@ ToolArgs ReadArgs(const std::vector<std::string>& args) {
     } else if (args[i] == "--db") {
       if (i + 1 >= args.size() || args[i + 1].empty()) t.error = "--db needs a file name";
       else t.db = args[++i];
+    } else if (args[i] == "--postgres") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) t.error = "--postgres needs a connection URI";
+      else t.postgres = args[++i];
     } else if (args[i] == "--players") {
       auto n = i + 1 < args.size() ? ParseBoundedInt(args[++i], 1, 10'000'000) : std::nullopt;
       if (!n) t.error = "--players needs a number from 1 to 10000000";
@@ -47,8 +54,16 @@ ToolArgs ReadArgs(const std::vector<std::string>& args) {
   return t;
 }
 
+// The store the options name. PostgreSQL has no read-only opening of its own here: inspect
+// only reads through it, and an operator wanting more gives a read-only database role.
+std::unique_ptr<Store> OpenStore(const ToolArgs& t, bool readOnly) {
+  if (!t.postgres.empty()) return std::make_unique<PostgresStore>(t.postgres);
+  return std::make_unique<SqliteStore>(t.db, readOnly);
+}
+
 int Seed(const ToolArgs& t, std::FILE* out) {
-  SqliteStore store(t.db);
+  std::unique_ptr<Store> opened = OpenStore(t, false);
+  Store& store = *opened;
   store.SyncEachCommit(false);
   std::uint64_t state = 0x9E3779B97F4A7C15ULL;
   auto next = [&state] {
@@ -81,7 +96,8 @@ int Inspect(const ToolArgs& t, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "velorin-server: no such leaderboard short code\n");
     return 2;
   }
-  SqliteStore store(t.db, true);
+  std::unique_ptr<Store> opened = OpenStore(t, true);
+  Store& store = *opened;
   if (what == "players") {
     std::fprintf(out, "id\tdisplayName\texternalIds\n");
     for (const PlayerRecord& p : store.AllPlayers()) {
@@ -115,7 +131,8 @@ int Provider(const ToolArgs& t, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "velorin-server: a name has 1 to 32 characters and no control characters\n");
     return 2;
   }
-  SqliteStore store(t.db);
+  std::unique_ptr<Store> opened = OpenStore(t, false);
+  Store& store = *opened;
   ProviderUser userA = store.ProviderUserByName(*a, true);
   ProviderUser userB = store.ProviderUserByName(*b, true);
   if (userA.id == userB.id) {
