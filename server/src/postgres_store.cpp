@@ -98,8 +98,8 @@ constexpr StatementText kStatements[] = {
     {"ownLine", "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
                 " WHERE s.board = $1 AND s.player_id = $2"},
     {"linesAhead",
-     "SELECT count(*) FROM scores WHERE board = $1 AND (score > $2 OR (score = $2 AND"
-     " (updated_at, player_id) < ($3, $4)))"},
+     "SELECT (SELECT count(*) FROM scores WHERE board = $1 AND score > $2) +"
+     " (SELECT count(*) FROM scores WHERE board = $1 AND score = $2 AND (updated_at, player_id) < ($3, $4))"},
     {"boardCount", "SELECT count(DISTINCT board) FROM scores"},
     {"boardExists", "SELECT 1 FROM scores WHERE board = $1 LIMIT 1"},
     {"allPlayers",
@@ -220,6 +220,31 @@ struct PostgresStore::Connection {
   }
 };
 
+// One connection of the pool for the length of a call; a call waits while all are in use.
+class PostgresStore::Lease {
+ public:
+  explicit Lease(PostgresStore& store) : store_(store) {
+    std::unique_lock lock(store_.poolMutex_);
+    store_.poolChanged_.wait(lock, [this] { return !store_.idle_.empty(); });
+    c_ = std::move(store_.idle_.back());
+    store_.idle_.pop_back();
+  }
+  ~Lease() {
+    std::lock_guard lock(store_.poolMutex_);
+    store_.idle_.push_back(std::move(c_));
+    store_.poolChanged_.notify_one();
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  Connection* operator->() const { return c_.get(); }
+  Connection& operator*() const { return *c_; }
+  Connection* get() const { return c_.get(); }
+
+ private:
+  PostgresStore& store_;
+  std::unique_ptr<Connection> c_;
+};
+
 namespace {
 
 class Transaction {
@@ -247,63 +272,85 @@ class Transaction {
 
 }  // namespace
 
-PostgresStore::PostgresStore(const std::string& connection) : c_(std::make_unique<Connection>()) {
-  c_->db = PQconnectdb(connection.c_str());
-  if (PQstatus(c_->db) != CONNECTION_OK) {
-    throw StoreError(std::string("connecting to PostgreSQL: ") + PQerrorMessage(c_->db), false);
-  }
-  // Processes starting together take turns: the first migrates, the others find it done.
-  c_->Exec("SET client_min_messages = warning");
-  c_->Exec("SELECT pg_advisory_lock(8470)");
+namespace {
+
+// Processes starting together take turns under an advisory lock: the first migrates, the
+// others find it done.
+void Migrate(PostgresStore::Connection& connection) {
+  PostgresStore::Connection* c = &connection;
+  c->Exec("SELECT pg_advisory_lock(8470)");
   try {
-    c_->Exec("CREATE TABLE IF NOT EXISTS velorin_schema(version INTEGER NOT NULL)");
-    PGresult* read = PQexec(c_->db, "SELECT COALESCE(max(version), 0) FROM velorin_schema");
+    c->Exec("CREATE TABLE IF NOT EXISTS velorin_schema(version INTEGER NOT NULL)");
+    PGresult* read = PQexec(c->db, "SELECT COALESCE(max(version), 0) FROM velorin_schema");
     int version = PQresultStatus(read) == PGRES_TUPLES_OK ? std::atoi(PQgetvalue(read, 0, 0)) : -1;
     PQclear(read);
     if (version < 0) throw StoreError("reading the schema version", false);
-    if (version > kSchemaVersion) {
+    if (version > PostgresStore::kSchemaVersion) {
       throw StoreError("the database has schema " + std::to_string(version) + ", newer than this server's", false);
     }
-    for (; version < kSchemaVersion; ++version) {
-      c_->Exec("BEGIN");
+    for (; version < PostgresStore::kSchemaVersion; ++version) {
+      c->Exec("BEGIN");
       try {
-        c_->Exec(kMigrations[version]);
+        c->Exec(kMigrations[version]);
         std::string record = "INSERT INTO velorin_schema(version) VALUES (" + std::to_string(version + 1) + ")";
-        c_->Exec(record.c_str());  // our own number, never input
-        c_->Exec("COMMIT");
+        c->Exec(record.c_str());  // our own number, never input
+        c->Exec("COMMIT");
       } catch (...) {
-        c_->Exec("ROLLBACK");
+        c->Exec("ROLLBACK");
         throw;
       }
     }
   } catch (...) {
-    c_->Exec("SELECT pg_advisory_unlock(8470)");
+    c->Exec("SELECT pg_advisory_unlock(8470)");
     throw;
   }
-  c_->Exec("SELECT pg_advisory_unlock(8470)");
+  c->Exec("SELECT pg_advisory_unlock(8470)");
+}
+
+}  // namespace
+
+namespace {
+
+// Migrates when asked, then prepares every statement on the connection.
+std::unique_ptr<PostgresStore::Connection> Connect(const std::string& connection, bool migrate) {
+  auto c = std::make_unique<PostgresStore::Connection>();
+  c->db = PQconnectdb(connection.c_str());
+  if (PQstatus(c->db) != CONNECTION_OK) {
+    throw StoreError(std::string("connecting to PostgreSQL: ") + PQerrorMessage(c->db), false);
+  }
+  c->Exec("SET client_min_messages = warning");
+  if (migrate) Migrate(*c);
   for (const StatementText& s : kStatements) {
-    PGresult* result = PQprepare(c_->db, s.name, s.sql, 0, nullptr);
+    PGresult* result = PQprepare(c->db, s.name, s.sql, 0, nullptr);
     bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     std::string message = PQresultErrorMessage(result);
     PQclear(result);
     if (!ok) throw StoreError(std::string("preparing ") + s.name + ": " + message, false);
   }
+  return c;
 }
+
+}  // namespace
+
+PostgresStore::PostgresStore(const std::string& connection, int connections) {
+  for (int i = 0; i < connections; ++i) idle_.push_back(Connect(connection, i == 0));
+}
+
 
 PostgresStore::~PostgresStore() = default;
 
 void PostgresStore::SyncEachCommit(bool on) {
-  std::lock_guard lock(mutex_);
-  c_->Exec(on ? "SET synchronous_commit = on" : "SET synchronous_commit = off");
+  Lease c(*this);
+  c->Exec(on ? "SET synchronous_commit = on" : "SET synchronous_commit = off");
 }
 
 DeviceLogin PostgresStore::AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
                                               const std::string& displayName, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Transaction transaction(*c_);
+  Lease c(*this);
+  Transaction transaction(*c);
   DeviceLogin login;
   std::string playerId;
-  Rows credential = c_->Run("deviceCredential", {deviceId, secretHash});
+  Rows credential = c->Run("deviceCredential", {deviceId, secretHash});
   if (credential.count() == 1) {
     if (!credential.Bool(0, 0)) {
       login.outcome = DeviceLogin::Outcome::WrongSecret;
@@ -312,11 +359,11 @@ DeviceLogin PostgresStore::AuthenticateDevice(const std::string& deviceId, const
     playerId = credential.Text(0, 1);
   } else {
     playerId = NewRandomHex(12);
-    c_->Run("insertPlayer", {playerId, displayName, now});
-    c_->Run("insertCredential", {deviceId, secretHash, playerId});
+    c->Run("insertPlayer", {playerId, displayName, now});
+    c->Run("insertCredential", {deviceId, secretHash, playerId});
     login.newPlayer = true;
   }
-  Rows player = c_->Run("player", {playerId});
+  Rows player = c->Run("player", {playerId});
   if (player.count() == 1) login.player = ReadPlayer(player, 0);
   transaction.Commit();
   return login;
@@ -324,37 +371,37 @@ DeviceLogin PostgresStore::AuthenticateDevice(const std::string& deviceId, const
 
 void PostgresStore::AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
                                std::int64_t expiresAt, int maxLive) {
-  std::lock_guard lock(mutex_);
-  Transaction transaction(*c_);
-  c_->Run("dropExpiredSessions", {playerId, now});
-  c_->Run("insertSession", {tokenHash, playerId, now, expiresAt});
-  c_->Run("dropOldSessions", {playerId, maxLive});
+  Lease c(*this);
+  Transaction transaction(*c);
+  c->Run("dropExpiredSessions", {playerId, now});
+  c->Run("insertSession", {tokenHash, playerId, now, expiresAt});
+  c->Run("dropOldSessions", {playerId, maxLive});
   transaction.Commit();
 }
 
 std::optional<std::string> PostgresStore::SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("sessionPlayer", {tokenHash, now});
+  Lease c(*this);
+  Rows rows = c->Run("sessionPlayer", {tokenHash, now});
   if (rows.count() == 0) return std::nullopt;
   return rows.Text(0, 0);
 }
 
 std::optional<PlayerRecord> PostgresStore::Player(const std::string& playerId) {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("player", {playerId});
+  Lease c(*this);
+  Rows rows = c->Run("player", {playerId});
   if (rows.count() == 0) return std::nullopt;
   return ReadPlayer(rows, 0);
 }
 
 IdentityLink PostgresStore::ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
                                             const ProviderUser& user, bool syncDisplayName, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Transaction transaction(*c_);
+  Lease c(*this);
+  Transaction transaction(*c);
   auto load = [&](const std::string& id) {
-    Rows rows = c_->Run("player", {id});
+    Rows rows = c->Run("player", {id});
     return rows.count() ? ReadPlayer(rows, 0) : PlayerRecord{};
   };
-  Rows ownerRows = c_->Run("identityOwner", {user.id});
+  Rows ownerRows = c->Run("identityOwner", {user.id});
   std::string owner = ownerRows.count() ? ownerRows.Text(0, 0) : std::string();
   IdentityLink link;
   std::string target;
@@ -362,8 +409,8 @@ IdentityLink PostgresStore::ConnectIdentity(const std::optional<std::string>& se
     target = owner;
     if (target.empty()) {
       target = NewRandomHex(12);
-      c_->Run("insertPlayer", {target, user.name, now});
-      c_->Run("linkIdentity", {user.id, target});
+      c->Run("insertPlayer", {target, user.name, now});
+      c->Run("linkIdentity", {user.id, target});
       link.newPlayer = true;
     }
   } else {
@@ -376,22 +423,22 @@ IdentityLink PostgresStore::ConnectIdentity(const std::optional<std::string>& se
       return link;
     } else if (owner.empty()) {
       target = current.id;
-      c_->Run("linkIdentity", {user.id, target});
+      c->Run("linkIdentity", {user.id, target});
     } else {
       target = owner;
-      c_->Run("movePlayerCredentials", {current.id, owner});
-      c_->Run("movePlayerSessions", {current.id, owner});
+      c->Run("movePlayerCredentials", {current.id, owner});
+      c->Run("movePlayerSessions", {current.id, owner});
     }
   }
-  if (syncDisplayName) c_->Run("renamePlayer", {target, user.name});
+  if (syncDisplayName) c->Run("renamePlayer", {target, user.name});
   link.player = load(target);
   transaction.Commit();
   return link;
 }
 
 std::vector<PlayerRecord> PostgresStore::Friends(const std::string& playerId) {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("friends", {playerId});
+  Lease c(*this);
+  Rows rows = c->Run("friends", {playerId});
   std::vector<PlayerRecord> friends;
   for (int i = 0; i < rows.count(); ++i) friends.push_back(ReadPlayer(rows, i));
   return friends;
@@ -405,12 +452,12 @@ struct PostgresStore::PendingEvent {
   std::exception_ptr error;
 };
 
-bool PostgresStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now) {
-  Rows inserted = c_->Run("insertEvent", {event.playerId, event.eventId, event.category, event.score,
+bool PostgresStore::ApplyEventOn(Connection* c, const ScoreEvent& event, std::int64_t now) {
+  Rows inserted = c->Run("insertEvent", {event.playerId, event.eventId, event.category, event.score,
                                           event.totalScore, now});
   if (inserted.Changed() == 0) return false;
-  c_->Run("raiseBest", {std::string("CategoryLeaderboard.category.") + event.category, event.playerId, event.score, now});
-  c_->Run("addTotal", {"quizRankingsTotal", event.playerId, event.totalScore, now});
+  c->Run("raiseBest", {std::string("CategoryLeaderboard.category.") + event.category, event.playerId, event.score, now});
+  c->Run("addTotal", {"quizRankingsTotal", event.playerId, event.totalScore, now});
   return true;
 }
 
@@ -431,9 +478,9 @@ bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
     queue.unlock();
     std::exception_ptr error;
     try {
-      std::lock_guard lock(mutex_);
-      Transaction transaction(*c_);
-      for (PendingEvent* pending : group) pending->counted = ApplyEventLocked(*pending->event, pending->now);
+      Lease c(*this);
+      Transaction transaction(*c);
+      for (PendingEvent* pending : group) pending->counted = ApplyEventOn(c.get(), *pending->event, pending->now);
       transaction.Commit();
     } catch (...) {
       error = std::current_exception();
@@ -451,67 +498,68 @@ bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
 }
 
 std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("top", {board, count, 0});
+  Lease c(*this);
+  Rows rows = c->Run("top", {board, count, 0});
   std::vector<BoardLine> lines;
   for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, i + 1));
   return lines;
 }
 
 std::vector<BoardLine> PostgresStore::FriendsTop(const std::string& board, const std::string& playerId, int count) {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("friendsTop", {board, playerId, count});
+  Lease c(*this);
+  Rows rows = c->Run("friendsTop", {board, playerId, count});
   std::vector<BoardLine> lines;
   for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, i + 1));
   return lines;
 }
 
-std::optional<BoardLine> PostgresStore::OwnLineLocked(const std::string& board, const std::string& playerId) {
-  Rows rows = c_->Run("ownLine", {board, playerId});
+std::optional<BoardLine> PostgresStore::OwnLineOn(Connection* c, const std::string& board,
+                                                  const std::string& playerId) {
+  Rows rows = c->Run("ownLine", {board, playerId});
   if (rows.count() == 0) return std::nullopt;
   BoardLine line = ReadLine(rows, 0, 0);
-  Rows ahead = c_->Run("linesAhead", {board, line.score, line.updatedAt, playerId});
+  Rows ahead = c->Run("linesAhead", {board, line.score, line.updatedAt, playerId});
   line.rank = ahead.Int(0, 0) + 1;
   return line;
 }
 
 std::optional<BoardLine> PostgresStore::OwnLine(const std::string& board, const std::string& playerId) {
-  std::lock_guard lock(mutex_);
-  return OwnLineLocked(board, playerId);
+  Lease c(*this);
+  return OwnLineOn(c.get(), board, playerId);
 }
 
 std::vector<BoardLine> PostgresStore::AroundPlayer(const std::string& board, const std::string& playerId, int count) {
-  std::lock_guard lock(mutex_);
+  Lease c(*this);
   std::vector<BoardLine> lines;
-  auto own = OwnLineLocked(board, playerId);
+  auto own = OwnLineOn(c.get(), board, playerId);
   if (!own) return lines;
   std::int64_t first = std::max<std::int64_t>(1, own->rank - count);
-  Rows rows = c_->Run("top", {board, own->rank + count - first + 1, first - 1});
+  Rows rows = c->Run("top", {board, own->rank + count - first + 1, first - 1});
   for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, first + i));
   return lines;
 }
 
 int PostgresStore::BoardCount() {
-  std::lock_guard lock(mutex_);
-  return static_cast<int>(c_->Run("boardCount", {}).Int(0, 0));
+  Lease c(*this);
+  return static_cast<int>(c->Run("boardCount", {}).Int(0, 0));
 }
 
 bool PostgresStore::BoardExists(const std::string& board) {
-  std::lock_guard lock(mutex_);
-  return c_->Run("boardExists", {board}).count() > 0;
+  Lease c(*this);
+  return c->Run("boardExists", {board}).count() > 0;
 }
 
 std::vector<PlayerRecord> PostgresStore::AllPlayers() {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("allPlayers", {});
+  Lease c(*this);
+  Rows rows = c->Run("allPlayers", {});
   std::vector<PlayerRecord> players;
   for (int i = 0; i < rows.count(); ++i) players.push_back(ReadPlayer(rows, i));
   return players;
 }
 
 std::vector<EventRecord> PostgresStore::AllEvents() {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("allEvents", {});
+  Lease c(*this);
+  Rows rows = c->Run("allEvents", {});
   std::vector<EventRecord> events;
   for (int i = 0; i < rows.count(); ++i) {
     events.push_back(EventRecord{rows.Text(i, 0), rows.Text(i, 1), rows.Text(i, 2), rows.Int(i, 3)});
@@ -520,55 +568,55 @@ std::vector<EventRecord> PostgresStore::AllEvents() {
 }
 
 ProviderUser PostgresStore::ProviderUserByName(const std::string& name, bool create) {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("providerUserByName", {name});
+  Lease c(*this);
+  Rows rows = c->Run("providerUserByName", {name});
   if (rows.count()) return ProviderUser{rows.Text(0, 0), rows.Text(0, 1)};
   if (!create) return {};
   // Another process may create the same name at the same moment: then its user is the one.
-  c_->Run("insertProviderUser", {NewRandomHex(8), name});
-  Rows created = c_->Run("providerUserByName", {name});
+  c->Run("insertProviderUser", {NewRandomHex(8), name});
+  Rows created = c->Run("providerUserByName", {name});
   return ProviderUser{created.Text(0, 0), created.Text(0, 1)};
 }
 
 std::optional<ProviderUser> PostgresStore::ProviderUserById(const std::string& id) {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("providerUserById", {id});
+  Lease c(*this);
+  Rows rows = c->Run("providerUserById", {id});
   if (rows.count() == 0) return std::nullopt;
   return ProviderUser{rows.Text(0, 0), rows.Text(0, 1)};
 }
 
 void PostgresStore::Befriend(const std::string& providerIdA, const std::string& providerIdB) {
-  std::lock_guard lock(mutex_);
-  c_->Run("befriend", {providerIdA, providerIdB});
+  Lease c(*this);
+  c->Run("befriend", {providerIdA, providerIdB});
 }
 
 void PostgresStore::AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId,
                                      const std::string& scope, std::int64_t expiresAt) {
-  std::lock_guard lock(mutex_);
-  c_->Run("insertProviderToken", {tokenHash, providerUserId, scope, expiresAt});
+  Lease c(*this);
+  c->Run("insertProviderToken", {tokenHash, providerUserId, scope, expiresAt});
 }
 
 std::optional<ProviderUser> PostgresStore::ProviderTokenUser(const Sha256Digest& tokenHash, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("providerTokenUser", {tokenHash, now});
+  Lease c(*this);
+  Rows rows = c->Run("providerTokenUser", {tokenHash, now});
   if (rows.count() == 0) return std::nullopt;
   return ProviderUser{rows.Text(0, 0), rows.Text(0, 1)};
 }
 
 void PostgresStore::RevokeProviderToken(const Sha256Digest& tokenHash) {
-  std::lock_guard lock(mutex_);
-  c_->Run("revokeProviderToken", {tokenHash});
+  Lease c(*this);
+  c->Run("revokeProviderToken", {tokenHash});
 }
 
 void PostgresStore::AddDeviceCode(const Sha256Digest& deviceCodeHash, const DeviceCode& code) {
-  std::lock_guard lock(mutex_);
-  c_->Run("insertDeviceCode", {deviceCodeHash, code.userCode, code.scope, code.expiresAt, code.intervalSeconds,
+  Lease c(*this);
+  c->Run("insertDeviceCode", {deviceCodeHash, code.userCode, code.scope, code.expiresAt, code.intervalSeconds,
                                code.lastPollAt, static_cast<int>(code.status), code.providerUserId});
 }
 
 std::optional<DeviceCode> PostgresStore::DeviceCodeByHash(const Sha256Digest& deviceCodeHash) {
-  std::lock_guard lock(mutex_);
-  Rows rows = c_->Run("deviceCode", {deviceCodeHash});
+  Lease c(*this);
+  Rows rows = c->Run("deviceCode", {deviceCodeHash});
   if (rows.count() == 0) return std::nullopt;
   DeviceCode code;
   code.userCode = rows.Text(0, 0);
@@ -582,20 +630,20 @@ std::optional<DeviceCode> PostgresStore::DeviceCodeByHash(const Sha256Digest& de
 }
 
 void PostgresStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now, std::int64_t intervalSeconds) {
-  std::lock_guard lock(mutex_);
-  c_->Run("recordPoll", {deviceCodeHash, now, intervalSeconds});
+  Lease c(*this);
+  c->Run("recordPoll", {deviceCodeHash, now, intervalSeconds});
 }
 
 bool PostgresStore::DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
                                    std::int64_t now) {
-  std::lock_guard lock(mutex_);
+  Lease c(*this);
   int status = static_cast<int>(approve ? DeviceCode::Status::Approved : DeviceCode::Status::Denied);
-  return c_->Run("decideUserCode", {userCode, status, providerUserId, now}).Changed() == 1;
+  return c->Run("decideUserCode", {userCode, status, providerUserId, now}).Changed() == 1;
 }
 
 bool PostgresStore::RedeemDeviceCode(const Sha256Digest& deviceCodeHash) {
-  std::lock_guard lock(mutex_);
-  return c_->Run("redeemDeviceCode", {deviceCodeHash}).Changed() == 1;
+  Lease c(*this);
+  return c->Run("redeemDeviceCode", {deviceCodeHash}).Changed() == 1;
 }
 
 }  // namespace Velorin::Server

@@ -4,8 +4,8 @@
 // once per connection and run with bound parameters. Migrations are numbered in a table of
 // their own and run under an advisory lock, so processes starting together migrate once.
 //
-// One connection behind a mutex serves each process; score events are committed in groups as
-// in the SQLite store. Own ranks are counted in SQL, since other processes write the same
+// A small pool of connections serves each process, so reads run side by side in the
+// database; score events are committed in groups as in the SQLite store. Own ranks are counted in SQL, since other processes write the same
 // boards and an index in this process's memory would go stale.
 #include <condition_variable>
 #include <memory>
@@ -22,7 +22,7 @@ class PostgresStore final : public Store {
   static constexpr int kSchemaVersion = 1;
 
   // Connects with a libpq connection string or URI; throws StoreError when it cannot.
-  explicit PostgresStore(const std::string& connection);
+  explicit PostgresStore(const std::string& connection, int connections = 8);
   ~PostgresStore() override;
 
   // Without waiting for the log's flush at each commit; the server's own sessions never do this.
@@ -64,12 +64,14 @@ class PostgresStore final : public Store {
 
  private:
   struct PendingEvent;
+  class Lease;
 
-  std::optional<BoardLine> OwnLineLocked(const std::string& board, const std::string& playerId);
-  bool ApplyEventLocked(const ScoreEvent& event, std::int64_t now);
+  static std::optional<BoardLine> OwnLineOn(Connection* c, const std::string& board, const std::string& playerId);
+  static bool ApplyEventOn(Connection* c, const ScoreEvent& event, std::int64_t now);
 
-  std::mutex mutex_;
-  std::unique_ptr<Connection> c_;
+  std::mutex poolMutex_;
+  std::condition_variable poolChanged_;
+  std::vector<std::unique_ptr<Connection>> idle_;
 
   std::mutex queueMutex_;
   std::condition_variable queueChanged_;
