@@ -81,8 +81,10 @@ void ServerApp::RouteAccounts() {
                // request.
                auto user = store_->ProviderTokenUser(Sha256(body.accessToken), Now());
                if (!user) return SendError(res, 401, "invalid_access_token", "the provider does not know this token");
+               // A provider's name is held to the same bounds as any other; one that breaks them
+               // is never stored, and a new player made from it keeps the default name.
                auto name = CleanDisplayName(user->name);
-               if (name) user->name = *name;
+               user->name = name.value_or("Anonymous");
                IdentityLink link = store_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name, Now());
                if (link.outcome == IdentityLink::Outcome::InUse) {
                  return SendError(res, 409, "identity_in_use", "this player already has another social identity");

@@ -447,6 +447,16 @@ TEST(SocialConnect, WithoutASessionLogsInToTheIdentitysPlayer) {
   EXPECT_EQ(Member(account->body, "displayName"), "Cy");
 }
 
+TEST(SocialConnect, AProviderNameOutOfBoundsIsNeverStored) {
+  TestServer server;
+  std::string token = ProviderToken(server, "Eve\u202e\x07");
+  auto res = Connect(server, nullptr, token);
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200) << res->body;
+  EXPECT_EQ(Member(res->body, "displayName"), "Anonymous");
+  for (const PlayerRecord& p : server.app->store().AllPlayers()) EXPECT_EQ(p.displayName, "Anonymous");
+}
+
 TEST(Friends, GameFriendsAreProviderFriendsAndRankAmongThemselves) {
   TestServer server;
   Player ada = SignIn(server, 1);
