@@ -1,5 +1,6 @@
 // Device authentication, social connect, account details and game friends.
 #include "server_routes.h"
+#include "token_check.h"
 #include "tokens.h"
 
 namespace Velorin::Server {
@@ -25,6 +26,15 @@ struct SocialAuthRequest {
                       JsonField("switchIfPossible", &SocialAuthRequest::switchIfPossible),
                       JsonField("syncDisplayName", &SocialAuthRequest::syncDisplayName));
 };
+
+// An external provider's token: 1-2,048 visible ASCII characters, so it can go into a header.
+bool IsExternalToken(const std::string& token) {
+  if (token.empty() || token.size() > 2048) return false;
+  for (char c : token) {
+    if (c < 0x21 || c > 0x7E) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -73,13 +83,24 @@ void ServerApp::RouteAccounts() {
                if (!Allow(limiters_->socialConnect, sessionPlayer ? *sessionPlayer : req.remote_addr, res)) return;
                SocialAuthRequest body;
                if (!ReadJsonBody(req, res, body)) return;
-               if (!IsSecretToken(body.accessToken)) {
+               const bool external = !config_.providerUserInfo.empty();
+               if (external ? !IsExternalToken(body.accessToken) : !IsSecretToken(body.accessToken)) {
                  return SendError(res, 422, "invalid_access_token", "accessToken is not a token of the provider",
                                   "accessToken");
                }
                // Who the player is on the social network comes from the provider, never from the
                // request.
-               auto user = store_->ProviderTokenUser(Sha256(body.accessToken), Now());
+               std::optional<ProviderUser> user;
+               if (external) {
+                 TokenCheck check = CheckWithProvider(config_.providerUserInfo, body.accessToken);
+                 if (check.outcome == TokenCheck::Outcome::Unavailable) {
+                   res.set_header("Retry-After", "5");
+                   return SendError(res, 503, "provider_unavailable", "the social provider could not be asked");
+                 }
+                 if (check.outcome == TokenCheck::Outcome::Known) user = check.user;
+               } else {
+                 user = store_->ProviderTokenUser(Sha256(body.accessToken), Now());
+               }
                if (!user) return SendError(res, 401, "invalid_access_token", "the provider does not know this token");
                // A provider's name is held to the same bounds as any other; one that breaks them
                // is never stored, and a new player made from it keeps the default name.

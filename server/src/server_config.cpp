@@ -1,5 +1,6 @@
 #include "server_config.h"
 
+#include "token_check.h"
 #include "validation.h"
 
 namespace Velorin::Server {
@@ -7,12 +8,13 @@ namespace Velorin::Server {
 const char* const kServeUsage =
     "usage: velorin-server [--listen HOST:PORT] [--db FILE | --postgres URI] [--port-file FILE] [--threads N]\n"
     "                      [--session-ttl SECONDS] [--max-boards N] [--insecure-http] [--provider-open]\n"
-    "                      [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
+    "                      [--provider-userinfo URL] [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
     "       velorin-server seed|inspect|provider ... (each with --help)\n"
     "  --listen HOST:PORT   address to serve (default 127.0.0.1:8470); port 0 picks a free port\n"
     "  --db FILE            the SQLite database (default velorin-server.db)\n"
     "  --postgres URI       a PostgreSQL database shared by several server processes instead\n"
     "  --port-file FILE     write the port taken, once the server listens\n"
+    "  --provider-userinfo URL  check social access tokens with this external provider\n"
     "  --threads N          worker threads, which bound the open connections (1-1024, default 64)\n"
     "  --session-ttl S      session lifetime in seconds (default 2592000; below 60 on loopback only)\n"
     "  --max-boards N       distinct category boards kept at most (1-4096, default 64)\n"
@@ -76,6 +78,10 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
       if (!value(c.dbPath) || c.dbPath.empty()) return R::Fail("--db needs a file name");
     } else if (arg == "--postgres") {
       if (!value(c.postgres) || c.postgres.empty()) return R::Fail("--postgres needs a connection URI");
+    } else if (arg == "--provider-userinfo") {
+      if (!value(c.providerUserInfo) || !IsUserInfoUrl(c.providerUserInfo)) {
+        return R::Fail("--provider-userinfo needs an https URL (http only to loopback) without query");
+      }
     } else if (arg == "--port-file") {
       if (!value(c.portFile) || c.portFile.empty()) return R::Fail("--port-file needs a file name");
     } else if (arg == "--threads") {

@@ -28,6 +28,8 @@ struct ServerConfig {
   int port = 8470;  // 0 picks a free one
   std::string dbPath = "velorin-server.db";
   std::string postgres;  // a libpq connection string or URI; when set, it is the store
+  // An external provider's user-info address; when set, social connects are checked there.
+  std::string providerUserInfo;
   std::string portFile;
   int threads = 64;
   std::int64_t sessionTtlSeconds = 30 * 24 * 3600;

@@ -457,6 +457,33 @@ TEST(SocialConnect, AProviderNameOutOfBoundsIsNeverStored) {
   for (const PlayerRecord& p : server.app->store().AllPlayers()) EXPECT_EQ(p.displayName, "Anonymous");
 }
 
+// With an external provider the token goes to its user-info address; here another server's
+// local provider plays that part.
+TEST(SocialConnect, AnExternalProviderIsAskedAboutTheToken) {
+  TestServer provider;
+  std::string token = ProviderToken(provider, "Ada");
+  std::string ada = provider.app->store().ProviderUserByName("Ada", false).id;
+  ServerConfig config = TestServer::Generous();
+  config.providerUserInfo = "http://127.0.0.1:" + std::to_string(provider.app->port()) + "/social/me";
+  TestServer game(config);
+  Player p = SignIn(game, 1);
+
+  auto unknown = Connect(game, &p, "not-a-token-of-theirs");
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->status, 401);
+  auto connected = Connect(game, &p, token);
+  ASSERT_TRUE(connected);
+  ASSERT_EQ(connected->status, 200) << connected->body;
+  auto account = game.client->Get("/v1/account", Bearer(p.token));
+  EXPECT_EQ(account->body, R"({"userId":")" + p.id + R"(","displayName":"Ada","externalIds":{"FB":")" + ada + R"("}})");
+  EXPECT_EQ(Connect(game, &p, "with space")->status, 422);
+
+  provider.app->Stop();
+  auto unreachable = Connect(game, &p, token);
+  ASSERT_TRUE(unreachable);
+  EXPECT_EQ(unreachable->status, 503);
+}
+
 TEST(Friends, GameFriendsAreProviderFriendsAndRankAmongThemselves) {
   TestServer server;
   Player ada = SignIn(server, 1);

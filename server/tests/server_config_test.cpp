@@ -1,6 +1,7 @@
 #include "server_config.h"
 
 #include "server_app.h"
+#include "token_check.h"
 #include "sqlite_store.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,16 @@ TEST(ServerConfig, LoopbackHosts) {
       {"1127.0.0.1", false}, {"192.168.1.2", false}, {"", false},
   };
   for (auto [host, loopback] : cases) EXPECT_EQ(IsLoopbackHost(host), loopback) << host;
+}
+
+TEST(ServerConfig, UserInfoAddresses) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://social.example/me", true},   {"http://127.0.0.1:8470/social/me", true},
+      {"http://[::1]:8470/social/me", true}, {"http://social.example/me", false},
+      {"https://user@social.example/me", false}, {"https://social.example/me?x=1", false},
+      {"ftp://social.example/me", false},    {"social.example/me", false},
+  };
+  for (auto [url, ok] : cases) EXPECT_EQ(IsUserInfoUrl(url), ok) << url;
 }
 
 TEST(ServerConfig, ReadsTheCommandLine) {
