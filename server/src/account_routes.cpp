@@ -51,16 +51,18 @@ void ServerApp::RouteAccounts() {
                  return SendError(res, 422, "invalid_device_id", "deviceId must be a UUID", "deviceId");
                }
                if (!IsSecretToken(body.deviceSecret)) {
-                 return SendError(res, 422, "invalid_device_secret", "deviceSecret must be 43 base64url characters",
-                                  "deviceSecret");
+                 return SendError(res, 422, "invalid_device_secret",
+                                  "deviceSecret must be 43 base64url characters", "deviceSecret");
                }
                auto name = CleanDisplayName(body.displayName);
                if (!name) {
                  return SendError(res, 422, "invalid_display_name",
-                                  "displayName must be 1 to 32 characters without control characters", "displayName");
+                                  "displayName must be 1 to 32 characters without control characters",
+                                  "displayName");
                }
                if (!Allow(limiters_->deviceAuthPerDevice, body.deviceId, res)) return;
-               DeviceLogin login = store_->AuthenticateDevice(body.deviceId, Sha256(body.deviceSecret), *name, Now());
+               DeviceLogin login =
+                   store_->AuthenticateDevice(body.deviceId, Sha256(body.deviceSecret), *name, Now());
                if (login.outcome == DeviceLogin::Outcome::WrongSecret) {
                  return SendError(res, 401, "not_authenticated", "the device secret does not match");
                }
@@ -73,60 +75,64 @@ void ServerApp::RouteAccounts() {
                                  ",\"newPlayer\":" + (login.newPlayer ? "true" : "false") + "}");
              }));
 
-  http_.Post("/v1/auth/social", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               // The bearer session is optional here: without one the identity logs in on its own.
-               std::optional<std::string> sessionPlayer;
-               if (req.has_header("Authorization")) {
-                 sessionPlayer = Authenticate(req, res);
-                 if (!sessionPlayer) return;
-               }
-               if (!Allow(limiters_->socialConnect, sessionPlayer ? *sessionPlayer : req.remote_addr, res)) return;
-               SocialAuthRequest body;
-               if (!ReadJsonBody(req, res, body)) return;
-               const bool external = !config_.providerUserInfo.empty();
-               if (external ? !IsExternalToken(body.accessToken) : !IsSecretToken(body.accessToken)) {
-                 return SendError(res, 422, "invalid_access_token", "accessToken is not a token of the provider",
-                                  "accessToken");
-               }
-               // Who the player is on the social network comes from the provider, never from the
-               // request.
-               std::optional<ProviderUser> user;
-               if (external) {
-                 TokenCheck check = CheckWithProvider(config_.providerUserInfo, body.accessToken);
-                 if (check.outcome == TokenCheck::Outcome::Unavailable) {
-                   res.set_header("Retry-After", "5");
-                   return SendError(res, 503, "provider_unavailable", "the social provider could not be asked");
-                 }
-                 if (check.outcome == TokenCheck::Outcome::Known) user = check.user;
-               } else {
-                 user = store_->ProviderTokenUser(Sha256(body.accessToken), Now());
-               }
-               if (!user) return SendError(res, 401, "invalid_access_token", "the provider does not know this token");
-               // A provider's name is held to the same bounds as any other; one that breaks them
-               // is never stored, and a new player made from it keeps the default name.
-               auto name = CleanDisplayName(user->name);
-               user->name = name.value_or("Anonymous");
-               IdentityLink link = store_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name, Now());
-               if (link.outcome == IdentityLink::Outcome::InUse) {
-                 return SendError(res, 409, "identity_in_use", "this player already has another social identity");
-               }
-               tRequestPlayer = link.player.id;
-               std::string answer = "{\"userId\":" + Quote(link.player.id) +
-                                    ",\"displayName\":" + Quote(link.player.displayName) +
-                                    ",\"newPlayer\":" + (link.newPlayer ? "true" : "false");
-               if (!sessionPlayer) {
-                 answer += ",\"authToken\":" + Quote(NewSession(link.player.id)) +
-                           ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds);
-               }
-               SendJson(res, answer + "}");
-             }));
+  http_.Post(
+      "/v1/auth/social", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        // The bearer session is optional here: without one the identity logs in on its own.
+        std::optional<std::string> sessionPlayer;
+        if (req.has_header("Authorization")) {
+          sessionPlayer = Authenticate(req, res);
+          if (!sessionPlayer) return;
+        }
+        if (!Allow(limiters_->socialConnect, sessionPlayer ? *sessionPlayer : req.remote_addr, res)) return;
+        SocialAuthRequest body;
+        if (!ReadJsonBody(req, res, body)) return;
+        const bool external = !config_.providerUserInfo.empty();
+        if (external ? !IsExternalToken(body.accessToken) : !IsSecretToken(body.accessToken)) {
+          return SendError(res, 422, "invalid_access_token", "accessToken is not a token of the provider",
+                           "accessToken");
+        }
+        // Who the player is on the social network comes from the provider, never from the
+        // request.
+        std::optional<ProviderUser> user;
+        if (external) {
+          TokenCheck check = CheckWithProvider(config_.providerUserInfo, body.accessToken);
+          if (check.outcome == TokenCheck::Outcome::Unavailable) {
+            res.set_header("Retry-After", "5");
+            return SendError(res, 503, "provider_unavailable", "the social provider could not be asked");
+          }
+          if (check.outcome == TokenCheck::Outcome::Known) user = check.user;
+        } else {
+          user = store_->ProviderTokenUser(Sha256(body.accessToken), Now());
+        }
+        if (!user)
+          return SendError(res, 401, "invalid_access_token", "the provider does not know this token");
+        // A provider's name is held to the same bounds as any other; one that breaks them
+        // is never stored, and a new player made from it keeps the default name.
+        auto name = CleanDisplayName(user->name);
+        user->name = name.value_or("Anonymous");
+        IdentityLink link =
+            store_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name, Now());
+        if (link.outcome == IdentityLink::Outcome::InUse) {
+          return SendError(res, 409, "identity_in_use", "this player already has another social identity");
+        }
+        tRequestPlayer = link.player.id;
+        std::string answer = "{\"userId\":" + Quote(link.player.id) +
+                             ",\"displayName\":" + Quote(link.player.displayName) +
+                             ",\"newPlayer\":" + (link.newPlayer ? "true" : "false");
+        if (!sessionPlayer) {
+          answer += ",\"authToken\":" + Quote(NewSession(link.player.id)) +
+                    ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds);
+        }
+        SendJson(res, answer + "}");
+      }));
 
   http_.Get("/v1/account", Guarded([this](const httplib::Request& req, httplib::Response& res) {
               auto playerId = Authenticate(req, res);
               if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
               auto player = store_->Player(*playerId);
               if (!player) return SendError(res, 401, "not_authenticated", "the player is gone");
-              SendJson(res, "{\"userId\":" + Quote(player->id) + ",\"displayName\":" + Quote(player->displayName) +
+              SendJson(res, "{\"userId\":" + Quote(player->id) +
+                                ",\"displayName\":" + Quote(player->displayName) +
                                 ",\"externalIds\":" + ExternalIdsJson(*player) + "}");
             }));
 

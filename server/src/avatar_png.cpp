@@ -30,7 +30,8 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 std::string AvatarPng(std::string_view userId, int size) {
   Sha256Digest digest = Sha256(userId);
   // The colour: a strong tone from the first three bytes, kept away from white and black.
-  std::uint8_t ink[3] = {static_cast<std::uint8_t>(40 + digest[0] % 160), static_cast<std::uint8_t>(40 + digest[1] % 160),
+  std::uint8_t ink[3] = {static_cast<std::uint8_t>(40 + digest[0] % 160),
+                         static_cast<std::uint8_t>(40 + digest[1] % 160),
                          static_cast<std::uint8_t>(40 + digest[2] % 160)};
   constexpr std::uint8_t kGround[3] = {240, 240, 240};
   // Fifteen bits fill the left three columns; the right two mirror them.
@@ -63,8 +64,8 @@ std::string AvatarPng(std::string_view userId, int size) {
   std::string header;
   PutBigEndian(header, static_cast<std::uint32_t>(size));
   PutBigEndian(header, static_cast<std::uint32_t>(size));
-  header += '\x08';  // bit depth
-  header += '\x02';  // colour type RGB
+  header += '\x08';                // bit depth
+  header += '\x02';                // colour type RGB
   header += std::string(3, '\0');  // compression, filter, interlace
   PutChunk(png, "IHDR", header);
   PutChunk(png, "IDAT", packed);

@@ -50,7 +50,8 @@ bool QueryNumber(const httplib::Request& req, httplib::Response& res, const char
   auto value = ParseBoundedInt(req.get_param_value(name), low, high);
   if (!value) {
     SendError(res, 422, "out_of_bounds",
-              std::string(name) + " must be from " + std::to_string(low) + " to " + std::to_string(high), name);
+              std::string(name) + " must be from " + std::to_string(low) + " to " + std::to_string(high),
+              name);
     return false;
   }
   out = *value;
@@ -78,40 +79,41 @@ bool ValidBoard(const std::string& code, httplib::Response& res) {
 
 void ServerApp::RouteBoards() {
   // The fixed routes come before the one that takes any code, since routes match in order.
-  http_.Get("/v1/leaderboards/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-              auto playerId = Authenticate(req, res);
-              if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
-              std::vector<std::string> boards;
-              std::string list = req.has_param("boards") ? req.get_param_value("boards") : std::string(kTotalBoard);
-              for (std::size_t start = 0; start <= list.size();) {
-                std::size_t comma = std::min(list.find(',', start), list.size());
-                boards.push_back(list.substr(start, comma - start));
-                start = comma + 1;
-              }
-              if (boards.size() > 4) {
-                return SendError(res, 422, "out_of_bounds", "boards names 1 to 4 leaderboards", "boards");
-              }
-              for (const std::string& board : boards) {
-                if (!BoardCategory(board)) {
-                  return SendError(res, 422, "invalid_leaderboard", "no such leaderboard short code", "boards");
-                }
-              }
-              std::string answer = "{";
-              bool first = true;
-              for (const std::string& board : boards) {
-                auto line = store_->OwnLine(board, *playerId);
-                if (!line) continue;
-                if (!first) answer += ',';
-                first = false;
-                std::string number = std::to_string(line->score);
-                answer += Quote(board) + ":{\"userId\":" + Quote(line->player.id) +
-                          ",\"userName\":" + Quote(line->player.displayName) +
-                          ",\"rank\":" + std::to_string(line->rank) + ",\"score\":" + number +
-                          ",\"totalScore\":" + number + ",\"when\":" + Quote(IsoTime(line->updatedAt)) +
-                          ",\"city\":\"\",\"country\":\"\"}";
-              }
-              SendJson(res, answer + "}");
-            }));
+  http_.Get(
+      "/v1/leaderboards/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        auto playerId = Authenticate(req, res);
+        if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
+        std::vector<std::string> boards;
+        std::string list = req.has_param("boards") ? req.get_param_value("boards") : std::string(kTotalBoard);
+        for (std::size_t start = 0; start <= list.size();) {
+          std::size_t comma = std::min(list.find(',', start), list.size());
+          boards.push_back(list.substr(start, comma - start));
+          start = comma + 1;
+        }
+        if (boards.size() > 4) {
+          return SendError(res, 422, "out_of_bounds", "boards names 1 to 4 leaderboards", "boards");
+        }
+        for (const std::string& board : boards) {
+          if (!BoardCategory(board)) {
+            return SendError(res, 422, "invalid_leaderboard", "no such leaderboard short code", "boards");
+          }
+        }
+        std::string answer = "{";
+        bool first = true;
+        for (const std::string& board : boards) {
+          auto line = store_->OwnLine(board, *playerId);
+          if (!line) continue;
+          if (!first) answer += ',';
+          first = false;
+          std::string number = std::to_string(line->score);
+          answer += Quote(board) + ":{\"userId\":" + Quote(line->player.id) +
+                    ",\"userName\":" + Quote(line->player.displayName) +
+                    ",\"rank\":" + std::to_string(line->rank) + ",\"score\":" + number +
+                    ",\"totalScore\":" + number + ",\"when\":" + Quote(IsoTime(line->updatedAt)) +
+                    ",\"city\":\"\",\"country\":\"\"}";
+        }
+        SendJson(res, answer + "}");
+      }));
 
   http_.Get(R"(/v1/leaderboards/([^/]+)/around-me)",
             Guarded([this](const httplib::Request& req, httplib::Response& res) {
@@ -119,11 +121,13 @@ void ServerApp::RouteBoards() {
               if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
               std::string board = req.matches[1];
               int count = 5;
-              if (!ValidBoard(board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count)) return;
+              if (!ValidBoard(board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
+                return;
               SendJson(res, BoardJson(board, store_->AroundPlayer(board, *playerId, count)));
             }));
 
-  http_.Get(R"(/v1/leaderboards/([^/]+))", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+  http_.Get(R"(/v1/leaderboards/([^/]+))",
+            Guarded([this](const httplib::Request& req, httplib::Response& res) {
               auto playerId = Authenticate(req, res);
               if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
               std::string board = req.matches[1];
@@ -146,38 +150,40 @@ void ServerApp::RouteBoards() {
               SendJson(res, BoardJson(board, store_->FriendsTop(board, *playerId, count)));
             }));
 
-  http_.Post("/v1/events", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               auto playerId = Authenticate(req, res);
-               if (!playerId || !Allow(limiters_->events, *playerId, res)) return;
-               EventRequest body;
-               if (!ReadJsonBody(req, res, body)) return;
-               if (body.eventKey != kScoreEventKey) {
-                 return SendError(res, 422, "unknown_event", "eventKey must be SubmitScoreForCategory", "eventKey");
-               }
-               if (!IsEventId(body.eventId)) {
-                 return SendError(res, 422, "invalid_event_id", "eventId must be 32 lowercase hex digits", "eventId");
-               }
-               const EventAttributes& a = body.attributes;
-               if (!IsQuizScore(a.score)) {
-                 return SendError(res, 422, "invalid_score", "score must be from 0 to 3000", "attributes.score");
-               }
-               if (!IsQuizScore(a.totalScore)) {
-                 return SendError(res, 422, "invalid_score", "totalScore must be from 0 to 3000",
-                                  "attributes.totalScore");
-               }
-               if (!IsCategory(a.category)) {
-                 return SendError(res, 422, "invalid_category", "category must be 1 to 64 letters and digits",
-                                  "attributes.category");
-               }
-               std::string board = CategoryBoard(a.category);
-               if (!store_->BoardExists(board) && store_->BoardCount() >= config_.maxBoards + 1) {
-                 return SendError(res, 422, "too_many_boards", "no more category boards are kept",
-                                  "attributes.category");
-               }
-               bool counted = store_->SubmitScore(ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore},
-                                                  Now());
-               SendJson(res, counted ? "{\"counted\":true}" : "{\"counted\":false}");
-             }));
+  http_.Post(
+      "/v1/events", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        auto playerId = Authenticate(req, res);
+        if (!playerId || !Allow(limiters_->events, *playerId, res)) return;
+        EventRequest body;
+        if (!ReadJsonBody(req, res, body)) return;
+        if (body.eventKey != kScoreEventKey) {
+          return SendError(res, 422, "unknown_event", "eventKey must be SubmitScoreForCategory", "eventKey");
+        }
+        if (!IsEventId(body.eventId)) {
+          return SendError(res, 422, "invalid_event_id", "eventId must be 32 lowercase hex digits",
+                           "eventId");
+        }
+        const EventAttributes& a = body.attributes;
+        if (!IsQuizScore(a.score)) {
+          return SendError(res, 422, "invalid_score", "score must be from 0 to 3000", "attributes.score");
+        }
+        if (!IsQuizScore(a.totalScore)) {
+          return SendError(res, 422, "invalid_score", "totalScore must be from 0 to 3000",
+                           "attributes.totalScore");
+        }
+        if (!IsCategory(a.category)) {
+          return SendError(res, 422, "invalid_category", "category must be 1 to 64 letters and digits",
+                           "attributes.category");
+        }
+        std::string board = CategoryBoard(a.category);
+        if (!store_->BoardExists(board) && store_->BoardCount() >= config_.maxBoards + 1) {
+          return SendError(res, 422, "too_many_boards", "no more category boards are kept",
+                           "attributes.category");
+        }
+        bool counted = store_->SubmitScore(
+            ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore}, Now());
+        SendJson(res, counted ? "{\"counted\":true}" : "{\"counted\":false}");
+      }));
 }
 
 }  // namespace Velorin::Server

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "server_app.h"
 #include "postgres_store.h"
+#include "server_app.h"
 #include "sqlite_store.h"
 #include "tools.h"
 

@@ -32,15 +32,16 @@ constexpr const char* kMigrations[] = {
     "CREATE UNIQUE INDEX provider_users_name ON provider_users(lower(name));"
     "CREATE TABLE provider_friends(a TEXT NOT NULL, b TEXT NOT NULL, PRIMARY KEY(a, b));"
     "CREATE TABLE provider_device_codes(device_code_hash BYTEA PRIMARY KEY, user_code TEXT NOT NULL UNIQUE,"
-    " scope TEXT NOT NULL, expires_at BIGINT NOT NULL, interval_s BIGINT NOT NULL, last_poll_at BIGINT NOT NULL,"
+    " scope TEXT NOT NULL, expires_at BIGINT NOT NULL, interval_s BIGINT NOT NULL, last_poll_at BIGINT NOT "
+    "NULL,"
     " status INTEGER NOT NULL, provider_user_id TEXT NOT NULL);"
     "CREATE TABLE provider_tokens(token_hash BYTEA PRIMARY KEY, provider_user_id TEXT NOT NULL,"
     " scope TEXT NOT NULL, expires_at BIGINT NOT NULL);",
 };
 
 // The columns every board query gives, in this order.
-#define VELORIN_PG_LINE_COLUMNS                                                                 \
-  "s.player_id, p.display_name, COALESCE((SELECT e.external_id FROM external_ids e"             \
+#define VELORIN_PG_LINE_COLUMNS                                                     \
+  "s.player_id, p.display_name, COALESCE((SELECT e.external_id FROM external_ids e" \
   " WHERE e.player_id = s.player_id AND e.provider_key = 'FB'), ''), s.score, s.updated_at"
 
 struct StatementText {
@@ -54,11 +55,13 @@ constexpr StatementText kStatements[] = {
     {"rollback", "ROLLBACK"},
     {"deviceCredential", "SELECT secret_hash = $2, player_id FROM device_credentials WHERE device_id = $1"},
     {"insertPlayer", "INSERT INTO players(id, display_name, created_at) VALUES ($1, $2, $3)"},
-    {"insertCredential", "INSERT INTO device_credentials(device_id, secret_hash, player_id) VALUES ($1, $2, $3)"},
+    {"insertCredential",
+     "INSERT INTO device_credentials(device_id, secret_hash, player_id) VALUES ($1, $2, $3)"},
     {"player",
      "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
      " ON e.player_id = p.id AND e.provider_key = 'FB' WHERE p.id = $1"},
-    {"insertSession", "INSERT INTO sessions(token_hash, player_id, created_at, expires_at) VALUES ($1, $2, $3, $4)"},
+    {"insertSession",
+     "INSERT INTO sessions(token_hash, player_id, created_at, expires_at) VALUES ($1, $2, $3, $4)"},
     {"dropOldSessions",
      "DELETE FROM sessions WHERE player_id = $1 AND token_hash NOT IN (SELECT token_hash FROM sessions"
      " WHERE player_id = $1 ORDER BY created_at DESC, token_hash LIMIT $2)"},
@@ -83,7 +86,8 @@ constexpr StatementText kStatements[] = {
      " ON CONFLICT(board, player_id) DO UPDATE SET score = excluded.score, updated_at = excluded.updated_at"
      " WHERE excluded.score > scores.score"},
     {"addTotal",
-     "INSERT INTO scores(board, player_id, score, updated_at) VALUES ($1, $2, LEAST($3::BIGINT, 2147483647), $4)"
+     "INSERT INTO scores(board, player_id, score, updated_at) VALUES ($1, $2, LEAST($3::BIGINT, 2147483647), "
+     "$4)"
      " ON CONFLICT(board, player_id) DO UPDATE SET score = LEAST(scores.score + excluded.score, 2147483647),"
      " updated_at = excluded.updated_at WHERE excluded.score > 0 AND scores.score < 2147483647"},
     {"top", "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
@@ -105,7 +109,8 @@ constexpr StatementText kStatements[] = {
     {"allPlayers",
      "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
      " ON e.player_id = p.id AND e.provider_key = 'FB' ORDER BY p.created_at, p.id"},
-    {"allEvents", "SELECT player_id, event_id, category, score FROM events ORDER BY received_at, player_id, event_id"},
+    {"allEvents",
+     "SELECT player_id, event_id, category, score FROM events ORDER BY received_at, player_id, event_id"},
     {"providerUserByName", "SELECT id, name FROM provider_users WHERE lower(name) = lower($1)"},
     {"providerUserById", "SELECT id, name FROM provider_users WHERE id = $1"},
     {"insertProviderUser", "INSERT INTO provider_users(id, name) VALUES ($1, $2) ON CONFLICT DO NOTHING"},
@@ -117,16 +122,19 @@ constexpr StatementText kStatements[] = {
      " WHERE t.token_hash = $1 AND t.expires_at > $2"},
     {"revokeProviderToken", "DELETE FROM provider_tokens WHERE token_hash = $1"},
     {"insertDeviceCode",
-     "INSERT INTO provider_device_codes(device_code_hash, user_code, scope, expires_at, interval_s, last_poll_at,"
+     "INSERT INTO provider_device_codes(device_code_hash, user_code, scope, expires_at, interval_s, "
+     "last_poll_at,"
      " status, provider_user_id) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"},
     {"deviceCode",
      "SELECT user_code, scope, expires_at, interval_s, last_poll_at, status, provider_user_id"
      " FROM provider_device_codes WHERE device_code_hash = $1"},
-    {"recordPoll", "UPDATE provider_device_codes SET last_poll_at = $2, interval_s = $3 WHERE device_code_hash = $1"},
+    {"recordPoll",
+     "UPDATE provider_device_codes SET last_poll_at = $2, interval_s = $3 WHERE device_code_hash = $1"},
     {"decideUserCode",
      "UPDATE provider_device_codes SET status = $2, provider_user_id = $3"
      " WHERE user_code = $1 AND status = 0 AND expires_at > $4"},
-    {"redeemDeviceCode", "UPDATE provider_device_codes SET status = 3 WHERE device_code_hash = $1 AND status = 1"},
+    {"redeemDeviceCode",
+     "UPDATE provider_device_codes SET status = 3 WHERE device_code_hash = $1 AND status = 1"},
 };
 
 // One bound value: text, a number as text, or a digest as binary BYTEA.
@@ -136,7 +144,8 @@ struct Param {
   Param(const char* text) : value(text) {}
   Param(std::int64_t number) : value(std::to_string(number)) {}
   Param(int number) : value(std::to_string(number)) {}
-  Param(const Sha256Digest& digest) : value(reinterpret_cast<const char*>(digest.data()), digest.size()), binary(true) {}
+  Param(const Sha256Digest& digest)
+      : value(reinterpret_cast<const char*>(digest.data()), digest.size()), binary(true) {}
   std::string value;
   bool binary = false;
 };
@@ -197,8 +206,8 @@ struct PostgresStore::Connection {
       lengths.push_back(static_cast<int>(p.value.size()));
       formats.push_back(p.binary ? 1 : 0);
     }
-    PGresult* result = PQexecPrepared(db, name, static_cast<int>(values.size()), values.data(), lengths.data(),
-                                      formats.data(), 0);
+    PGresult* result = PQexecPrepared(db, name, static_cast<int>(values.size()), values.data(),
+                                      lengths.data(), formats.data(), 0);
     ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       std::string message = PQresultErrorMessage(result);
@@ -254,8 +263,7 @@ class Transaction {
     if (!done_) {
       try {
         c_.Run("rollback", {});
-      } catch (const StoreError&) {
-      }
+      } catch (const StoreError&) {}
     }
   }
   Transaction(const Transaction&) = delete;
@@ -286,13 +294,15 @@ void Migrate(PostgresStore::Connection& connection) {
     PQclear(read);
     if (version < 0) throw StoreError("reading the schema version", false);
     if (version > PostgresStore::kSchemaVersion) {
-      throw StoreError("the database has schema " + std::to_string(version) + ", newer than this server's", false);
+      throw StoreError("the database has schema " + std::to_string(version) + ", newer than this server's",
+                       false);
     }
     for (; version < PostgresStore::kSchemaVersion; ++version) {
       c->Exec("BEGIN");
       try {
         c->Exec(kMigrations[version]);
-        std::string record = "INSERT INTO velorin_schema(version) VALUES (" + std::to_string(version + 1) + ")";
+        std::string record =
+            "INSERT INTO velorin_schema(version) VALUES (" + std::to_string(version + 1) + ")";
         c->Exec(record.c_str());  // our own number, never input
         c->Exec("COMMIT");
       } catch (...) {
@@ -335,7 +345,6 @@ std::unique_ptr<PostgresStore::Connection> Connect(const std::string& connection
 PostgresStore::PostgresStore(const std::string& connection, int connections) {
   for (int i = 0; i < connections; ++i) idle_.push_back(Connect(connection, i == 0));
 }
-
 
 PostgresStore::~PostgresStore() = default;
 
@@ -394,7 +403,8 @@ std::optional<PlayerRecord> PostgresStore::Player(const std::string& playerId) {
 }
 
 IdentityLink PostgresStore::ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
-                                            const ProviderUser& user, bool syncDisplayName, std::int64_t now) {
+                                            const ProviderUser& user, bool syncDisplayName,
+                                            std::int64_t now) {
   Lease c(*this);
   Transaction transaction(*c);
   auto load = [&](const std::string& id) {
@@ -453,10 +463,11 @@ struct PostgresStore::PendingEvent {
 };
 
 bool PostgresStore::ApplyEventOn(Connection* c, const ScoreEvent& event, std::int64_t now) {
-  Rows inserted = c->Run("insertEvent", {event.playerId, event.eventId, event.category, event.score,
-                                          event.totalScore, now});
+  Rows inserted = c->Run("insertEvent",
+                         {event.playerId, event.eventId, event.category, event.score, event.totalScore, now});
   if (inserted.Changed() == 0) return false;
-  c->Run("raiseBest", {std::string("CategoryLeaderboard.category.") + event.category, event.playerId, event.score, now});
+  c->Run("raiseBest",
+         {std::string("CategoryLeaderboard.category.") + event.category, event.playerId, event.score, now});
   c->Run("addTotal", {"quizRankingsTotal", event.playerId, event.totalScore, now});
   return true;
 }
@@ -480,7 +491,8 @@ bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
     try {
       Lease c(*this);
       Transaction transaction(*c);
-      for (PendingEvent* pending : group) pending->counted = ApplyEventOn(c.get(), *pending->event, pending->now);
+      for (PendingEvent* pending : group)
+        pending->counted = ApplyEventOn(c.get(), *pending->event, pending->now);
       transaction.Commit();
     } catch (...) {
       error = std::current_exception();
@@ -505,7 +517,8 @@ std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {
   return lines;
 }
 
-std::vector<BoardLine> PostgresStore::FriendsTop(const std::string& board, const std::string& playerId, int count) {
+std::vector<BoardLine> PostgresStore::FriendsTop(const std::string& board, const std::string& playerId,
+                                                 int count) {
   Lease c(*this);
   Rows rows = c->Run("friendsTop", {board, playerId, count});
   std::vector<BoardLine> lines;
@@ -528,7 +541,8 @@ std::optional<BoardLine> PostgresStore::OwnLine(const std::string& board, const 
   return OwnLineOn(c.get(), board, playerId);
 }
 
-std::vector<BoardLine> PostgresStore::AroundPlayer(const std::string& board, const std::string& playerId, int count) {
+std::vector<BoardLine> PostgresStore::AroundPlayer(const std::string& board, const std::string& playerId,
+                                                   int count) {
   Lease c(*this);
   std::vector<BoardLine> lines;
   auto own = OwnLineOn(c.get(), board, playerId);
@@ -596,7 +610,8 @@ void PostgresStore::AddProviderToken(const Sha256Digest& tokenHash, const std::s
   c->Run("insertProviderToken", {tokenHash, providerUserId, scope, expiresAt});
 }
 
-std::optional<ProviderUser> PostgresStore::ProviderTokenUser(const Sha256Digest& tokenHash, std::int64_t now) {
+std::optional<ProviderUser> PostgresStore::ProviderTokenUser(const Sha256Digest& tokenHash,
+                                                             std::int64_t now) {
   Lease c(*this);
   Rows rows = c->Run("providerTokenUser", {tokenHash, now});
   if (rows.count() == 0) return std::nullopt;
@@ -611,7 +626,7 @@ void PostgresStore::RevokeProviderToken(const Sha256Digest& tokenHash) {
 void PostgresStore::AddDeviceCode(const Sha256Digest& deviceCodeHash, const DeviceCode& code) {
   Lease c(*this);
   c->Run("insertDeviceCode", {deviceCodeHash, code.userCode, code.scope, code.expiresAt, code.intervalSeconds,
-                               code.lastPollAt, static_cast<int>(code.status), code.providerUserId});
+                              code.lastPollAt, static_cast<int>(code.status), code.providerUserId});
 }
 
 std::optional<DeviceCode> PostgresStore::DeviceCodeByHash(const Sha256Digest& deviceCodeHash) {
@@ -629,13 +644,14 @@ std::optional<DeviceCode> PostgresStore::DeviceCodeByHash(const Sha256Digest& de
   return code;
 }
 
-void PostgresStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now, std::int64_t intervalSeconds) {
+void PostgresStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
+                               std::int64_t intervalSeconds) {
   Lease c(*this);
   c->Run("recordPoll", {deviceCodeHash, now, intervalSeconds});
 }
 
-bool PostgresStore::DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
-                                   std::int64_t now) {
+bool PostgresStore::DecideUserCode(const std::string& userCode, bool approve,
+                                   const std::string& providerUserId, std::int64_t now) {
   Lease c(*this);
   int status = static_cast<int>(approve ? DeviceCode::Status::Approved : DeviceCode::Status::Denied);
   return c->Run("decideUserCode", {userCode, status, providerUserId, now}).Changed() == 1;

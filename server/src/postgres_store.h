@@ -5,8 +5,8 @@
 // their own and run under an advisory lock, so processes starting together migrate once.
 //
 // A small pool of connections serves each process, so reads run side by side in the
-// database; score events are committed in groups as in the SQLite store. Own ranks are counted in SQL, since other processes write the same
-// boards and an index in this process's memory would go stale.
+// database; score events are committed in groups as in the SQLite store. Own ranks are counted in SQL, since
+// other processes write the same boards and an index in this process's memory would go stale.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -38,9 +38,11 @@ class PostgresStore final : public Store {
   std::vector<PlayerRecord> Friends(const std::string& playerId) override;
   bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
   std::vector<BoardLine> Top(const std::string& board, int count) override;
-  std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId, int count) override;
+  std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
+                                    int count) override;
   std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) override;
-  std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId, int count) override;
+  std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
+                                      int count) override;
   int BoardCount() override;
   bool BoardExists(const std::string& board) override;
   std::vector<PlayerRecord> AllPlayers() override;
@@ -48,13 +50,14 @@ class PostgresStore final : public Store {
   ProviderUser ProviderUserByName(const std::string& name, bool create) override;
   std::optional<ProviderUser> ProviderUserById(const std::string& id) override;
   void Befriend(const std::string& providerIdA, const std::string& providerIdB) override;
-  void AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId, const std::string& scope,
-                        std::int64_t expiresAt) override;
+  void AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId,
+                        const std::string& scope, std::int64_t expiresAt) override;
   std::optional<ProviderUser> ProviderTokenUser(const Sha256Digest& tokenHash, std::int64_t now) override;
   void RevokeProviderToken(const Sha256Digest& tokenHash) override;
   void AddDeviceCode(const Sha256Digest& deviceCodeHash, const DeviceCode& code) override;
   std::optional<DeviceCode> DeviceCodeByHash(const Sha256Digest& deviceCodeHash) override;
-  void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now, std::int64_t intervalSeconds) override;
+  void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
+                  std::int64_t intervalSeconds) override;
   bool DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
                       std::int64_t now) override;
   bool RedeemDeviceCode(const Sha256Digest& deviceCodeHash) override;
@@ -66,7 +69,8 @@ class PostgresStore final : public Store {
   struct PendingEvent;
   class Lease;
 
-  static std::optional<BoardLine> OwnLineOn(Connection* c, const std::string& board, const std::string& playerId);
+  static std::optional<BoardLine> OwnLineOn(Connection* c, const std::string& board,
+                                            const std::string& playerId);
   static bool ApplyEventOn(Connection* c, const ScoreEvent& event, std::int64_t now);
 
   std::mutex poolMutex_;

@@ -10,13 +10,14 @@
 
 namespace Velorin::Server {
 
-
 // The player of the request a worker thread is answering, for the access log line written
 // after the answer; cpp-httplib runs a request's handler and its log line on the same thread.
 thread_local std::string tRequestPlayer;
 
 ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
-    : config_(std::move(config)), store_(std::move(store)), limiters_(std::make_unique<Limiters>(config_.limits)),
+    : config_(std::move(config)),
+      store_(std::move(store)),
+      limiters_(std::make_unique<Limiters>(config_.limits)),
       provider_(std::make_unique<ProviderState>()) {
   // One thread per open connection: the pool size bounds the connections served at once.
   const int threads = config_.threads;
@@ -110,7 +111,8 @@ std::optional<std::string> ServerApp::Authenticate(const httplib::Request& req, 
   }
   std::string_view token = std::string_view(header).substr(std::min(header.size(), kBearer.size()));
   std::optional<std::string> player;
-  if (header.starts_with(kBearer) && IsSecretToken(token)) player = store_->SessionPlayer(Sha256(token), Now());
+  if (header.starts_with(kBearer) && IsSecretToken(token))
+    player = store_->SessionPlayer(Sha256(token), Now());
   if (!player) {
     SendError(res, 401, "not_authenticated", "the session token is unknown or has expired");
     return std::nullopt;

@@ -6,7 +6,8 @@
 namespace Velorin::Server {
 
 const char* const kServeUsage =
-    "usage: velorin-server [--listen HOST:PORT] [--db FILE | --postgres URI] [--port-file FILE] [--threads N]\n"
+    "usage: velorin-server [--listen HOST:PORT] [--db FILE | --postgres URI] [--port-file FILE] [--threads "
+    "N]\n"
     "                      [--session-ttl SECONDS] [--max-boards N] [--insecure-http] [--provider-open]\n"
     "                      [--provider-userinfo URL] [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
     "       velorin-server seed|inspect|provider ... (each with --help)\n"
@@ -73,7 +74,8 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--listen") {
-      if (!value(text) || !ParseListenAddress(text, c.host, c.port)) return R::Fail("--listen needs HOST:PORT");
+      if (!value(text) || !ParseListenAddress(text, c.host, c.port))
+        return R::Fail("--listen needs HOST:PORT");
     } else if (arg == "--db") {
       if (!value(c.dbPath) || c.dbPath.empty()) return R::Fail("--db needs a file name");
     } else if (arg == "--postgres") {
@@ -103,7 +105,8 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
     } else if (arg == "--dev-no-rate-limits") {
       c.devNoRateLimits = true;
       RateLimit unlimited{1e9, 1e9};
-      c.limits = RateLimits{unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited};
+      c.limits =
+          RateLimits{unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited};
     } else if (arg == "--dev-auto-approve") {
       if (!value(text)) return R::Fail("--dev-auto-approve needs a name");
       auto name = CleanDisplayName(text);
@@ -120,12 +123,14 @@ std::string CheckConfig(const ServerConfig& config) {
   if (IsLoopbackHost(config.host)) return {};
   if (!config.devAutoApprove.empty()) return "--dev-auto-approve is for tests on a loopback address only";
   if (config.devNoRateLimits) return "--dev-no-rate-limits is for measurements on a loopback address only";
-  if (config.sessionTtlSeconds < 60) return "--session-ttl below 60 seconds is for tests on a loopback address only";
+  if (config.sessionTtlSeconds < 60)
+    return "--session-ttl below 60 seconds is for tests on a loopback address only";
   if (!config.insecureHttp) {
     return "serving " + config.host + " needs TLS; give --insecure-http when a TLS proxy stands in front";
   }
   if (!config.providerOpen) {
-    return "the local social provider lets anyone log in under any name; give --provider-open to serve it on " +
+    return "the local social provider lets anyone log in under any name; give --provider-open to serve it "
+           "on " +
            config.host;
   }
   return {};

@@ -36,7 +36,7 @@ struct ServerConfig {
   int maxBoards = 64;
   bool insecureHttp = false;
   bool providerOpen = false;
-  std::string devAutoApprove;  // a provider name that approves every device authorization
+  std::string devAutoApprove;    // a provider name that approves every device authorization
   bool devNoRateLimits = false;  // for load measurements: the limits are lifted
   RateLimits limits;
   // Where the access log goes, one line a request; stderr when unset.

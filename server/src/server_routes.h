@@ -42,7 +42,7 @@ struct ServerApp::Limiters {
 // verification page.
 struct ServerApp::ProviderState {
   std::mutex mutex;
-  std::map<std::string, std::int64_t> nonces;  // nonce -> expiry
+  std::map<std::string, std::int64_t> nonces;   // nonce -> expiry
   std::map<std::string, std::string> pictures;  // user id and size -> PNG
 };
 

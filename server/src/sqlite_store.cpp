@@ -1,12 +1,12 @@
 #include "sqlite_store.h"
 
+#include <sqlite3.h>
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
-#include <sqlite3.h>
 
 #include <chrono>
-#include <exception>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -38,7 +38,8 @@ constexpr const char* kMigrations[] = {
     "CREATE TABLE provider_users(id TEXT PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE);"
     "CREATE TABLE provider_friends(a TEXT NOT NULL, b TEXT NOT NULL, PRIMARY KEY(a, b)) WITHOUT ROWID;"
     "CREATE TABLE provider_device_codes(device_code_hash BLOB PRIMARY KEY, user_code TEXT NOT NULL UNIQUE,"
-    " scope TEXT NOT NULL, expires_at INTEGER NOT NULL, interval_s INTEGER NOT NULL, last_poll_at INTEGER NOT NULL,"
+    " scope TEXT NOT NULL, expires_at INTEGER NOT NULL, interval_s INTEGER NOT NULL, last_poll_at INTEGER "
+    "NOT NULL,"
     " status INTEGER NOT NULL, provider_user_id TEXT NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE provider_tokens(token_hash BLOB PRIMARY KEY, provider_user_id TEXT NOT NULL,"
     " scope TEXT NOT NULL, expires_at INTEGER NOT NULL) WITHOUT ROWID;",
@@ -95,7 +96,8 @@ class Use {
   Use& operator=(const Use&) = delete;
 
   Use& Bind(int index, std::string_view text) {
-    Check(sqlite3_bind_text64(s_, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8));
+    Check(sqlite3_bind_text64(s_, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                              SQLITE_UTF8));
     return *this;
   }
   Use& Bind(int index, std::int64_t value) {
@@ -114,12 +116,12 @@ class Use {
     Fail(db_, sqlite3_extended_errcode(db_), "running a statement");
   }
   void Run() {
-    while (Step()) {
-    }
+    while (Step()) {}
   }
   std::string Text(int column) const {
     const auto* text = sqlite3_column_text(s_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s_, column)) : std::string();
+    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s_, column))
+                : std::string();
   }
   std::int64_t Int(int column) const { return sqlite3_column_int64(s_, column); }
   int Changes() const { return sqlite3_changes(db_); }
@@ -157,8 +159,8 @@ std::string MoveAside(const std::string& path) {
 }
 
 // The columns every board query gives, in this order.
-#define VELORIN_LINE_COLUMNS                                                                    \
-  "s.player_id, p.display_name, COALESCE((SELECT e.external_id FROM external_ids e"             \
+#define VELORIN_LINE_COLUMNS                                                        \
+  "s.player_id, p.display_name, COALESCE((SELECT e.external_id FROM external_ids e" \
   " WHERE e.player_id = s.player_id AND e.provider_key = 'FB'), ''), s.score, s.updated_at"
 
 BoardLine ReadLine(const Use& use, std::int64_t rank) {
@@ -205,18 +207,24 @@ struct SqliteStore::Statements {
         rollback(db, "ROLLBACK"),
         deviceCredential(db, "SELECT secret_hash, player_id FROM device_credentials WHERE device_id = ?1"),
         insertPlayer(db, "INSERT INTO players(id, display_name, created_at) VALUES (?1, ?2, ?3)"),
-        insertCredential(db, "INSERT INTO device_credentials(device_id, secret_hash, player_id) VALUES (?1, ?2, ?3)"),
-        player(db,
-               "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
-               " ON e.player_id = p.id AND e.provider_key = 'FB' WHERE p.id = ?1"),
-        insertSession(db, "INSERT INTO sessions(token_hash, player_id, created_at, expires_at) VALUES (?1, ?2, ?3, ?4)"),
+        insertCredential(
+            db, "INSERT INTO device_credentials(device_id, secret_hash, player_id) VALUES (?1, ?2, ?3)"),
+        player(
+            db,
+            "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
+            " ON e.player_id = p.id AND e.provider_key = 'FB' WHERE p.id = ?1"),
+        insertSession(
+            db,
+            "INSERT INTO sessions(token_hash, player_id, created_at, expires_at) VALUES (?1, ?2, ?3, ?4)"),
         dropOldSessions(db,
                         "DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN (SELECT token_hash"
                         " FROM sessions WHERE player_id = ?1 ORDER BY created_at DESC, token_hash LIMIT ?2)"),
         dropExpiredSessions(db, "DELETE FROM sessions WHERE player_id = ?1 AND expires_at <= ?2"),
         sessionPlayer(db, "SELECT player_id FROM sessions WHERE token_hash = ?1 AND expires_at > ?2"),
-        identityOwner(db, "SELECT player_id FROM external_ids WHERE provider_key = 'FB' AND external_id = ?1"),
-        linkIdentity(db, "INSERT INTO external_ids(provider_key, external_id, player_id) VALUES ('FB', ?1, ?2)"),
+        identityOwner(db,
+                      "SELECT player_id FROM external_ids WHERE provider_key = 'FB' AND external_id = ?1"),
+        linkIdentity(db,
+                     "INSERT INTO external_ids(provider_key, external_id, player_id) VALUES ('FB', ?1, ?2)"),
         renamePlayer(db, "UPDATE players SET display_name = ?2 WHERE id = ?1"),
         movePlayerCredentials(db, "UPDATE device_credentials SET player_id = ?2 WHERE player_id = ?1"),
         movePlayerSessions(db, "UPDATE sessions SET player_id = ?2 WHERE player_id = ?1"),
@@ -233,30 +241,36 @@ struct SqliteStore::Statements {
                   "INSERT INTO scores(board, player_id, score, updated_at) VALUES (?1, ?2, ?3, ?4)"
                   " ON CONFLICT(board, player_id) DO UPDATE SET score = excluded.score,"
                   " updated_at = excluded.updated_at WHERE excluded.score > scores.score"),
-        addTotal(db,
-                 "INSERT INTO scores(board, player_id, score, updated_at) VALUES (?1, ?2, MIN(?3, 2147483647), ?4)"
-                 " ON CONFLICT(board, player_id) DO UPDATE SET"
-                 " score = MIN(scores.score + excluded.score, 2147483647), updated_at = excluded.updated_at"
-                 " WHERE excluded.score > 0 AND scores.score < 2147483647"),
-        top(db, "SELECT " VELORIN_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
+        addTotal(
+            db,
+            "INSERT INTO scores(board, player_id, score, updated_at) VALUES (?1, ?2, MIN(?3, 2147483647), ?4)"
+            " ON CONFLICT(board, player_id) DO UPDATE SET"
+            " score = MIN(scores.score + excluded.score, 2147483647), updated_at = excluded.updated_at"
+            " WHERE excluded.score > 0 AND scores.score < 2147483647"),
+        top(db, "SELECT " VELORIN_LINE_COLUMNS
+                " FROM scores s JOIN players p ON p.id = s.player_id"
                 " WHERE s.board = ?1 ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT ?2 OFFSET ?3"),
-        friendsTop(db,
-                   "SELECT " VELORIN_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
-                   " WHERE s.board = ?1 AND (s.player_id = ?2 OR s.player_id IN ("
-                   "  SELECT other.player_id FROM external_ids mine"
-                   "  JOIN provider_friends f ON f.a = mine.external_id"
-                   "  JOIN external_ids other ON other.provider_key = 'FB' AND other.external_id = f.b"
-                   "  WHERE mine.player_id = ?2 AND mine.provider_key = 'FB'))"
-                   " ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT ?3"),
-        ownLine(db, "SELECT " VELORIN_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
+        friendsTop(db, "SELECT " VELORIN_LINE_COLUMNS
+                       " FROM scores s JOIN players p ON p.id = s.player_id"
+                       " WHERE s.board = ?1 AND (s.player_id = ?2 OR s.player_id IN ("
+                       "  SELECT other.player_id FROM external_ids mine"
+                       "  JOIN provider_friends f ON f.a = mine.external_id"
+                       "  JOIN external_ids other ON other.provider_key = 'FB' AND other.external_id = f.b"
+                       "  WHERE mine.player_id = ?2 AND mine.provider_key = 'FB'))"
+                       " ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT ?3"),
+        ownLine(db, "SELECT " VELORIN_LINE_COLUMNS
+                    " FROM scores s JOIN players p ON p.id = s.player_id"
                     " WHERE s.board = ?1 AND s.player_id = ?2"),
         boardLines(db, "SELECT score, updated_at, player_id FROM scores WHERE board = ?1"),
         boardCount(db, "SELECT count(DISTINCT board) FROM scores"),
         boardExists(db, "SELECT 1 FROM scores WHERE board = ?1 LIMIT 1"),
-        allPlayers(db,
-                   "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
-                   " ON e.player_id = p.id AND e.provider_key = 'FB' ORDER BY p.created_at, p.id"),
-        allEvents(db, "SELECT player_id, event_id, category, score FROM events ORDER BY received_at, player_id, event_id"),
+        allPlayers(
+            db,
+            "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
+            " ON e.player_id = p.id AND e.provider_key = 'FB' ORDER BY p.created_at, p.id"),
+        allEvents(db,
+                  "SELECT player_id, event_id, category, score FROM events ORDER BY received_at, player_id, "
+                  "event_id"),
         providerUserByName(db, "SELECT id, name FROM provider_users WHERE name = ?1"),
         providerUserById(db, "SELECT id, name FROM provider_users WHERE id = ?1"),
         insertProviderUser(db, "INSERT INTO provider_users(id, name) VALUES (?1, ?2)"),
@@ -264,21 +278,26 @@ struct SqliteStore::Statements {
         insertProviderToken(db,
                             "INSERT INTO provider_tokens(token_hash, provider_user_id, scope, expires_at)"
                             " VALUES (?1, ?2, ?3, ?4)"),
-        providerTokenUser(db,
-                          "SELECT u.id, u.name FROM provider_tokens t JOIN provider_users u ON u.id = t.provider_user_id"
-                          " WHERE t.token_hash = ?1 AND t.expires_at > ?2"),
+        providerTokenUser(
+            db,
+            "SELECT u.id, u.name FROM provider_tokens t JOIN provider_users u ON u.id = t.provider_user_id"
+            " WHERE t.token_hash = ?1 AND t.expires_at > ?2"),
         revokeProviderToken(db, "DELETE FROM provider_tokens WHERE token_hash = ?1"),
-        insertDeviceCode(db,
-                         "INSERT INTO provider_device_codes(device_code_hash, user_code, scope, expires_at, interval_s,"
-                         " last_poll_at, status, provider_user_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+        insertDeviceCode(
+            db,
+            "INSERT INTO provider_device_codes(device_code_hash, user_code, scope, expires_at, interval_s,"
+            " last_poll_at, status, provider_user_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
         deviceCode(db,
                    "SELECT user_code, scope, expires_at, interval_s, last_poll_at, status, provider_user_id"
                    " FROM provider_device_codes WHERE device_code_hash = ?1"),
-        recordPoll(db, "UPDATE provider_device_codes SET last_poll_at = ?2, interval_s = ?3 WHERE device_code_hash = ?1"),
+        recordPoll(db,
+                   "UPDATE provider_device_codes SET last_poll_at = ?2, interval_s = ?3 WHERE "
+                   "device_code_hash = ?1"),
         decideUserCode(db,
                        "UPDATE provider_device_codes SET status = ?2, provider_user_id = ?3"
                        " WHERE user_code = ?1 AND status = 0 AND expires_at > ?4"),
-        redeemDeviceCode(db, "UPDATE provider_device_codes SET status = 3 WHERE device_code_hash = ?1 AND status = 1") {}
+        redeemDeviceCode(
+            db, "UPDATE provider_device_codes SET status = 3 WHERE device_code_hash = ?1 AND status = 1") {}
 
   Statement begin, commit, rollback;
   Statement deviceCredential, insertPlayer, insertCredential, player;
@@ -298,7 +317,8 @@ namespace {
 // call leaves nothing half-done.
 class Transaction {
  public:
-  Transaction(Statement& begin, Statement& commit, Statement& rollback) : commit_(commit), rollback_(rollback) {
+  Transaction(Statement& begin, Statement& commit, Statement& rollback)
+      : commit_(commit), rollback_(rollback) {
     Use(begin).Run();
   }
   ~Transaction() {
@@ -370,7 +390,8 @@ void SqliteStore::Open(const std::string& path, bool readOnly) {
     throw StoreError("[damaged] " + path + " is not a usable database", false);
   }
   if (rc != SQLITE_OK) Fail(db_, rc, "checking " + path);
-  if (verdict != "ok") throw StoreError("[damaged] " + path + " failed its integrity check: " + verdict, false);
+  if (verdict != "ok")
+    throw StoreError("[damaged] " + path + " failed its integrity check: " + verdict, false);
 
   if (!readOnly) {
     // WAL with a full sync makes each commit one append and one sync of the log.
@@ -397,8 +418,8 @@ void SqliteStore::Migrate() {
     if (version >= kCount) {
       Exec(db_, "COMMIT", "ending the migrations");
       if (version > kCount) {
-        throw StoreError("the database has schema " + std::to_string(version) + ", newer than this server's " +
-                             std::to_string(kCount),
+        throw StoreError("the database has schema " + std::to_string(version) +
+                             ", newer than this server's " + std::to_string(kCount),
                          false);
       }
       return;
@@ -480,8 +501,8 @@ std::optional<PlayerRecord> SqliteStore::Player(const std::string& playerId) {
   return ReadPlayer(use);
 }
 
-IdentityLink SqliteStore::ConnectIdentity(const std::optional<std::string>& sessionPlayerId, const ProviderUser& user,
-                                          bool syncDisplayName, std::int64_t now) {
+IdentityLink SqliteStore::ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
+                                          const ProviderUser& user, bool syncDisplayName, std::int64_t now) {
   std::lock_guard lock(mutex_);
   Transaction transaction(s_->begin, s_->commit, s_->rollback);
   auto load = [&](const std::string& id) {
@@ -568,7 +589,8 @@ void SqliteStore::NoteChangeLocked(const std::string& board, const std::string& 
   changes.push_back(std::move(change));
 }
 
-bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now, std::vector<RankChange>& changes) {
+bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now,
+                                   std::vector<RankChange>& changes) {
   // A repeat, also one inside the same group, inserts no event row and so changes nothing.
   {
     Use use(s_->insertEvent);
@@ -592,7 +614,8 @@ bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now, st
     use.Bind(1, std::string_view(totalBoard)).Bind(2, event.playerId).Bind(3, event.totalScore);
     use.Bind(4, now).Run();
   }
-  if (ranks_->contains(categoryBoard)) NoteChangeLocked(categoryBoard, event.playerId, categoryBefore, changes);
+  if (ranks_->contains(categoryBoard))
+    NoteChangeLocked(categoryBoard, event.playerId, categoryBefore, changes);
   if (ranks_->contains(totalBoard)) NoteChangeLocked(totalBoard, event.playerId, totalBefore, changes);
   return true;
 }
@@ -652,7 +675,8 @@ std::vector<BoardLine> SqliteStore::Top(const std::string& board, int count) {
   return lines;
 }
 
-std::vector<BoardLine> SqliteStore::FriendsTop(const std::string& board, const std::string& playerId, int count) {
+std::vector<BoardLine> SqliteStore::FriendsTop(const std::string& board, const std::string& playerId,
+                                               int count) {
   std::lock_guard lock(mutex_);
   std::vector<BoardLine> lines;
   Use use(s_->friendsTop);
@@ -669,7 +693,8 @@ std::optional<BoardLine> SqliteStore::OwnLineLocked(const std::string& board, co
     line = ReadLine(use, 0);
   }
   RankIndex& index = RankIndexLocked(board);
-  line.rank = static_cast<std::int64_t>(index.lines.order_of_key(RankKey{line.score, line.updatedAt, playerId})) + 1;
+  line.rank =
+      static_cast<std::int64_t>(index.lines.order_of_key(RankKey{line.score, line.updatedAt, playerId})) + 1;
   return line;
 }
 
@@ -678,7 +703,8 @@ std::optional<BoardLine> SqliteStore::OwnLine(const std::string& board, const st
   return OwnLineLocked(board, playerId);
 }
 
-std::vector<BoardLine> SqliteStore::AroundPlayer(const std::string& board, const std::string& playerId, int count) {
+std::vector<BoardLine> SqliteStore::AroundPlayer(const std::string& board, const std::string& playerId,
+                                                 int count) {
   std::lock_guard lock(mutex_);
   std::vector<BoardLine> lines;
   auto own = OwnLineLocked(board, playerId);
@@ -746,7 +772,12 @@ void SqliteStore::Befriend(const std::string& providerIdA, const std::string& pr
 void SqliteStore::AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId,
                                    const std::string& scope, std::int64_t expiresAt) {
   std::lock_guard lock(mutex_);
-  Use(s_->insertProviderToken).Bind(1, tokenHash).Bind(2, providerUserId).Bind(3, scope).Bind(4, expiresAt).Run();
+  Use(s_->insertProviderToken)
+      .Bind(1, tokenHash)
+      .Bind(2, providerUserId)
+      .Bind(3, scope)
+      .Bind(4, expiresAt)
+      .Run();
 }
 
 std::optional<ProviderUser> SqliteStore::ProviderTokenUser(const Sha256Digest& tokenHash, std::int64_t now) {
@@ -784,7 +815,8 @@ std::optional<DeviceCode> SqliteStore::DeviceCodeByHash(const Sha256Digest& devi
   return code;
 }
 
-void SqliteStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now, std::int64_t intervalSeconds) {
+void SqliteStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
+                             std::int64_t intervalSeconds) {
   std::lock_guard lock(mutex_);
   Use(s_->recordPoll).Bind(1, deviceCodeHash).Bind(2, now).Bind(3, intervalSeconds).Run();
 }
@@ -792,7 +824,8 @@ void SqliteStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t no
 bool SqliteStore::DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
                                  std::int64_t now) {
   std::lock_guard lock(mutex_);
-  auto status = static_cast<std::int64_t>(approve ? DeviceCode::Status::Approved : DeviceCode::Status::Denied);
+  auto status =
+      static_cast<std::int64_t>(approve ? DeviceCode::Status::Approved : DeviceCode::Status::Denied);
   Use use(s_->decideUserCode);
   use.Bind(1, userCode).Bind(2, status).Bind(3, providerUserId).Bind(4, now).Run();
   return use.Changes() == 1;

@@ -13,8 +13,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "store.h"
 
@@ -49,9 +49,11 @@ class SqliteStore final : public Store {
   std::vector<PlayerRecord> Friends(const std::string& playerId) override;
   bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
   std::vector<BoardLine> Top(const std::string& board, int count) override;
-  std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId, int count) override;
+  std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
+                                    int count) override;
   std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) override;
-  std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId, int count) override;
+  std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
+                                      int count) override;
   int BoardCount() override;
   bool BoardExists(const std::string& board) override;
   std::vector<PlayerRecord> AllPlayers() override;
@@ -59,13 +61,14 @@ class SqliteStore final : public Store {
   ProviderUser ProviderUserByName(const std::string& name, bool create) override;
   std::optional<ProviderUser> ProviderUserById(const std::string& id) override;
   void Befriend(const std::string& providerIdA, const std::string& providerIdB) override;
-  void AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId, const std::string& scope,
-                        std::int64_t expiresAt) override;
+  void AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId,
+                        const std::string& scope, std::int64_t expiresAt) override;
   std::optional<ProviderUser> ProviderTokenUser(const Sha256Digest& tokenHash, std::int64_t now) override;
   void RevokeProviderToken(const Sha256Digest& tokenHash) override;
   void AddDeviceCode(const Sha256Digest& deviceCodeHash, const DeviceCode& code) override;
   std::optional<DeviceCode> DeviceCodeByHash(const Sha256Digest& deviceCodeHash) override;
-  void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now, std::int64_t intervalSeconds) override;
+  void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
+                  std::int64_t intervalSeconds) override;
   bool DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
                       std::int64_t now) override;
   bool RedeemDeviceCode(const Sha256Digest& deviceCodeHash) override;

@@ -106,8 +106,8 @@ class Store {
   // re-point an anonymous-only session player to the identity's owner; InUse when both players
   // have identities of their own. Without one: the identity's player, created when new.
   // Re-pointing moves the player's device credentials and sessions with it.
-  virtual IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId, const ProviderUser& user,
-                                       bool syncDisplayName, std::int64_t now) = 0;
+  virtual IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
+                                       const ProviderUser& user, bool syncDisplayName, std::int64_t now) = 0;
   // The game friends of a player: players whose "FB" id is a provider friend of the player's.
   virtual std::vector<PlayerRecord> Friends(const std::string& playerId) = 0;
 
@@ -115,10 +115,12 @@ class Store {
   virtual bool SubmitScore(const ScoreEvent& event, std::int64_t now) = 0;
   virtual std::vector<BoardLine> Top(const std::string& board, int count) = 0;
   // The board among the player and their game friends, ranked 1..n within that list.
-  virtual std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId, int count) = 0;
+  virtual std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
+                                            int count) = 0;
   virtual std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) = 0;
   // Lines ranked rank-count ... rank+count around the player's own; empty without a line.
-  virtual std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId, int count) = 0;
+  virtual std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
+                                              int count) = 0;
   // The number of distinct boards, so a flood of new categories can be refused.
   virtual int BoardCount() = 0;
   virtual bool BoardExists(const std::string& board) = 0;
@@ -138,7 +140,8 @@ class Store {
   virtual void AddDeviceCode(const Sha256Digest& deviceCodeHash, const DeviceCode& code) = 0;
   virtual std::optional<DeviceCode> DeviceCodeByHash(const Sha256Digest& deviceCodeHash) = 0;
   // Records a poll at `now` and the interval the client must keep from then on.
-  virtual void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now, std::int64_t intervalSeconds) = 0;
+  virtual void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
+                          std::int64_t intervalSeconds) = 0;
   // Pending -> Approved/Denied for a live user code; false when no such pending code exists.
   virtual bool DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
                               std::int64_t now) = 0;

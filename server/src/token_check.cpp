@@ -12,14 +12,15 @@ struct UserInfo {
   std::string id;
   std::string sub;
   std::string name;
-  static constexpr auto kFields = std::make_tuple(JsonField("id", &UserInfo::id), JsonField("sub", &UserInfo::sub),
-                                                  JsonField("name", &UserInfo::name));
+  static constexpr auto kFields = std::make_tuple(
+      JsonField("id", &UserInfo::id), JsonField("sub", &UserInfo::sub), JsonField("name", &UserInfo::name));
 };
 
 bool IsPictureId(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
   for (char c : id) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -32,7 +33,8 @@ bool SplitUrl(const std::string& url, std::string& origin, std::string& host, st
   std::size_t slash = url.find('/', scheme + 3);
   origin = url.substr(0, slash);
   path = slash == std::string::npos ? "/" : url.substr(slash);
-  std::string authority = url.substr(scheme + 3, (slash == std::string::npos ? url.size() : slash) - scheme - 3);
+  std::string authority =
+      url.substr(scheme + 3, (slash == std::string::npos ? url.size() : slash) - scheme - 3);
   if (authority.empty() || authority.find('@') != std::string::npos) return false;
   if (authority.front() == '[') {
     host = authority.substr(1, authority.find(']') - 1);

@@ -18,8 +18,8 @@ constexpr const char* kProviderUsage =
     "usage: velorin-server provider befriend NAME_A NAME_B [--db FILE | --postgres URI]\n";
 
 // The categories the shipped content pack gives.
-constexpr const char* kCategories[] = {"HeadandNeck", "Thorax", "Abdomen", "Pelvis", "Brain",
-                                       "WholeBody",   "Muscles", "ECG",    "Medicine"};
+constexpr const char* kCategories[] = {"HeadandNeck", "Thorax",  "Abdomen", "Pelvis",  "Brain",
+                                       "WholeBody",   "Muscles", "ECG",     "Medicine"};
 
 struct ToolArgs {
   std::string db = "velorin-server.db";
@@ -36,15 +36,21 @@ ToolArgs ReadArgs(const std::vector<std::string>& args) {
     if (args[i] == "--help" || args[i] == "-h") {
       t.help = true;
     } else if (args[i] == "--db") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) t.error = "--db needs a file name";
-      else t.db = args[++i];
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        t.error = "--db needs a file name";
+      else
+        t.db = args[++i];
     } else if (args[i] == "--postgres") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) t.error = "--postgres needs a connection URI";
-      else t.postgres = args[++i];
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        t.error = "--postgres needs a connection URI";
+      else
+        t.postgres = args[++i];
     } else if (args[i] == "--players") {
       auto n = i + 1 < args.size() ? ParseBoundedInt(args[++i], 1, 10'000'000) : std::nullopt;
-      if (!n) t.error = "--players needs a number from 1 to 10000000";
-      else t.players = *n;
+      if (!n)
+        t.error = "--players needs a number from 1 to 10000000";
+      else
+        t.players = *n;
     } else if (args[i].starts_with("--")) {
       t.error = "unknown option " + args[i];
     } else {
@@ -73,7 +79,8 @@ int Seed(const ToolArgs& t, std::FILE* out) {
     return state;
   };
   for (int n = 0; n < t.players; ++n) {
-    DeviceLogin login = store.AuthenticateDevice(SeedDeviceId(n), Sha256(SeedDeviceSecret(n)), "Anonymous", 0);
+    DeviceLogin login =
+        store.AuthenticateDevice(SeedDeviceId(n), Sha256(SeedDeviceSecret(n)), "Anonymous", 0);
     ProviderUser user{"seed" + std::to_string(n), "Player " + std::to_string(n)};
     store.ConnectIdentity(login.player.id, user, true, 0);
     std::int64_t score = static_cast<std::int64_t>(next() % (kMaxQuizScore + 1));
@@ -107,8 +114,8 @@ int Inspect(const ToolArgs& t, std::FILE* out, std::FILE* err) {
   } else if (what == "board") {
     std::fprintf(out, "rank\tuserName\tscore\n");
     for (const BoardLine& line : store.Top(t.words[1], INT_MAX)) {
-      std::fprintf(out, "%lld\t%s\t%lld\n", static_cast<long long>(line.rank), line.player.displayName.c_str(),
-                   static_cast<long long>(line.score));
+      std::fprintf(out, "%lld\t%s\t%lld\n", static_cast<long long>(line.rank),
+                   line.player.displayName.c_str(), static_cast<long long>(line.score));
     }
   } else {
     std::fprintf(out, "playerId\teventId\tcategory\tscore\n");
@@ -165,7 +172,8 @@ int RunTool(const std::string& tool, const std::vector<std::string>& args, std::
     return 0;
   }
   if (!t.error.empty() || (tool == "seed" && (t.players < 0 || !t.words.empty()))) {
-    std::fprintf(err, "velorin-server: %s\n%s", t.error.empty() ? "seed needs --players N" : t.error.c_str(), usage);
+    std::fprintf(err, "velorin-server: %s\n%s", t.error.empty() ? "seed needs --players N" : t.error.c_str(),
+                 usage);
     return 2;
   }
   try {

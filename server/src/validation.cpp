@@ -13,13 +13,12 @@ bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') |
 bool IsBase64Url(char c) { return IsAlnum(c) || c == '-' || c == '_'; }
 
 bool IsRefusedCodePoint(UChar32 c) {
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;   // C0 and C1 controls
-  if (c == 0x2028 || c == 0x2029) return true;              // line and paragraph separators
-  if (c >= 0x202A && c <= 0x202E) return true;              // embeddings and overrides
-  if (c >= 0x2066 && c <= 0x2069) return true;              // isolates
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;  // C0 and C1 controls
+  if (c == 0x2028 || c == 0x2029) return true;            // line and paragraph separators
+  if (c >= 0x202A && c <= 0x202E) return true;            // embeddings and overrides
+  if (c >= 0x2066 && c <= 0x2069) return true;            // isolates
   return false;
 }
-
 
 }  // namespace
 

@@ -36,10 +36,10 @@ httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "B
 
 Player SignIn(TestServer& server, int n, const std::string& secret = NewSecretToken()) {
   Player p{"", "", DeviceId(n), secret};
-  auto res = server.client->Post("/v1/auth/device",
-                                 R"({"deviceId":")" + p.deviceId + R"(","deviceSecret":")" + secret +
-                                     R"(","displayName":"Anonymous"})",
-                                 "application/json");
+  auto res = server.client->Post(
+      "/v1/auth/device",
+      R"({"deviceId":")" + p.deviceId + R"(","deviceSecret":")" + secret + R"(","displayName":"Anonymous"})",
+      "application/json");
   if (!res || res->status != 200) throw std::runtime_error("device authentication failed");
   p.token = Member(res->body, "authToken");
   p.id = Member(res->body, "userId");
@@ -50,13 +50,14 @@ std::string EventBody(const std::string& eventId, int score, const std::string& 
                       int totalScore = -1) {
   if (totalScore < 0) totalScore = score;
   return R"({"eventKey":"SubmitScoreForCategory","eventId":")" + eventId + R"(","attributes":{"score":)" +
-         std::to_string(score) + R"(,"totalScore":)" + std::to_string(totalScore) + R"(,"category":")" + category +
-         R"("}})";
+         std::to_string(score) + R"(,"totalScore":)" + std::to_string(totalScore) + R"(,"category":")" +
+         category + R"("}})";
 }
 
 httplib::Result Submit(TestServer& server, const Player& p, const std::string& eventId, int score,
                        const std::string& category = "HeadandNeck") {
-  return server.client->Post("/v1/events", Bearer(p.token), EventBody(eventId, score, category), "application/json");
+  return server.client->Post("/v1/events", Bearer(p.token), EventBody(eventId, score, category),
+                             "application/json");
 }
 
 std::string EventId(int n) {
@@ -68,7 +69,8 @@ std::string EventId(int n) {
 TEST(DeviceAuth, NewPlayerThenSamePlayerWithTheSameSecret) {
   TestServer server;
   std::string secret = NewSecretToken();
-  auto body = R"({"deviceId":")" + DeviceId(1) + R"(","deviceSecret":")" + secret + R"(","displayName":"Anonymous"})";
+  auto body =
+      R"({"deviceId":")" + DeviceId(1) + R"(","deviceSecret":")" + secret + R"(","displayName":"Anonymous"})";
   auto first = server.client->Post("/v1/auth/device", body, "application/json");
   ASSERT_TRUE(first);
   ASSERT_EQ(first->status, 200) << first->body;
@@ -77,7 +79,8 @@ TEST(DeviceAuth, NewPlayerThenSamePlayerWithTheSameSecret) {
   EXPECT_EQ(Member(first->body, "displayName"), "Anonymous");
 
   // A later authentication keeps the player and never overwrites the name.
-  auto renamed = R"({"deviceId":")" + DeviceId(1) + R"(","deviceSecret":")" + secret + R"(","displayName":"Zed"})";
+  auto renamed =
+      R"({"deviceId":")" + DeviceId(1) + R"(","deviceSecret":")" + secret + R"(","displayName":"Zed"})";
   auto second = server.client->Post("/v1/auth/device", renamed, "application/json");
   ASSERT_TRUE(second);
   ASSERT_EQ(second->status, 200);
@@ -99,9 +102,10 @@ TEST(DeviceAuth, UnauthorisedPaths) {
   Player p = SignIn(server, 1);
 
   // Another secret for a known device.
-  auto wrong = server.client->Post("/v1/auth/device",
-                                   R"({"deviceId":")" + p.deviceId + R"(","deviceSecret":")" + NewSecretToken() + R"("})",
-                                   "application/json");
+  auto wrong = server.client->Post(
+      "/v1/auth/device",
+      R"({"deviceId":")" + p.deviceId + R"(","deviceSecret":")" + NewSecretToken() + R"("})",
+      "application/json");
   ASSERT_TRUE(wrong);
   EXPECT_EQ(wrong->status, 401);
 
@@ -168,20 +172,25 @@ TEST(Api, StatusTable) {
            R"(","attributes":{"score":5.5,"totalScore":5,"category":"ECG"}})",
        "application/json", 400, "malformed"},
       {"null member", "POST", "/v1/events", R"({"eventKey":null})", "application/json", 400, "malformed"},
-      {"too deep", "POST", "/v1/events", R"({"a":{"b":{"c":{"d":{"e":1}}}}})", "application/json", 400, "malformed"},
-      {"not JSON", "POST", "/v1/events", EventBody(EventId(1), 5), "text/plain", 415, "unsupported_media_type"},
+      {"too deep", "POST", "/v1/events", R"({"a":{"b":{"c":{"d":{"e":1}}}}})", "application/json", 400,
+       "malformed"},
+      {"not JSON", "POST", "/v1/events", EventBody(EventId(1), 5), "text/plain", 415,
+       "unsupported_media_type"},
       {"body too large", "POST", "/v1/events", std::string(16 * 1024 + 1, ' '), "application/json", 413,
        "body_too_large"},
-      {"out of bounds", "POST", "/v1/events", EventBody(EventId(1), 3001), "application/json", 422, "invalid_score"},
-      {"unknown provider token", "POST", "/v1/auth/social", R"({"accessToken":")" + NewSecretToken() + R"("})",
-       "application/json", 401, "invalid_access_token"},
+      {"out of bounds", "POST", "/v1/events", EventBody(EventId(1), 3001), "application/json", 422,
+       "invalid_score"},
+      {"unknown provider token", "POST", "/v1/auth/social",
+       R"({"accessToken":")" + NewSecretToken() + R"("})", "application/json", 401, "invalid_access_token"},
       {"not social, asked to error", "GET",
-       "/v1/leaderboards/quizRankingsTotal?social=true&dontErrorOnNotSocial=false", "", "", 422, "not_social"},
+       "/v1/leaderboards/quizRankingsTotal?social=true&dontErrorOnNotSocial=false", "", "", 422,
+       "not_social"},
   };
   for (const Case& c : cases) {
-    httplib::Result res = std::string(c.method) == "GET"
-                              ? server.client->Get(c.path.c_str(), Bearer(p.token))
-                              : server.client->Post(c.path.c_str(), Bearer(p.token), c.body, c.contentType.c_str());
+    httplib::Result res =
+        std::string(c.method) == "GET"
+            ? server.client->Get(c.path.c_str(), Bearer(p.token))
+            : server.client->Post(c.path.c_str(), Bearer(p.token), c.body, c.contentType.c_str());
     ASSERT_TRUE(res) << c.what;
     EXPECT_EQ(res->status, c.status) << c.what << ": " << res->body;
     EXPECT_EQ(res->get_header_value("Content-Type"), "application/json") << c.what;
@@ -211,10 +220,11 @@ TEST(Api, EveryInputBoundRefusedBeforeTheStore) {
   };
   const std::string long33(33, 'n');
   const Case cases[] = {
-      {"body over 16 KiB", "/v1/auth/device", device(DeviceId(2), secret, std::string(16 * 1024, 'n')), 413, nullptr},
+      {"body over 16 KiB", "/v1/auth/device", device(DeviceId(2), secret, std::string(16 * 1024, 'n')), 413,
+       nullptr},
       {"device id not a UUID", "/v1/auth/device", device("not-a-uuid", secret, "Anonymous"), 422, "deviceId"},
-      {"device secret 42 characters", "/v1/auth/device", device(DeviceId(2), secret.substr(1), "Anonymous"), 422,
-       "deviceSecret"},
+      {"device secret 42 characters", "/v1/auth/device", device(DeviceId(2), secret.substr(1), "Anonymous"),
+       422, "deviceSecret"},
       {"display name of 33", "/v1/auth/device", device(DeviceId(2), secret, long33), 422, "displayName"},
       {"display name empty", "/v1/auth/device", device(DeviceId(2), secret, " "), 422, "displayName"},
       {"display name with a control", "/v1/auth/device", device(DeviceId(2), secret, "A\\u0007B"), 422,
@@ -223,32 +233,38 @@ TEST(Api, EveryInputBoundRefusedBeforeTheStore) {
        "displayName"},
       {"access token not a token", "/v1/auth/social", R"({"accessToken":"short"})", 422, "accessToken"},
       {"event key", "/v1/events",
-       R"({"eventKey":"Other","eventId":")" + EventId(1) + R"(","attributes":{"score":1,"totalScore":1,"category":"ECG"}})",
+       R"({"eventKey":"Other","eventId":")" + EventId(1) +
+           R"(","attributes":{"score":1,"totalScore":1,"category":"ECG"}})",
        422, "eventKey"},
       {"event id upper case", "/v1/events", EventBody("0123456789ABCDEF0123456789ABCDEF", 1), 422, "eventId"},
       {"event id 31 digits", "/v1/events", EventBody(EventId(1).substr(1), 1), 422, "eventId"},
       {"score below 0", "/v1/events", EventBody(EventId(1), -1), 422, "attributes.score"},
       {"score above 3000", "/v1/events", EventBody(EventId(1), 3001), 422, "attributes.score"},
-      {"total score above 3000", "/v1/events", EventBody(EventId(1), 5, "ECG", 3001), 422, "attributes.totalScore"},
+      {"total score above 3000", "/v1/events", EventBody(EventId(1), 5, "ECG", 3001), 422,
+       "attributes.totalScore"},
       {"score missing", "/v1/events",
-       R"({"eventKey":"SubmitScoreForCategory","eventId":")" + EventId(1) + R"(","attributes":{"category":"ECG"}})",
+       R"({"eventKey":"SubmitScoreForCategory","eventId":")" + EventId(1) +
+           R"(","attributes":{"category":"ECG"}})",
        422, "attributes.score"},
-      {"category not alphanumeric", "/v1/events", EventBody(EventId(1), 1, "Head-Neck"), 422, "attributes.category"},
-      {"category of 65", "/v1/events", EventBody(EventId(1), 1, std::string(65, 'c')), 422, "attributes.category"},
+      {"category not alphanumeric", "/v1/events", EventBody(EventId(1), 1, "Head-Neck"), 422,
+       "attributes.category"},
+      {"category of 65", "/v1/events", EventBody(EventId(1), 1, std::string(65, 'c')), 422,
+       "attributes.category"},
       {"board code", "/v1/leaderboards/CategoryLeaderboard.category.A-B", "", 422, "leaderboardShortCode"},
       {"entry count 0", "/v1/leaderboards/quizRankingsTotal?entryCount=0", "", 422, "entryCount"},
       {"entry count 101", "/v1/leaderboards/quizRankingsTotal?entryCount=101", "", 422, "entryCount"},
       {"around count 0", "/v1/leaderboards/quizRankingsTotal/around-me?count=0", "", 422, "count"},
       {"around count 26", "/v1/leaderboards/quizRankingsTotal/around-me?count=26", "", 422, "count"},
-      {"five boards", "/v1/leaderboards/me?boards=quizRankingsTotal,quizRankingsTotal,quizRankingsTotal,"
-                      "quizRankingsTotal,quizRankingsTotal",
+      {"five boards",
+       "/v1/leaderboards/me?boards=quizRankingsTotal,quizRankingsTotal,quizRankingsTotal,"
+       "quizRankingsTotal,quizRankingsTotal",
        "", 422, "boards"},
       {"unknown board", "/v1/leaderboards/me?boards=topPlayers", "", 422, "boards"},
   };
   for (const Case& c : cases) {
-    httplib::Result res = c.body.empty() ? server.client->Get(c.path.c_str(), Bearer(p.token))
-                                         : server.client->Post(c.path.c_str(), Bearer(p.token), c.body,
-                                                               "application/json");
+    httplib::Result res =
+        c.body.empty() ? server.client->Get(c.path.c_str(), Bearer(p.token))
+                       : server.client->Post(c.path.c_str(), Bearer(p.token), c.body, "application/json");
     ASSERT_TRUE(res) << c.what;
     EXPECT_EQ(res->status, c.status) << c.what << ": " << res->body;
     if (c.field) {
@@ -284,7 +300,8 @@ TEST(Events, CategoryKeepsTheBestAndTotalAddsEveryScore) {
   ASSERT_EQ(Submit(server, p, EventId(1), 300)->status, 200);
   ASSERT_EQ(Submit(server, p, EventId(2), 100)->status, 200);
   ASSERT_EQ(Submit(server, p, EventId(3), 50, "ECG")->status, 200);
-  auto category = server.client->Get("/v1/leaderboards/CategoryLeaderboard.category.HeadandNeck", Bearer(p.token));
+  auto category =
+      server.client->Get("/v1/leaderboards/CategoryLeaderboard.category.HeadandNeck", Bearer(p.token));
   auto total = server.client->Get("/v1/leaderboards/quizRankingsTotal", Bearer(p.token));
   ASSERT_TRUE(category && total);
   EXPECT_NE(category->body.find(R"("score":300})"), std::string::npos) << category->body;
@@ -333,13 +350,15 @@ TEST(Boards, TieBreakKeepsRanksUnique) {
     ASSERT_NE(found, std::string::npos) << "rank " << rank << " in " << list->body;
     EXPECT_EQ(list->body.find("\"rank\":" + std::to_string(rank), found) - found < 200, true);
     at = found + 1;
-    auto own = server.client->Get("/v1/leaderboards/me", Bearer(rank == 1   ? top.token
-                                                                 : rank == 2 ? early.token
-                                                                             : (rank == 3 ? first.token : second.token)));
+    auto own = server.client->Get("/v1/leaderboards/me",
+                                  Bearer(rank == 1   ? top.token
+                                         : rank == 2 ? early.token
+                                                     : (rank == 3 ? first.token : second.token)));
     EXPECT_NE(own->body.find("\"rank\":" + std::to_string(rank) + ","), std::string::npos) << own->body;
   }
 
-  auto around = server.client->Get("/v1/leaderboards/quizRankingsTotal/around-me?count=1", Bearer(first.token));
+  auto around =
+      server.client->Get("/v1/leaderboards/quizRankingsTotal/around-me?count=1", Bearer(first.token));
   ASSERT_TRUE(around);
   EXPECT_NE(around->body.find("\"rank\":2,"), std::string::npos);
   EXPECT_NE(around->body.find("\"rank\":4,"), std::string::npos);
@@ -368,7 +387,8 @@ TEST(Limits, DeviceAuthenticationIsLimitedPerAddress) {
   TestServer server(config);
   for (int i = 0; i < 3; ++i) SignIn(server, i);
   auto refused = server.client->Post(
-      "/v1/auth/device", R"({"deviceId":")" + DeviceId(9) + R"(","deviceSecret":")" + NewSecretToken() + R"("})",
+      "/v1/auth/device",
+      R"({"deviceId":")" + DeviceId(9) + R"(","deviceSecret":")" + NewSecretToken() + R"("})",
       "application/json");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 429);
@@ -403,8 +423,8 @@ TEST(SocialConnect, LinksTheProvidersIdentityAndName) {
 
   std::string fb = server.app->store().ProviderUserByName("  Ada Lovelace ", false).id;
   auto account = server.client->Get("/v1/account", Bearer(p.token));
-  EXPECT_EQ(account->body, R"({"userId":")" + p.id + R"(","displayName":"Ada Lovelace","externalIds":{"FB":")" + fb +
-                               R"("}})");
+  EXPECT_EQ(account->body, R"({"userId":")" + p.id +
+                               R"(","displayName":"Ada Lovelace","externalIds":{"FB":")" + fb + R"("}})");
 }
 
 // A reinstalled game has a new anonymous device account; connecting the identity moves the
@@ -475,7 +495,8 @@ TEST(SocialConnect, AnExternalProviderIsAskedAboutTheToken) {
   ASSERT_TRUE(connected);
   ASSERT_EQ(connected->status, 200) << connected->body;
   auto account = game.client->Get("/v1/account", Bearer(p.token));
-  EXPECT_EQ(account->body, R"({"userId":")" + p.id + R"(","displayName":"Ada","externalIds":{"FB":")" + ada + R"("}})");
+  EXPECT_EQ(account->body,
+            R"({"userId":")" + p.id + R"(","displayName":"Ada","externalIds":{"FB":")" + ada + R"("}})");
   EXPECT_EQ(Connect(game, &p, "with space")->status, 422);
 
   provider.app->Stop();
@@ -501,7 +522,8 @@ TEST(Friends, GameFriendsAreProviderFriendsAndRankAmongThemselves) {
 
   auto friends = server.client->Get("/v1/friends", Bearer(ada.token));
   ASSERT_TRUE(friends);
-  EXPECT_EQ(friends->body, R"({"friends":[{"id":")" + bob.id + R"(","displayName":"Bob","externalIds":{"FB":")" +
+  EXPECT_EQ(friends->body, R"({"friends":[{"id":")" + bob.id +
+                               R"(","displayName":"Bob","externalIds":{"FB":")" +
                                store.ProviderUserByName("Bob", false).id + R"("}}]})");
 
   auto social = server.client->Get("/v1/leaderboards/quizRankingsTotal?social=true", Bearer(ada.token));

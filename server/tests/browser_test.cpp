@@ -50,7 +50,8 @@ TEST(Browser, VerificationFormCompletesAFlowAndEscapesTheName) {
   fs::create_directories(folder);
   TestServer server;
   server.now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch()).count();
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
   auto flow = server.client->Post("/social/oauth/device_authorization", "client_id=velorin-desktop",
                                   "application/x-www-form-urlencoded");
   ASSERT_TRUE(flow);
@@ -62,9 +63,10 @@ TEST(Browser, VerificationFormCompletesAFlowAndEscapesTheName) {
   // A page of the test's own that fills in and submits the verification form on load.
   std::string action = "http://127.0.0.1:" + std::to_string(server.app->port()) + "/social/device";
   std::ofstream(folder / "submit.html")
-      << "<!DOCTYPE html><html><body onload=\"document.forms[0].submit()\"><form method=\"post\" action=\"" << action
-      << "\"><input name=\"nonce\" value=\"" << nonce << "\"><input name=\"user_code\" value=\""
-      << Member(flow->body, "user_code") << "\"><input name=\"name\" value=\"&lt;script&gt;alert(1)&lt;/script&gt;\">"
+      << "<!DOCTYPE html><html><body onload=\"document.forms[0].submit()\"><form method=\"post\" action=\""
+      << action << "\"><input name=\"nonce\" value=\"" << nonce << "\"><input name=\"user_code\" value=\""
+      << Member(flow->body, "user_code")
+      << "\"><input name=\"name\" value=\"&lt;script&gt;alert(1)&lt;/script&gt;\">"
       << "<input name=\"action\" value=\"approve\"></form></body></html>";
   std::string dom = DumpDom(folder, "file://" + (folder / "submit.html").string());
   fs::remove_all(folder);
@@ -74,13 +76,15 @@ TEST(Browser, VerificationFormCompletesAFlowAndEscapesTheName) {
   EXPECT_EQ(dom.find("<script"), std::string::npos) << dom;
 
   server.now += 5000;
-  auto token = server.client->Post("/social/oauth/token",
-                                   "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code&device_code=" +
-                                       Member(flow->body, "device_code"),
-                                   "application/x-www-form-urlencoded");
+  auto token =
+      server.client->Post("/social/oauth/token",
+                          "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code&device_code=" +
+                              Member(flow->body, "device_code"),
+                          "application/x-www-form-urlencoded");
   ASSERT_TRUE(token);
   EXPECT_EQ(token->status, 200) << token->body;
-  auto me = server.client->Get("/social/me", {{"Authorization", "Bearer " + Member(token->body, "access_token")}});
+  auto me =
+      server.client->Get("/social/me", {{"Authorization", "Bearer " + Member(token->body, "access_token")}});
   EXPECT_EQ(Member(me->body, "name"), "<script>alert(1)</script>");
 }
 

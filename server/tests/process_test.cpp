@@ -26,8 +26,8 @@ class ServerProcess {
     db_ = (folder / "server.db").string();
     pid_ = fork();
     if (pid_ == 0) {
-      execl(VELORIN_SERVER_BINARY, VELORIN_SERVER_BINARY, "--listen", "127.0.0.1:0", "--port-file", portFile_.c_str(),
-            "--db", db_.c_str(), static_cast<char*>(nullptr));
+      execl(VELORIN_SERVER_BINARY, VELORIN_SERVER_BINARY, "--listen", "127.0.0.1:0", "--port-file",
+            portFile_.c_str(), "--db", db_.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -93,10 +93,10 @@ TEST_F(ProcessTest, AnAnsweredEventSurvivesSigkill) {
   int port = server.WaitForPort();
   ASSERT_GT(port, 0);
   httplib::Client client("127.0.0.1", port);
-  auto auth = client.Post("/v1/auth/device",
-                          R"({"deviceId":"00000000-0000-4000-8000-000000000001","deviceSecret":")" + NewSecretToken() +
-                              R"("})",
-                          "application/json");
+  auto auth = client.Post(
+      "/v1/auth/device",
+      R"({"deviceId":"00000000-0000-4000-8000-000000000001","deviceSecret":")" + NewSecretToken() + R"("})",
+      "application/json");
   ASSERT_TRUE(auth);
   ASSERT_EQ(auth->status, 200);
   std::string token = auth->body.substr(auth->body.find("\"authToken\":\"") + 13, 43);

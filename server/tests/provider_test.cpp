@@ -29,10 +29,12 @@ Flow Authorize(TestServer& server) {
 }
 
 httplib::Result Poll(TestServer& server, const Flow& flow) {
-  return server.client->Post("/social/oauth/token",
-                             "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code&client_id=velorin-desktop"
-                             "&device_code=" + flow.deviceCode,
-                             "application/x-www-form-urlencoded");
+  return server.client->Post(
+      "/social/oauth/token",
+      "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code&client_id=velorin-desktop"
+      "&device_code=" +
+          flow.deviceCode,
+      "application/x-www-form-urlencoded");
 }
 
 std::string Error(const httplib::Result& res) { return res ? Member(res->body, "error") : "no answer"; }
@@ -86,7 +88,8 @@ TEST(DeviceFlow, PendingThenApprovedThenRedeemedOnce) {
                                      "application/json");
   ASSERT_TRUE(connect);
   EXPECT_EQ(Member(connect->body, "displayName"), "Ada");
-  auto account = server.client->Get("/v1/account", {{"Authorization", "Bearer " + Member(connect->body, "authToken")}});
+  auto account =
+      server.client->Get("/v1/account", {{"Authorization", "Bearer " + Member(connect->body, "authToken")}});
   EXPECT_NE(account->body.find(R"("FB":")" + providerId + "\""), std::string::npos) << account->body;
 
   server.client->Post("/social/oauth/revoke", "token=" + accessToken, "application/x-www-form-urlencoded");
@@ -131,12 +134,17 @@ TEST(VerificationPage, EscapesEveryOutputAndTakesANonceOnce) {
   ASSERT_TRUE(signedIn);
   EXPECT_EQ(signedIn->status, 200);
   EXPECT_EQ(signedIn->body.find("<script"), std::string::npos);
-  EXPECT_NE(signedIn->body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos) << signedIn->body;
+  EXPECT_NE(signedIn->body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos)
+      << signedIn->body;
 
   Flow second = Authorize(server);
   EXPECT_EQ(Decide(server, second.userCode, "Bob", "approve", nonce)->status, 400);  // the nonce is spent
   EXPECT_EQ(Decide(server, second.userCode, "Bob", "approve", "made-up")->status, 400);
-  EXPECT_EQ(Decide(server, second.userCode, "A\x07" "B")->status, 422);
+  EXPECT_EQ(Decide(server, second.userCode,
+                   "A\x07"
+                   "B")
+                ->status,
+            422);
 }
 
 TEST(DeviceFlow, DevAutoApproveSignsInAtOnce) {
@@ -147,7 +155,8 @@ TEST(DeviceFlow, DevAutoApproveSignsInAtOnce) {
   auto token = Poll(server, flow);
   ASSERT_TRUE(token);
   EXPECT_EQ(token->status, 200);
-  auto me = server.client->Get("/social/me", {{"Authorization", "Bearer " + Member(token->body, "access_token")}});
+  auto me =
+      server.client->Get("/social/me", {{"Authorization", "Bearer " + Member(token->body, "access_token")}});
   EXPECT_EQ(Member(me->body, "name"), "Tester");
 }
 
@@ -183,11 +192,11 @@ TEST(Pictures, GeneratedAvatarsForKnownUsersOnly) {
   EXPECT_EQ(own->get_header_value("Cache-Control"), "private, max-age=86400");
   EXPECT_EQ(own->body.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(static_cast<unsigned char>(own->body[18]), 1u);  // width 256, big-endian at bytes 16-19
-  auto again = server.client->Get(("/social/graph/" + ada.id + "/picture?type=square&height=256&width=256").c_str(),
-                                  bearer);
+  auto again = server.client->Get(
+      ("/social/graph/" + ada.id + "/picture?type=square&height=256&width=256").c_str(), bearer);
   EXPECT_EQ(again->body, own->body);
-  auto other = server.client->Get(("/social/graph/" + bob.id + "/picture?type=square&height=128&width=128").c_str(),
-                                  bearer);
+  auto other = server.client->Get(
+      ("/social/graph/" + bob.id + "/picture?type=square&height=128&width=128").c_str(), bearer);
   ASSERT_EQ(other->status, 200);
   EXPECT_NE(other->body, own->body);
 
@@ -198,7 +207,8 @@ TEST(Pictures, GeneratedAvatarsForKnownUsersOnly) {
       {"/social/graph/nobody/picture?type=square&height=128&width=128", 404},
       {"/social/graph/../picture?type=square&height=128&width=128", 404},
   };
-  for (const auto& [path, status] : refused) EXPECT_EQ(server.client->Get(path.c_str(), bearer)->status, status) << path;
+  for (const auto& [path, status] : refused)
+    EXPECT_EQ(server.client->Get(path.c_str(), bearer)->status, status) << path;
   EXPECT_EQ(server.client->Get("/social/graph/me/picture?type=square&height=128&width=128")->status, 401);
 }
 

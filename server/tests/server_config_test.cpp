@@ -1,8 +1,8 @@
 #include "server_config.h"
 
 #include "server_app.h"
-#include "token_check.h"
 #include "sqlite_store.h"
+#include "token_check.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +11,27 @@ namespace {
 
 TEST(ServerConfig, LoopbackHosts) {
   const std::pair<const char*, bool> cases[] = {
-      {"127.0.0.1", true},  {"127.1.2.3", true},   {"localhost", true}, {"::1", true},
-      {"0.0.0.0", false},   {"127.0.0", false},    {"127.0.0.1.5", false}, {"127.0.0.1a", false},
-      {"1127.0.0.1", false}, {"192.168.1.2", false}, {"", false},
+      {"127.0.0.1", true},    {"127.1.2.3", true},   {"localhost", true},
+      {"::1", true},          {"0.0.0.0", false},    {"127.0.0", false},
+      {"127.0.0.1.5", false}, {"127.0.0.1a", false}, {"1127.0.0.1", false},
+      {"192.168.1.2", false}, {"", false},
   };
   for (auto [host, loopback] : cases) EXPECT_EQ(IsLoopbackHost(host), loopback) << host;
 }
 
 TEST(ServerConfig, UserInfoAddresses) {
   const std::pair<const char*, bool> cases[] = {
-      {"https://social.example/me", true},   {"http://127.0.0.1:8470/social/me", true},
-      {"http://[::1]:8470/social/me", true}, {"http://social.example/me", false},
+      {"https://social.example/me", true},       {"http://127.0.0.1:8470/social/me", true},
+      {"http://[::1]:8470/social/me", true},     {"http://social.example/me", false},
       {"https://user@social.example/me", false}, {"https://social.example/me?x=1", false},
-      {"ftp://social.example/me", false},    {"social.example/me", false},
+      {"ftp://social.example/me", false},        {"social.example/me", false},
   };
   for (auto [url, ok] : cases) EXPECT_EQ(IsUserInfoUrl(url), ok) << url;
 }
 
 TEST(ServerConfig, ReadsTheCommandLine) {
-  auto options = ParseServeOptions({"--listen", "127.0.0.1:0", "--db", "x.db", "--port-file", "p", "--threads", "8",
-                                    "--session-ttl", "30", "--dev-auto-approve", " Ada "});
+  auto options = ParseServeOptions({"--listen", "127.0.0.1:0", "--db", "x.db", "--port-file", "p",
+                                    "--threads", "8", "--session-ttl", "30", "--dev-auto-approve", " Ada "});
   ASSERT_TRUE(options) << options.error();
   const ServerConfig& c = options->config;
   EXPECT_EQ(c.host, "127.0.0.1");
@@ -50,10 +51,11 @@ TEST(ServerConfig, ReadsTheCommandLine) {
 
 TEST(ServerConfig, RefusesBadOptions) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--listen", "127.0.0.1"},     {"--listen", "127.0.0.1:65536"}, {"--listen", "::1:80"},
-      {"--threads", "0"},            {"--threads", "1025"},           {"--threads"},
-      {"--session-ttl", "-5"},       {"--db", ""},                    {"--dev-auto-approve", "A\tB"},
-      {"--no-such-option"},
+      {"--listen", "127.0.0.1"},      {"--listen", "127.0.0.1:65536"},
+      {"--listen", "::1:80"},         {"--threads", "0"},
+      {"--threads", "1025"},          {"--threads"},
+      {"--session-ttl", "-5"},        {"--db", ""},
+      {"--dev-auto-approve", "A\tB"}, {"--no-such-option"},
   };
   for (const auto& args : cases) EXPECT_FALSE(ParseServeOptions(args)) << args[0];
 }

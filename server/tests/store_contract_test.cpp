@@ -35,7 +35,9 @@ class SqliteHome : public StoreHome {
     fs::create_directories(folder_);
   }
   ~SqliteHome() override { fs::remove_all(folder_); }
-  std::unique_ptr<Store> Open() override { return std::make_unique<SqliteStore>((folder_ / "s.db").string()); }
+  std::unique_ptr<Store> Open() override {
+    return std::make_unique<SqliteStore>((folder_ / "s.db").string());
+  }
   void Raw(const char* sql) override {
     sqlite3* db = nullptr;
     sqlite3_open((folder_ / "s.db").c_str(), &db);
@@ -49,7 +51,8 @@ class SqliteHome : public StoreHome {
 
 class PostgresHome : public StoreHome {
  public:
-  explicit PostgresHome(std::string server) : server_(std::move(server)), name_("velorin_t_" + NewRandomHex(6)) {
+  explicit PostgresHome(std::string server)
+      : server_(std::move(server)), name_("velorin_t_" + NewRandomHex(6)) {
     Admin(("CREATE DATABASE " + name_).c_str());
   }
   ~PostgresHome() override { Admin(("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str()); }
@@ -100,12 +103,14 @@ TEST_P(StoreContract, DevicesSessionsAndTheFiveLiveSessions) {
   const std::string device = "00000000-0000-4000-8000-000000000001";
   DeviceLogin first = store_->AuthenticateDevice(device, Sha256("a"), "Anonymous", 1);
   EXPECT_TRUE(first.newPlayer);
-  EXPECT_EQ(store_->AuthenticateDevice(device, Sha256("b"), "Anonymous", 2).outcome, DeviceLogin::Outcome::WrongSecret);
+  EXPECT_EQ(store_->AuthenticateDevice(device, Sha256("b"), "Anonymous", 2).outcome,
+            DeviceLogin::Outcome::WrongSecret);
   DeviceLogin again = store_->AuthenticateDevice(device, Sha256("a"), "Other", 3);
   EXPECT_FALSE(again.newPlayer);
   EXPECT_EQ(again.player.id, first.player.id);
   EXPECT_EQ(again.player.displayName, "Anonymous");
-  for (int i = 0; i < 6; ++i) store_->AddSession(Sha256("t" + std::to_string(i)), first.player.id, 10 + i, 1000, 5);
+  for (int i = 0; i < 6; ++i)
+    store_->AddSession(Sha256("t" + std::to_string(i)), first.player.id, 10 + i, 1000, 5);
   EXPECT_FALSE(store_->SessionPlayer(Sha256("t0"), 20));
   EXPECT_EQ(store_->SessionPlayer(Sha256("t5"), 20), first.player.id);
   EXPECT_FALSE(store_->SessionPlayer(Sha256("t5"), 1000));  // expired
@@ -197,9 +202,9 @@ TEST_P(StoreContract, IdentitiesFriendsAndDeviceCodes) {
   store_->AddDeviceCode(Sha256("dc"), code);
   EXPECT_FALSE(store_->DecideUserCode("BCDF-GHJK", true, ada.id, 100));  // expired
   EXPECT_TRUE(store_->DecideUserCode("BCDF-GHJK", true, ada.id, 99));
-  EXPECT_FALSE(store_->DecideUserCode("BCDF-GHJK", false, "", 99));     // decided once
+  EXPECT_FALSE(store_->DecideUserCode("BCDF-GHJK", false, "", 99));  // decided once
   EXPECT_TRUE(store_->RedeemDeviceCode(Sha256("dc")));
-  EXPECT_FALSE(store_->RedeemDeviceCode(Sha256("dc")));                 // redeemed once
+  EXPECT_FALSE(store_->RedeemDeviceCode(Sha256("dc")));  // redeemed once
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values("sqlite", "postgres"),

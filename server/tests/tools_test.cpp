@@ -64,7 +64,8 @@ TEST_F(ToolsTest, InspectPrintsOneTabSeparatedLineARecordAfterAHeader) {
   ToolRun board = Tool("inspect", {"board", "CategoryLeaderboard.category.ECG", "--db", db_});
   EXPECT_EQ(board.out, "rank\tuserName\tscore\n1\tAda\t12\n");
   ToolRun events = Tool("inspect", {"events", "--db", db_});
-  EXPECT_EQ(events.out, "playerId\teventId\tcategory\tscore\n" + playerId + "\t" + std::string(32, 'a') + "\tECG\t12\n");
+  EXPECT_EQ(events.out,
+            "playerId\teventId\tcategory\tscore\n" + playerId + "\t" + std::string(32, 'a') + "\tECG\t12\n");
 }
 
 TEST_F(ToolsTest, SeedMakesPlayersThatCanSignInAndProviderBefriends) {
