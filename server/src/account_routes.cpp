@@ -43,39 +43,39 @@ std::string ExternalIdsJson(const PlayerRecord& player) {
 }
 
 void ServerApp::RouteAccounts() {
-  http_.Post("/v1/auth/device", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               if (!Allow(limiters_->deviceAuthPerAddress, req.remote_addr, res)) return;
-               DeviceAuthRequest body;
-               if (!ReadJsonBody(req, res, body)) return;
-               if (!IsDeviceId(body.deviceId)) {
-                 return SendError(res, 422, "invalid_device_id", "deviceId must be a UUID", "deviceId");
-               }
-               if (!IsSecretToken(body.deviceSecret)) {
-                 return SendError(res, 422, "invalid_device_secret",
-                                  "deviceSecret must be 43 base64url characters", "deviceSecret");
-               }
-               auto name = CleanDisplayName(body.displayName);
-               if (!name) {
-                 return SendError(res, 422, "invalid_display_name",
-                                  "displayName must be 1 to 32 characters without control characters",
-                                  "displayName");
-               }
-               if (!Allow(limiters_->deviceAuthPerDevice, body.deviceId, res)) return;
-               DeviceLogin login =
-                   store_->AuthenticateDevice(body.deviceId, Sha256(body.deviceSecret), *name, Now());
-               if (login.outcome == DeviceLogin::Outcome::WrongSecret) {
-                 return SendError(res, 401, "not_authenticated", "the device secret does not match");
-               }
-               tRequestPlayer = login.player.id;
-               std::string token = NewSession(login.player.id);
-               SendJson(res, "{\"authToken\":" + Quote(token) +
-                                 ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds) +
-                                 ",\"userId\":" + Quote(login.player.id) +
-                                 ",\"displayName\":" + Quote(login.player.displayName) +
-                                 ",\"newPlayer\":" + (login.newPlayer ? "true" : "false") + "}");
-             }));
+  http_->Post("/v1/auth/device", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                if (!Allow(limiters_->deviceAuthPerAddress, req.remote_addr, res)) return;
+                DeviceAuthRequest body;
+                if (!ReadJsonBody(req, res, body)) return;
+                if (!IsDeviceId(body.deviceId)) {
+                  return SendError(res, 422, "invalid_device_id", "deviceId must be a UUID", "deviceId");
+                }
+                if (!IsSecretToken(body.deviceSecret)) {
+                  return SendError(res, 422, "invalid_device_secret",
+                                   "deviceSecret must be 43 base64url characters", "deviceSecret");
+                }
+                auto name = CleanDisplayName(body.displayName);
+                if (!name) {
+                  return SendError(res, 422, "invalid_display_name",
+                                   "displayName must be 1 to 32 characters without control characters",
+                                   "displayName");
+                }
+                if (!Allow(limiters_->deviceAuthPerDevice, body.deviceId, res)) return;
+                DeviceLogin login =
+                    store_->AuthenticateDevice(body.deviceId, Sha256(body.deviceSecret), *name, Now());
+                if (login.outcome == DeviceLogin::Outcome::WrongSecret) {
+                  return SendError(res, 401, "not_authenticated", "the device secret does not match");
+                }
+                tRequestPlayer = login.player.id;
+                std::string token = NewSession(login.player.id);
+                SendJson(res, "{\"authToken\":" + Quote(token) +
+                                  ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds) +
+                                  ",\"userId\":" + Quote(login.player.id) +
+                                  ",\"displayName\":" + Quote(login.player.displayName) +
+                                  ",\"newPlayer\":" + (login.newPlayer ? "true" : "false") + "}");
+              }));
 
-  http_.Post(
+  http_->Post(
       "/v1/auth/social", Guarded([this](const httplib::Request& req, httplib::Response& res) {
         // The bearer session is optional here: without one the identity logs in on its own.
         std::optional<std::string> sessionPlayer;
@@ -126,29 +126,29 @@ void ServerApp::RouteAccounts() {
         SendJson(res, answer + "}");
       }));
 
-  http_.Get("/v1/account", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-              auto playerId = Authenticate(req, res);
-              if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
-              auto player = store_->Player(*playerId);
-              if (!player) return SendError(res, 401, "not_authenticated", "the player is gone");
-              SendJson(res, "{\"userId\":" + Quote(player->id) +
-                                ",\"displayName\":" + Quote(player->displayName) +
-                                ",\"externalIds\":" + ExternalIdsJson(*player) + "}");
-            }));
+  http_->Get("/v1/account", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               auto playerId = Authenticate(req, res);
+               if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
+               auto player = store_->Player(*playerId);
+               if (!player) return SendError(res, 401, "not_authenticated", "the player is gone");
+               SendJson(res, "{\"userId\":" + Quote(player->id) +
+                                 ",\"displayName\":" + Quote(player->displayName) +
+                                 ",\"externalIds\":" + ExternalIdsJson(*player) + "}");
+             }));
 
-  http_.Get("/v1/friends", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-              auto playerId = Authenticate(req, res);
-              if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
-              std::string answer = "{\"friends\":[";
-              bool first = true;
-              for (const PlayerRecord& p : store_->Friends(*playerId)) {
-                if (!first) answer += ',';
-                first = false;
-                answer += "{\"id\":" + Quote(p.id) + ",\"displayName\":" + Quote(p.displayName) +
-                          ",\"externalIds\":" + ExternalIdsJson(p) + "}";
-              }
-              SendJson(res, answer + "]}");
-            }));
+  http_->Get("/v1/friends", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               auto playerId = Authenticate(req, res);
+               if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
+               std::string answer = "{\"friends\":[";
+               bool first = true;
+               for (const PlayerRecord& p : store_->Friends(*playerId)) {
+                 if (!first) answer += ',';
+                 first = false;
+                 answer += "{\"id\":" + Quote(p.id) + ",\"displayName\":" + Quote(p.displayName) +
+                           ",\"externalIds\":" + ExternalIdsJson(p) + "}";
+               }
+               SendJson(res, answer + "]}");
+             }));
 }
 
 }  // namespace Velorin::Server

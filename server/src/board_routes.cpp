@@ -79,7 +79,7 @@ bool ValidBoard(const std::string& code, httplib::Response& res) {
 
 void ServerApp::RouteBoards() {
   // The fixed routes come before the one that takes any code, since routes match in order.
-  http_.Get(
+  http_->Get(
       "/v1/leaderboards/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
         auto playerId = Authenticate(req, res);
         if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
@@ -115,42 +115,42 @@ void ServerApp::RouteBoards() {
         SendJson(res, answer + "}");
       }));
 
-  http_.Get(R"(/v1/leaderboards/([^/]+)/around-me)",
-            Guarded([this](const httplib::Request& req, httplib::Response& res) {
-              auto playerId = Authenticate(req, res);
-              if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
-              std::string board = req.matches[1];
-              int count = 5;
-              if (!ValidBoard(board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
-                return;
-              SendJson(res, BoardJson(board, store_->AroundPlayer(board, *playerId, count)));
-            }));
+  http_->Get(R"(/v1/leaderboards/([^/]+)/around-me)",
+             Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               auto playerId = Authenticate(req, res);
+               if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
+               std::string board = req.matches[1];
+               int count = 5;
+               if (!ValidBoard(board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
+                 return;
+               SendJson(res, BoardJson(board, store_->AroundPlayer(board, *playerId, count)));
+             }));
 
-  http_.Get(R"(/v1/leaderboards/([^/]+))",
-            Guarded([this](const httplib::Request& req, httplib::Response& res) {
-              auto playerId = Authenticate(req, res);
-              if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
-              std::string board = req.matches[1];
-              int count = kMaxEntryCount;
-              bool social = false;
-              bool dontErrorOnNotSocial = true;
-              if (!ValidBoard(board, res) || !QueryNumber(req, res, "entryCount", 1, kMaxEntryCount, count) ||
-                  !QueryFlag(req, res, "social", social) ||
-                  !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
-                return;
-              }
-              if (!social) return SendJson(res, BoardJson(board, store_->Top(board, count)));
-              auto player = store_->Player(*playerId);
-              if (!player || player->facebookId.empty()) {
-                if (!dontErrorOnNotSocial) {
-                  return SendError(res, 422, "not_social", "the player has no social identity");
-                }
-                return SendJson(res, BoardJson(board, {}));
-              }
-              SendJson(res, BoardJson(board, store_->FriendsTop(board, *playerId, count)));
-            }));
+  http_->Get(
+      R"(/v1/leaderboards/([^/]+))", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        auto playerId = Authenticate(req, res);
+        if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
+        std::string board = req.matches[1];
+        int count = kMaxEntryCount;
+        bool social = false;
+        bool dontErrorOnNotSocial = true;
+        if (!ValidBoard(board, res) || !QueryNumber(req, res, "entryCount", 1, kMaxEntryCount, count) ||
+            !QueryFlag(req, res, "social", social) ||
+            !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
+          return;
+        }
+        if (!social) return SendJson(res, BoardJson(board, store_->Top(board, count)));
+        auto player = store_->Player(*playerId);
+        if (!player || player->facebookId.empty()) {
+          if (!dontErrorOnNotSocial) {
+            return SendError(res, 422, "not_social", "the player has no social identity");
+          }
+          return SendJson(res, BoardJson(board, {}));
+        }
+        SendJson(res, BoardJson(board, store_->FriendsTop(board, *playerId, count)));
+      }));
 
-  http_.Post(
+  http_->Post(
       "/v1/events", Guarded([this](const httplib::Request& req, httplib::Response& res) {
         auto playerId = Authenticate(req, res);
         if (!playerId || !Allow(limiters_->events, *playerId, res)) return;

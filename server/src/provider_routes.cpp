@@ -114,65 +114,65 @@ void SendPage(httplib::Response& res, int status, std::string_view title, const 
 }  // namespace
 
 void ServerApp::RouteProvider() {
-  http_.Post("/social/oauth/device_authorization",
-             Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               if (!Allow(limiters_->providerAuthorization, req.remote_addr, res)) return;
-               std::string scope = Param(req, "scope");
-               if (scope.size() > 200) return OAuthError(res, "invalid_scope");
-               std::string deviceCode = NewSecretToken();
-               DeviceCode code;
-               code.userCode = NewUserCode();
-               code.scope = scope;
-               code.expiresAt = Now() + kDeviceCodeSeconds * 1000;
-               code.intervalSeconds = kPollSeconds;
-               if (!config_.devAutoApprove.empty()) {
-                 code.status = DeviceCode::Status::Approved;
-                 code.providerUserId = store_->ProviderUserByName(config_.devAutoApprove, true).id;
-               }
-               store_->AddDeviceCode(Sha256(deviceCode), code);
-               std::string host =
-                   config_.host.find(':') != std::string::npos ? "[" + config_.host + "]" : config_.host;
-               std::string uri = "http://" + host + ":" + std::to_string(port_) + "/social/device";
-               SendJson(res,
-                        "{\"device_code\":" + Quote(deviceCode) + ",\"user_code\":" + Quote(code.userCode) +
-                            ",\"verification_uri\":" + Quote(uri) +
-                            ",\"verification_uri_complete\":" + Quote(uri + "?user_code=" + code.userCode) +
-                            ",\"expires_in\":" + std::to_string(kDeviceCodeSeconds) +
-                            ",\"interval\":" + std::to_string(kPollSeconds) + "}");
-             }));
+  http_->Post("/social/oauth/device_authorization",
+              Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                if (!Allow(limiters_->providerAuthorization, req.remote_addr, res)) return;
+                std::string scope = Param(req, "scope");
+                if (scope.size() > 200) return OAuthError(res, "invalid_scope");
+                std::string deviceCode = NewSecretToken();
+                DeviceCode code;
+                code.userCode = NewUserCode();
+                code.scope = scope;
+                code.expiresAt = Now() + kDeviceCodeSeconds * 1000;
+                code.intervalSeconds = kPollSeconds;
+                if (!config_.devAutoApprove.empty()) {
+                  code.status = DeviceCode::Status::Approved;
+                  code.providerUserId = store_->ProviderUserByName(config_.devAutoApprove, true).id;
+                }
+                store_->AddDeviceCode(Sha256(deviceCode), code);
+                std::string host =
+                    config_.host.find(':') != std::string::npos ? "[" + config_.host + "]" : config_.host;
+                std::string uri = "http://" + host + ":" + std::to_string(port_) + "/social/device";
+                SendJson(res,
+                         "{\"device_code\":" + Quote(deviceCode) + ",\"user_code\":" + Quote(code.userCode) +
+                             ",\"verification_uri\":" + Quote(uri) +
+                             ",\"verification_uri_complete\":" + Quote(uri + "?user_code=" + code.userCode) +
+                             ",\"expires_in\":" + std::to_string(kDeviceCodeSeconds) +
+                             ",\"interval\":" + std::to_string(kPollSeconds) + "}");
+              }));
 
-  http_.Post("/social/oauth/token", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               if (Param(req, "grant_type") != "urn:ietf:params:oauth:grant-type:device_code") {
-                 return OAuthError(res, "unsupported_grant_type");
-               }
-               std::string deviceCode = Param(req, "device_code");
-               if (!IsSecretToken(deviceCode)) return OAuthError(res, "invalid_grant");
-               Sha256Digest hash = Sha256(deviceCode);
-               auto code = store_->DeviceCodeByHash(hash);
-               if (!code) return OAuthError(res, "invalid_grant");
-               std::int64_t now = Now();
-               if (now >= code->expiresAt) return OAuthError(res, "expired_token");
-               if (code->status == DeviceCode::Status::Redeemed) return OAuthError(res, "invalid_grant");
-               // RFC 8628 3.5: a client polling faster than the interval is told to slow down, and
-               // the interval grows by five seconds for every later poll.
-               if (code->lastPollAt != 0 && now - code->lastPollAt < code->intervalSeconds * 1000) {
-                 store_->RecordPoll(hash, now, code->intervalSeconds + 5);
-                 return OAuthError(res, "slow_down");
-               }
-               store_->RecordPoll(hash, now, code->intervalSeconds);
-               if (code->status == DeviceCode::Status::Pending)
-                 return OAuthError(res, "authorization_pending");
-               if (code->status == DeviceCode::Status::Denied) return OAuthError(res, "access_denied");
-               if (!store_->RedeemDeviceCode(hash)) return OAuthError(res, "invalid_grant");
-               std::string token = NewSecretToken();
-               store_->AddProviderToken(Sha256(token), code->providerUserId, code->scope,
-                                        now + kAccessTokenSeconds * 1000);
-               SendJson(res,
-                        "{\"access_token\":" + Quote(token) + ",\"token_type\":\"Bearer\",\"expires_in\":" +
-                            std::to_string(kAccessTokenSeconds) + ",\"scope\":" + Quote(code->scope) + "}");
-             }));
+  http_->Post("/social/oauth/token", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                if (Param(req, "grant_type") != "urn:ietf:params:oauth:grant-type:device_code") {
+                  return OAuthError(res, "unsupported_grant_type");
+                }
+                std::string deviceCode = Param(req, "device_code");
+                if (!IsSecretToken(deviceCode)) return OAuthError(res, "invalid_grant");
+                Sha256Digest hash = Sha256(deviceCode);
+                auto code = store_->DeviceCodeByHash(hash);
+                if (!code) return OAuthError(res, "invalid_grant");
+                std::int64_t now = Now();
+                if (now >= code->expiresAt) return OAuthError(res, "expired_token");
+                if (code->status == DeviceCode::Status::Redeemed) return OAuthError(res, "invalid_grant");
+                // RFC 8628 3.5: a client polling faster than the interval is told to slow down, and
+                // the interval grows by five seconds for every later poll.
+                if (code->lastPollAt != 0 && now - code->lastPollAt < code->intervalSeconds * 1000) {
+                  store_->RecordPoll(hash, now, code->intervalSeconds + 5);
+                  return OAuthError(res, "slow_down");
+                }
+                store_->RecordPoll(hash, now, code->intervalSeconds);
+                if (code->status == DeviceCode::Status::Pending)
+                  return OAuthError(res, "authorization_pending");
+                if (code->status == DeviceCode::Status::Denied) return OAuthError(res, "access_denied");
+                if (!store_->RedeemDeviceCode(hash)) return OAuthError(res, "invalid_grant");
+                std::string token = NewSecretToken();
+                store_->AddProviderToken(Sha256(token), code->providerUserId, code->scope,
+                                         now + kAccessTokenSeconds * 1000);
+                SendJson(res,
+                         "{\"access_token\":" + Quote(token) + ",\"token_type\":\"Bearer\",\"expires_in\":" +
+                             std::to_string(kAccessTokenSeconds) + ",\"scope\":" + Quote(code->scope) + "}");
+              }));
 
-  http_.Get("/social/device", [this](const httplib::Request& req, httplib::Response& res) {
+  http_->Get("/social/device", [this](const httplib::Request& req, httplib::Response& res) {
     std::string nonce = NewRandomHex(16);
     {
       std::lock_guard lock(provider_->mutex);
@@ -199,7 +199,7 @@ void ServerApp::RouteProvider() {
                  "</form>");
   });
 
-  http_.Post(
+  http_->Post(
       "/social/device", Guarded([this](const httplib::Request& req, httplib::Response& res) {
         // Every attempt counts against the address, so codes cannot be guessed quickly.
         if (!Allow(limiters_->providerAuthorization, req.remote_addr, res)) return;
@@ -235,16 +235,16 @@ void ServerApp::RouteProvider() {
                      "</strong>. You can go back to the game now.</p>");
       }));
 
-  http_.Get("/social/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-              const std::string header = req.get_header_value("Authorization");
-              std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
-              auto user =
-                  IsSecretToken(token) ? store_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
-              if (!user) return OAuthError(res, "invalid_token", 401);
-              SendJson(res, "{\"id\":" + Quote(user->id) + ",\"name\":" + Quote(user->name) + "}");
-            }));
+  http_->Get("/social/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               const std::string header = req.get_header_value("Authorization");
+               std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
+               auto user =
+                   IsSecretToken(token) ? store_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
+               if (!user) return OAuthError(res, "invalid_token", 401);
+               SendJson(res, "{\"id\":" + Quote(user->id) + ",\"name\":" + Quote(user->name) + "}");
+             }));
 
-  http_.Get(
+  http_->Get(
       R"(/social/graph/(me|[A-Za-z0-9_-]{1,64})/picture)",
       Guarded([this](const httplib::Request& req, httplib::Response& res) {
         const std::string header = req.get_header_value("Authorization");
@@ -275,11 +275,11 @@ void ServerApp::RouteProvider() {
         res.set_header("Cache-Control", "private, max-age=86400");
       }));
 
-  http_.Post("/social/oauth/revoke", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               std::string token = Param(req, "token");
-               if (IsSecretToken(token)) store_->RevokeProviderToken(Sha256(token));
-               SendJson(res, "{}");  // RFC 7009: an unknown token is no error
-             }));
+  http_->Post("/social/oauth/revoke", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                std::string token = Param(req, "token");
+                if (IsSecretToken(token)) store_->RevokeProviderToken(Sha256(token));
+                SendJson(res, "{}");  // RFC 7009: an unknown token is no error
+              }));
 }
 
 }  // namespace Velorin::Server

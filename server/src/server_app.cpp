@@ -18,25 +18,28 @@ ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
     : config_(std::move(config)),
       store_(std::move(store)),
       limiters_(std::make_unique<Limiters>(config_.limits)),
-      provider_(std::make_unique<ProviderState>()) {
+      provider_(std::make_unique<ProviderState>()),
+      http_(config_.tlsCert.empty()
+                ? std::make_unique<httplib::Server>()
+                : std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str())) {
   // One thread per open connection: the pool size bounds the connections served at once.
   const int threads = config_.threads;
-  http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   // Without TCP_NODELAY a keep-alive answer waits on Nagle's algorithm for the client's
   // delayed acknowledgement, which held a prototype to a few hundred requests a second.
-  http_.set_tcp_nodelay(true);
-  http_.set_keep_alive_max_count(100);
-  http_.set_keep_alive_timeout(1);
-  http_.set_read_timeout(5, 0);
-  http_.set_write_timeout(5, 0);
+  http_->set_tcp_nodelay(true);
+  http_->set_keep_alive_max_count(100);
+  http_->set_keep_alive_timeout(1);
+  http_->set_read_timeout(5, 0);
+  http_->set_write_timeout(5, 0);
   // The library's compiled default takes bodies of any size.
-  http_.set_payload_max_length(kMaxBodyBytes);
-  http_.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  http_->set_payload_max_length(kMaxBodyBytes);
+  http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
     tRequestPlayer.clear();
     return httplib::Server::HandlerResponse::Unhandled;
   });
   // Answers the library makes itself (no such route, a body too large) get a JSON error too.
-  http_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
     switch (res.status) {
       case 404:
@@ -51,7 +54,7 @@ ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
   });
   // The line names the route without its query and never a header or a body: neither the
   // Authorization header nor an auth body may reach a log.
-  http_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+  http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     Log(req.method + " " + req.path + " " + std::to_string(res.status) +
         (tRequestPlayer.empty() ? "" : " player=" + tRequestPlayer));
   });
@@ -76,11 +79,12 @@ void ServerApp::Log(const std::string& line) const {
 
 Result<int> ServerApp::Start() {
   if (std::string problem = CheckConfig(config_); !problem.empty()) return Result<int>::Fail(problem);
+  if (!http_->is_valid()) return Result<int>::Fail("could not load the TLS certificate or key");
   if (config_.port == 0) {
-    port_ = http_.bind_to_any_port(config_.host);
+    port_ = http_->bind_to_any_port(config_.host);
     if (port_ <= 0) return Result<int>::Fail("could not bind " + config_.host);
   } else {
-    if (!http_.bind_to_port(config_.host, config_.port)) {
+    if (!http_->bind_to_port(config_.host, config_.port)) {
       return Result<int>::Fail("could not bind " + config_.host + ":" + std::to_string(config_.port));
     }
     port_ = config_.port;
@@ -90,7 +94,7 @@ Result<int> ServerApp::Start() {
     file << port_ << "\n";
     if (!file.flush()) return Result<int>::Fail("could not write " + config_.portFile);
   }
-  thread_ = std::thread([this] { http_.listen_after_bind(); });
+  thread_ = std::thread([this] { http_->listen_after_bind(); });
   return Result<int>::Ok(port_);
 }
 
@@ -98,7 +102,7 @@ void ServerApp::Stop() {
   if (!thread_.joinable()) return;
   // stop() may come before the thread has entered its accept loop; the loop then never starts,
   // since the socket is already closed.
-  http_.stop();
+  http_->stop();
   thread_.join();
 }
 
@@ -137,7 +141,7 @@ std::string ServerApp::NewSession(const std::string& playerId) {
 }
 
 void ServerApp::Route() {
-  http_.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
+  http_->Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
     SendJson(res, "{\"ok\":true,\"api\":1}");
   });
   RouteAccounts();

@@ -54,7 +54,7 @@ class ServerApp {
   std::unique_ptr<Store> store_;
   std::unique_ptr<Limiters> limiters_;
   std::unique_ptr<ProviderState> provider_;
-  httplib::Server http_;
+  std::unique_ptr<httplib::Server> http_;  // an SSLServer when a certificate is given
   std::thread thread_;
   int port_ = 0;
 };

@@ -8,7 +8,8 @@ namespace Velorin::Server {
 const char* const kServeUsage =
     "usage: velorin-server [--listen HOST:PORT] [--db FILE | --postgres URI] [--port-file FILE] [--threads "
     "N]\n"
-    "                      [--session-ttl SECONDS] [--max-boards N] [--insecure-http] [--provider-open]\n"
+    "                      [--session-ttl SECONDS] [--max-boards N] [--tls-cert FILE --tls-key FILE]\n"
+    "                      [--insecure-http] [--provider-open]\n"
     "                      [--provider-userinfo URL] [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
     "       velorin-server seed|inspect|provider ... (each with --help)\n"
     "  --listen HOST:PORT   address to serve (default 127.0.0.1:8470); port 0 picks a free port\n"
@@ -19,6 +20,7 @@ const char* const kServeUsage =
     "  --threads N          worker threads, which bound the open connections (1-1024, default 64)\n"
     "  --session-ttl S      session lifetime in seconds (default 2592000; below 60 on loopback only)\n"
     "  --max-boards N       distinct category boards kept at most (1-4096, default 64)\n"
+    "  --tls-cert FILE, --tls-key FILE  serve HTTPS with this PEM certificate and key\n"
     "  --insecure-http      serve plain HTTP on a non-loopback address (behind a TLS proxy)\n"
     "  --provider-open      keep the local social provider on a non-loopback address\n"
     "  --dev-auto-approve NAME  approve every device authorization as NAME (loopback only; tests)\n"
@@ -98,6 +100,10 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
       auto n = value(text) ? ParseBoundedInt(text, 1, 4096) : std::nullopt;
       if (!n) return R::Fail("--max-boards needs a number from 1 to 4096");
       c.maxBoards = *n;
+    } else if (arg == "--tls-cert") {
+      if (!value(c.tlsCert) || c.tlsCert.empty()) return R::Fail("--tls-cert needs a file name");
+    } else if (arg == "--tls-key") {
+      if (!value(c.tlsKey) || c.tlsKey.empty()) return R::Fail("--tls-key needs a file name");
     } else if (arg == "--insecure-http") {
       c.insecureHttp = true;
     } else if (arg == "--provider-open") {
@@ -116,6 +122,7 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
       return R::Fail("unknown option " + arg);
     }
   }
+  if (c.tlsCert.empty() != c.tlsKey.empty()) return R::Fail("--tls-cert and --tls-key go together");
   return R::Ok(std::move(options));
 }
 
@@ -125,8 +132,9 @@ std::string CheckConfig(const ServerConfig& config) {
   if (config.devNoRateLimits) return "--dev-no-rate-limits is for measurements on a loopback address only";
   if (config.sessionTtlSeconds < 60)
     return "--session-ttl below 60 seconds is for tests on a loopback address only";
-  if (!config.insecureHttp) {
-    return "serving " + config.host + " needs TLS; give --insecure-http when a TLS proxy stands in front";
+  if (config.tlsCert.empty() && !config.insecureHttp) {
+    return "serving " + config.host +
+           " needs --tls-cert and --tls-key, or --insecure-http behind a TLS proxy";
   }
   if (!config.providerOpen) {
     return "the local social provider lets anyone log in under any name; give --provider-open to serve it "

@@ -34,6 +34,8 @@ struct ServerConfig {
   int threads = 64;
   std::int64_t sessionTtlSeconds = 30 * 24 * 3600;
   int maxBoards = 64;
+  std::string tlsCert;  // PEM files; with both, the server speaks HTTPS
+  std::string tlsKey;
   bool insecureHttp = false;
   bool providerOpen = false;
   std::string devAutoApprove;    // a provider name that approves every device authorization

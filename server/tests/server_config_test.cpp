@@ -56,6 +56,7 @@ TEST(ServerConfig, RefusesBadOptions) {
       {"--threads", "1025"},          {"--threads"},
       {"--session-ttl", "-5"},        {"--db", ""},
       {"--dev-auto-approve", "A\tB"}, {"--no-such-option"},
+      {"--tls-cert", "cert.pem"},
   };
   for (const auto& args : cases) EXPECT_FALSE(ParseServeOptions(args)) << args[0];
 }
@@ -84,6 +85,10 @@ TEST(ServerConfig, DevFlagsAndLocalProviderRefusedOffLoopback) {
   ServerConfig plainHttp = open;
   plainHttp.insecureHttp = false;
   EXPECT_NE(CheckConfig(plainHttp), "");
+  ServerConfig https = plainHttp;
+  https.tlsCert = "cert.pem";
+  https.tlsKey = "key.pem";
+  EXPECT_EQ(CheckConfig(https), "");
 
   ServerConfig provider = open;
   provider.providerOpen = false;
