@@ -1,0 +1,154 @@
+// Device authentication, social connect, account details and game friends.
+#include "server_routes.h"
+#include "token_check.h"
+#include "tokens.h"
+
+namespace Velorin::Server {
+namespace {
+
+struct DeviceAuthRequest {
+  std::string deviceId;
+  std::string deviceSecret;
+  std::string displayName = "Anonymous";
+  static constexpr auto kFields = std::make_tuple(JsonField("deviceId", &DeviceAuthRequest::deviceId),
+                                                  JsonField("deviceSecret", &DeviceAuthRequest::deviceSecret),
+                                                  JsonField("displayName", &DeviceAuthRequest::displayName));
+};
+
+struct SocialAuthRequest {
+  std::string accessToken;
+  bool doNotLinkToCurrentPlayer = false;
+  bool switchIfPossible = false;
+  bool syncDisplayName = true;
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("accessToken", &SocialAuthRequest::accessToken),
+                      JsonField("doNotLinkToCurrentPlayer", &SocialAuthRequest::doNotLinkToCurrentPlayer),
+                      JsonField("switchIfPossible", &SocialAuthRequest::switchIfPossible),
+                      JsonField("syncDisplayName", &SocialAuthRequest::syncDisplayName));
+};
+
+// An external provider's token: 1-2,048 visible ASCII characters, so it can go into a header.
+bool IsExternalToken(const std::string& token) {
+  if (token.empty() || token.size() > 2048) return false;
+  for (char c : token) {
+    if (c < 0x21 || c > 0x7E) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ExternalIdsJson(const PlayerRecord& player) {
+  return player.facebookId.empty() ? "{}" : "{\"FB\":" + Quote(player.facebookId) + "}";
+}
+
+void ServerApp::RouteAccounts() {
+  http_->Post("/v1/auth/device", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                if (!Allow(limiters_->deviceAuthPerAddress, req.remote_addr, res)) return;
+                DeviceAuthRequest body;
+                if (!ReadJsonBody(req, res, body)) return;
+                if (!IsDeviceId(body.deviceId)) {
+                  return SendError(res, 422, "invalid_device_id", "deviceId must be a UUID", "deviceId");
+                }
+                if (!IsSecretToken(body.deviceSecret)) {
+                  return SendError(res, 422, "invalid_device_secret",
+                                   "deviceSecret must be 43 base64url characters", "deviceSecret");
+                }
+                auto name = CleanDisplayName(body.displayName);
+                if (!name) {
+                  return SendError(res, 422, "invalid_display_name",
+                                   "displayName must be 1 to 32 characters without control characters",
+                                   "displayName");
+                }
+                if (!Allow(limiters_->deviceAuthPerDevice, body.deviceId, res)) return;
+                DeviceLogin login =
+                    store_->AuthenticateDevice(body.deviceId, Sha256(body.deviceSecret), *name, Now());
+                if (login.outcome == DeviceLogin::Outcome::WrongSecret) {
+                  return SendError(res, 401, "not_authenticated", "the device secret does not match");
+                }
+                tRequestPlayer = login.player.id;
+                std::string token = NewSession(login.player.id);
+                SendJson(res, "{\"authToken\":" + Quote(token) +
+                                  ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds) +
+                                  ",\"userId\":" + Quote(login.player.id) +
+                                  ",\"displayName\":" + Quote(login.player.displayName) +
+                                  ",\"newPlayer\":" + (login.newPlayer ? "true" : "false") + "}");
+              }));
+
+  http_->Post(
+      "/v1/auth/social", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        // The bearer session is optional here: without one the identity logs in on its own.
+        std::optional<std::string> sessionPlayer;
+        if (req.has_header("Authorization")) {
+          sessionPlayer = Authenticate(req, res);
+          if (!sessionPlayer) return;
+        }
+        if (!Allow(limiters_->socialConnect, sessionPlayer ? *sessionPlayer : req.remote_addr, res)) return;
+        SocialAuthRequest body;
+        if (!ReadJsonBody(req, res, body)) return;
+        const bool external = !config_.providerUserInfo.empty();
+        if (external ? !IsExternalToken(body.accessToken) : !IsSecretToken(body.accessToken)) {
+          return SendError(res, 422, "invalid_access_token", "accessToken is not a token of the provider",
+                           "accessToken");
+        }
+        // Who the player is on the social network comes from the provider, never from the
+        // request.
+        std::optional<ProviderUser> user;
+        if (external) {
+          TokenCheck check = CheckWithProvider(config_.providerUserInfo, body.accessToken);
+          if (check.outcome == TokenCheck::Outcome::Unavailable) {
+            res.set_header("Retry-After", "5");
+            return SendError(res, 503, "provider_unavailable", "the social provider could not be asked");
+          }
+          if (check.outcome == TokenCheck::Outcome::Known) user = check.user;
+        } else {
+          user = store_->ProviderTokenUser(Sha256(body.accessToken), Now());
+        }
+        if (!user)
+          return SendError(res, 401, "invalid_access_token", "the provider does not know this token");
+        // A provider's name is held to the same bounds as any other; one that breaks them
+        // is never stored, and a new player made from it keeps the default name.
+        auto name = CleanDisplayName(user->name);
+        user->name = name.value_or("Anonymous");
+        IdentityLink link =
+            store_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name, Now());
+        if (link.outcome == IdentityLink::Outcome::InUse) {
+          return SendError(res, 409, "identity_in_use", "this player already has another social identity");
+        }
+        tRequestPlayer = link.player.id;
+        std::string answer = "{\"userId\":" + Quote(link.player.id) +
+                             ",\"displayName\":" + Quote(link.player.displayName) +
+                             ",\"newPlayer\":" + (link.newPlayer ? "true" : "false");
+        if (!sessionPlayer) {
+          answer += ",\"authToken\":" + Quote(NewSession(link.player.id)) +
+                    ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds);
+        }
+        SendJson(res, answer + "}");
+      }));
+
+  http_->Get("/v1/account", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               auto playerId = Authenticate(req, res);
+               if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
+               auto player = store_->Player(*playerId);
+               if (!player) return SendError(res, 401, "not_authenticated", "the player is gone");
+               SendJson(res, "{\"userId\":" + Quote(player->id) +
+                                 ",\"displayName\":" + Quote(player->displayName) +
+                                 ",\"externalIds\":" + ExternalIdsJson(*player) + "}");
+             }));
+
+  http_->Get("/v1/friends", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               auto playerId = Authenticate(req, res);
+               if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
+               std::string answer = "{\"friends\":[";
+               bool first = true;
+               for (const PlayerRecord& p : store_->Friends(*playerId)) {
+                 if (!first) answer += ',';
+                 first = false;
+                 answer += "{\"id\":" + Quote(p.id) + ",\"displayName\":" + Quote(p.displayName) +
+                           ",\"externalIds\":" + ExternalIdsJson(p) + "}";
+               }
+               SendJson(res, answer + "]}");
+             }));
+}
+
+}  // namespace Velorin::Server

@@ -1,0 +1,189 @@
+// Leaderboards, the player's own entries, around me, and the score event.
+#include <charconv>
+
+#include "server_routes.h"
+
+namespace Velorin::Server {
+namespace {
+
+struct EventAttributes {
+  std::int64_t score = -1;
+  std::int64_t totalScore = -1;
+  std::string category;
+  static constexpr auto kFields = std::make_tuple(JsonField("score", &EventAttributes::score),
+                                                  JsonField("totalScore", &EventAttributes::totalScore),
+                                                  JsonField("category", &EventAttributes::category));
+};
+
+struct EventRequest {
+  std::string eventKey;
+  std::string eventId;
+  EventAttributes attributes;
+  static constexpr auto kFields = std::make_tuple(JsonField("eventKey", &EventRequest::eventKey),
+                                                  JsonField("eventId", &EventRequest::eventId),
+                                                  JsonField("attributes", &EventRequest::attributes));
+};
+
+// The number column is named as the game reads it: "totalScore" on the total board, "score" on
+// every category board.
+std::string LineJson(const BoardLine& line, bool totalBoard) {
+  return "{\"userId\":" + Quote(line.player.id) + ",\"userName\":" + Quote(line.player.displayName) +
+         ",\"externalIds\":" + ExternalIdsJson(line.player) + ",\"rank\":" + std::to_string(line.rank) +
+         ",\"when\":" + Quote(IsoTime(line.updatedAt)) + ",\"city\":\"\",\"country\":\"\",\"" +
+         (totalBoard ? "totalScore" : "score") + "\":" + std::to_string(line.score) + "}";
+}
+
+std::string BoardJson(const std::string& board, const std::vector<BoardLine>& lines) {
+  bool total = board == kTotalBoard;
+  std::string answer = "{\"leaderboardShortCode\":" + Quote(board) + ",\"data\":[";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) answer += ',';
+    answer += LineJson(lines[i], total);
+  }
+  return answer + "]}";
+}
+
+// A query parameter that must be a whole number in [low, high] when present.
+bool QueryNumber(const httplib::Request& req, httplib::Response& res, const char* name, int low, int high,
+                 int& out) {
+  if (!req.has_param(name)) return true;
+  auto value = ParseBoundedInt(req.get_param_value(name), low, high);
+  if (!value) {
+    SendError(res, 422, "out_of_bounds",
+              std::string(name) + " must be from " + std::to_string(low) + " to " + std::to_string(high),
+              name);
+    return false;
+  }
+  out = *value;
+  return true;
+}
+
+bool QueryFlag(const httplib::Request& req, httplib::Response& res, const char* name, bool& out) {
+  if (!req.has_param(name)) return true;
+  std::string value = req.get_param_value(name);
+  if (value != "true" && value != "false") {
+    SendError(res, 400, "malformed", std::string(name) + " must be true or false", name);
+    return false;
+  }
+  out = value == "true";
+  return true;
+}
+
+bool ValidBoard(const std::string& code, httplib::Response& res) {
+  if (BoardCategory(code)) return true;
+  SendError(res, 422, "invalid_leaderboard", "no such leaderboard short code", "leaderboardShortCode");
+  return false;
+}
+
+}  // namespace
+
+void ServerApp::RouteBoards() {
+  // The fixed routes come before the one that takes any code, since routes match in order.
+  http_->Get(
+      "/v1/leaderboards/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        auto playerId = Authenticate(req, res);
+        if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
+        std::vector<std::string> boards;
+        std::string list = req.has_param("boards") ? req.get_param_value("boards") : std::string(kTotalBoard);
+        for (std::size_t start = 0; start <= list.size();) {
+          std::size_t comma = std::min(list.find(',', start), list.size());
+          boards.push_back(list.substr(start, comma - start));
+          start = comma + 1;
+        }
+        if (boards.size() > 4) {
+          return SendError(res, 422, "out_of_bounds", "boards names 1 to 4 leaderboards", "boards");
+        }
+        for (const std::string& board : boards) {
+          if (!BoardCategory(board)) {
+            return SendError(res, 422, "invalid_leaderboard", "no such leaderboard short code", "boards");
+          }
+        }
+        std::string answer = "{";
+        bool first = true;
+        for (const std::string& board : boards) {
+          auto line = store_->OwnLine(board, *playerId);
+          if (!line) continue;
+          if (!first) answer += ',';
+          first = false;
+          std::string number = std::to_string(line->score);
+          answer += Quote(board) + ":{\"userId\":" + Quote(line->player.id) +
+                    ",\"userName\":" + Quote(line->player.displayName) +
+                    ",\"rank\":" + std::to_string(line->rank) + ",\"score\":" + number +
+                    ",\"totalScore\":" + number + ",\"when\":" + Quote(IsoTime(line->updatedAt)) +
+                    ",\"city\":\"\",\"country\":\"\"}";
+        }
+        SendJson(res, answer + "}");
+      }));
+
+  http_->Get(R"(/v1/leaderboards/([^/]+)/around-me)",
+             Guarded([this](const httplib::Request& req, httplib::Response& res) {
+               auto playerId = Authenticate(req, res);
+               if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
+               std::string board = req.matches[1];
+               int count = 5;
+               if (!ValidBoard(board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
+                 return;
+               SendJson(res, BoardJson(board, store_->AroundPlayer(board, *playerId, count)));
+             }));
+
+  http_->Get(
+      R"(/v1/leaderboards/([^/]+))", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        auto playerId = Authenticate(req, res);
+        if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
+        std::string board = req.matches[1];
+        int count = kMaxEntryCount;
+        bool social = false;
+        bool dontErrorOnNotSocial = true;
+        if (!ValidBoard(board, res) || !QueryNumber(req, res, "entryCount", 1, kMaxEntryCount, count) ||
+            !QueryFlag(req, res, "social", social) ||
+            !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
+          return;
+        }
+        if (!social) return SendJson(res, BoardJson(board, store_->Top(board, count)));
+        auto player = store_->Player(*playerId);
+        if (!player || player->facebookId.empty()) {
+          if (!dontErrorOnNotSocial) {
+            return SendError(res, 422, "not_social", "the player has no social identity");
+          }
+          return SendJson(res, BoardJson(board, {}));
+        }
+        SendJson(res, BoardJson(board, store_->FriendsTop(board, *playerId, count)));
+      }));
+
+  http_->Post(
+      "/v1/events", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        auto playerId = Authenticate(req, res);
+        if (!playerId || !Allow(limiters_->events, *playerId, res)) return;
+        EventRequest body;
+        if (!ReadJsonBody(req, res, body)) return;
+        if (body.eventKey != kScoreEventKey) {
+          return SendError(res, 422, "unknown_event", "eventKey must be SubmitScoreForCategory", "eventKey");
+        }
+        if (!IsEventId(body.eventId)) {
+          return SendError(res, 422, "invalid_event_id", "eventId must be 32 lowercase hex digits",
+                           "eventId");
+        }
+        const EventAttributes& a = body.attributes;
+        if (!IsQuizScore(a.score)) {
+          return SendError(res, 422, "invalid_score", "score must be from 0 to 3000", "attributes.score");
+        }
+        if (!IsQuizScore(a.totalScore)) {
+          return SendError(res, 422, "invalid_score", "totalScore must be from 0 to 3000",
+                           "attributes.totalScore");
+        }
+        if (!IsCategory(a.category)) {
+          return SendError(res, 422, "invalid_category", "category must be 1 to 64 letters and digits",
+                           "attributes.category");
+        }
+        std::string board = CategoryBoard(a.category);
+        if (!store_->BoardExists(board) && store_->BoardCount() >= config_.maxBoards + 1) {
+          return SendError(res, 422, "too_many_boards", "no more category boards are kept",
+                           "attributes.category");
+        }
+        bool counted = store_->SubmitScore(
+            ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore}, Now());
+        SendJson(res, counted ? "{\"counted\":true}" : "{\"counted\":false}");
+      }));
+}
+
+}  // namespace Velorin::Server

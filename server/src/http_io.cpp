@@ -1,0 +1,32 @@
+#include "http_io.h"
+
+#include <ctime>
+
+namespace Velorin::Server {
+
+std::string Quote(std::string_view text) { return Json::Write(std::string(text)); }
+
+void SendJson(httplib::Response& res, std::string body) {
+  res.set_content(std::move(body), "application/json");
+  res.set_header("Cache-Control", "no-store");
+}
+
+void SendError(httplib::Response& res, int status, std::string_view code, std::string_view message,
+               std::string_view field) {
+  res.status = status;
+  std::string body = "{\"error\":{\"code\":" + Quote(code) + ",\"message\":" + Quote(message);
+  if (!field.empty()) body += ",\"field\":" + Quote(field);
+  body += "}}";
+  SendJson(res, std::move(body));
+}
+
+std::string IsoTime(std::int64_t millis) {
+  std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+}  // namespace Velorin::Server

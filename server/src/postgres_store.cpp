@@ -1,0 +1,665 @@
+#include "postgres_store.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <exception>
+#include <initializer_list>
+#include <string_view>
+
+namespace Velorin::Server {
+namespace {
+
+// Migration N takes the database from version N-1 to N; shipped entries never change.
+constexpr const char* kMigrations[] = {
+    "CREATE TABLE players(id TEXT PRIMARY KEY, display_name TEXT NOT NULL, created_at BIGINT NOT NULL);"
+    "CREATE TABLE device_credentials(device_id TEXT PRIMARY KEY, secret_hash BYTEA NOT NULL,"
+    " player_id TEXT NOT NULL REFERENCES players(id));"
+    "CREATE INDEX device_credentials_player ON device_credentials(player_id);"
+    "CREATE TABLE sessions(token_hash BYTEA PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id),"
+    " created_at BIGINT NOT NULL, expires_at BIGINT NOT NULL);"
+    "CREATE INDEX sessions_player ON sessions(player_id, created_at);"
+    "CREATE TABLE external_ids(provider_key TEXT NOT NULL, external_id TEXT NOT NULL,"
+    " player_id TEXT NOT NULL REFERENCES players(id), PRIMARY KEY(provider_key, external_id),"
+    " UNIQUE(player_id, provider_key));"
+    "CREATE TABLE scores(board TEXT NOT NULL, player_id TEXT NOT NULL REFERENCES players(id),"
+    " score BIGINT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY(board, player_id));"
+    "CREATE INDEX scores_rank ON scores(board, score DESC, updated_at, player_id);"
+    "CREATE TABLE events(player_id TEXT NOT NULL REFERENCES players(id), event_id TEXT NOT NULL,"
+    " category TEXT NOT NULL, score BIGINT NOT NULL, total_score BIGINT NOT NULL,"
+    " received_at BIGINT NOT NULL, PRIMARY KEY(player_id, event_id));"
+    "CREATE TABLE provider_users(id TEXT PRIMARY KEY, name TEXT NOT NULL);"
+    "CREATE UNIQUE INDEX provider_users_name ON provider_users(lower(name));"
+    "CREATE TABLE provider_friends(a TEXT NOT NULL, b TEXT NOT NULL, PRIMARY KEY(a, b));"
+    "CREATE TABLE provider_device_codes(device_code_hash BYTEA PRIMARY KEY, user_code TEXT NOT NULL UNIQUE,"
+    " scope TEXT NOT NULL, expires_at BIGINT NOT NULL, interval_s BIGINT NOT NULL, last_poll_at BIGINT NOT "
+    "NULL,"
+    " status INTEGER NOT NULL, provider_user_id TEXT NOT NULL);"
+    "CREATE TABLE provider_tokens(token_hash BYTEA PRIMARY KEY, provider_user_id TEXT NOT NULL,"
+    " scope TEXT NOT NULL, expires_at BIGINT NOT NULL);",
+};
+
+// The columns every board query gives, in this order.
+#define VELORIN_PG_LINE_COLUMNS                                                     \
+  "s.player_id, p.display_name, COALESCE((SELECT e.external_id FROM external_ids e" \
+  " WHERE e.player_id = s.player_id AND e.provider_key = 'FB'), ''), s.score, s.updated_at"
+
+struct StatementText {
+  const char* name;
+  const char* sql;
+};
+
+constexpr StatementText kStatements[] = {
+    {"begin", "BEGIN"},
+    {"commit", "COMMIT"},
+    {"rollback", "ROLLBACK"},
+    {"deviceCredential", "SELECT secret_hash = $2, player_id FROM device_credentials WHERE device_id = $1"},
+    {"insertPlayer", "INSERT INTO players(id, display_name, created_at) VALUES ($1, $2, $3)"},
+    {"insertCredential",
+     "INSERT INTO device_credentials(device_id, secret_hash, player_id) VALUES ($1, $2, $3)"},
+    {"player",
+     "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
+     " ON e.player_id = p.id AND e.provider_key = 'FB' WHERE p.id = $1"},
+    {"insertSession",
+     "INSERT INTO sessions(token_hash, player_id, created_at, expires_at) VALUES ($1, $2, $3, $4)"},
+    {"dropOldSessions",
+     "DELETE FROM sessions WHERE player_id = $1 AND token_hash NOT IN (SELECT token_hash FROM sessions"
+     " WHERE player_id = $1 ORDER BY created_at DESC, token_hash LIMIT $2)"},
+    {"dropExpiredSessions", "DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2"},
+    {"sessionPlayer", "SELECT player_id FROM sessions WHERE token_hash = $1 AND expires_at > $2"},
+    {"identityOwner", "SELECT player_id FROM external_ids WHERE provider_key = 'FB' AND external_id = $1"},
+    {"linkIdentity", "INSERT INTO external_ids(provider_key, external_id, player_id) VALUES ('FB', $1, $2)"},
+    {"renamePlayer", "UPDATE players SET display_name = $2 WHERE id = $1"},
+    {"movePlayerCredentials", "UPDATE device_credentials SET player_id = $2 WHERE player_id = $1"},
+    {"movePlayerSessions", "UPDATE sessions SET player_id = $2 WHERE player_id = $1"},
+    {"friends",
+     "SELECT p.id, p.display_name, other.external_id FROM external_ids mine"
+     " JOIN provider_friends f ON f.a = mine.external_id"
+     " JOIN external_ids other ON other.provider_key = 'FB' AND other.external_id = f.b"
+     " JOIN players p ON p.id = other.player_id"
+     " WHERE mine.player_id = $1 AND mine.provider_key = 'FB' ORDER BY p.id"},
+    {"insertEvent",
+     "INSERT INTO events(player_id, event_id, category, score, total_score, received_at)"
+     " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING"},
+    {"raiseBest",
+     "INSERT INTO scores(board, player_id, score, updated_at) VALUES ($1, $2, $3, $4)"
+     " ON CONFLICT(board, player_id) DO UPDATE SET score = excluded.score, updated_at = excluded.updated_at"
+     " WHERE excluded.score > scores.score"},
+    {"addTotal",
+     "INSERT INTO scores(board, player_id, score, updated_at) VALUES ($1, $2, LEAST($3::BIGINT, 2147483647), "
+     "$4)"
+     " ON CONFLICT(board, player_id) DO UPDATE SET score = LEAST(scores.score + excluded.score, 2147483647),"
+     " updated_at = excluded.updated_at WHERE excluded.score > 0 AND scores.score < 2147483647"},
+    {"top", "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
+            " WHERE s.board = $1 ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT $2 OFFSET $3"},
+    {"friendsTop",
+     "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
+     " WHERE s.board = $1 AND (s.player_id = $2 OR s.player_id IN ("
+     "  SELECT other.player_id FROM external_ids mine JOIN provider_friends f ON f.a = mine.external_id"
+     "  JOIN external_ids other ON other.provider_key = 'FB' AND other.external_id = f.b"
+     "  WHERE mine.player_id = $2 AND mine.provider_key = 'FB'))"
+     " ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT $3"},
+    {"ownLine", "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
+                " WHERE s.board = $1 AND s.player_id = $2"},
+    {"linesAhead",
+     "SELECT (SELECT count(*) FROM scores WHERE board = $1 AND score > $2) +"
+     " (SELECT count(*) FROM scores WHERE board = $1 AND score = $2 AND (updated_at, player_id) < ($3, $4))"},
+    {"boardCount", "SELECT count(DISTINCT board) FROM scores"},
+    {"boardExists", "SELECT 1 FROM scores WHERE board = $1 LIMIT 1"},
+    {"allPlayers",
+     "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
+     " ON e.player_id = p.id AND e.provider_key = 'FB' ORDER BY p.created_at, p.id"},
+    {"allEvents",
+     "SELECT player_id, event_id, category, score FROM events ORDER BY received_at, player_id, event_id"},
+    {"providerUserByName", "SELECT id, name FROM provider_users WHERE lower(name) = lower($1)"},
+    {"providerUserById", "SELECT id, name FROM provider_users WHERE id = $1"},
+    {"insertProviderUser", "INSERT INTO provider_users(id, name) VALUES ($1, $2) ON CONFLICT DO NOTHING"},
+    {"befriend", "INSERT INTO provider_friends(a, b) VALUES ($1, $2), ($2, $1) ON CONFLICT DO NOTHING"},
+    {"insertProviderToken",
+     "INSERT INTO provider_tokens(token_hash, provider_user_id, scope, expires_at) VALUES ($1, $2, $3, $4)"},
+    {"providerTokenUser",
+     "SELECT u.id, u.name FROM provider_tokens t JOIN provider_users u ON u.id = t.provider_user_id"
+     " WHERE t.token_hash = $1 AND t.expires_at > $2"},
+    {"revokeProviderToken", "DELETE FROM provider_tokens WHERE token_hash = $1"},
+    {"insertDeviceCode",
+     "INSERT INTO provider_device_codes(device_code_hash, user_code, scope, expires_at, interval_s, "
+     "last_poll_at,"
+     " status, provider_user_id) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"},
+    {"deviceCode",
+     "SELECT user_code, scope, expires_at, interval_s, last_poll_at, status, provider_user_id"
+     " FROM provider_device_codes WHERE device_code_hash = $1"},
+    {"recordPoll",
+     "UPDATE provider_device_codes SET last_poll_at = $2, interval_s = $3 WHERE device_code_hash = $1"},
+    {"decideUserCode",
+     "UPDATE provider_device_codes SET status = $2, provider_user_id = $3"
+     " WHERE user_code = $1 AND status = 0 AND expires_at > $4"},
+    {"redeemDeviceCode",
+     "UPDATE provider_device_codes SET status = 3 WHERE device_code_hash = $1 AND status = 1"},
+};
+
+// One bound value: text, a number as text, or a digest as binary BYTEA.
+struct Param {
+  Param(std::string_view text) : value(text) {}
+  Param(const std::string& text) : value(text) {}
+  Param(const char* text) : value(text) {}
+  Param(std::int64_t number) : value(std::to_string(number)) {}
+  Param(int number) : value(std::to_string(number)) {}
+  Param(const Sha256Digest& digest)
+      : value(reinterpret_cast<const char*>(digest.data()), digest.size()), binary(true) {}
+  std::string value;
+  bool binary = false;
+};
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+
+class Rows {
+ public:
+  explicit Rows(PGresult* result) : r_(result) {}
+  int count() const { return PQntuples(r_.get()); }
+  std::string Text(int row, int column) const {
+    return std::string(PQgetvalue(r_.get(), row, column), PQgetlength(r_.get(), row, column));
+  }
+  std::int64_t Int(int row, int column) const { return std::stoll(PQgetvalue(r_.get(), row, column)); }
+  bool Bool(int row, int column) const { return PQgetvalue(r_.get(), row, column)[0] == 't'; }
+  int Changed() const {
+    const char* n = PQcmdTuples(r_.get());
+    return n[0] ? std::stoi(n) : 0;
+  }
+
+ private:
+  std::unique_ptr<PGresult, ResultDeleter> r_;
+};
+
+bool IsBusyState(const char* state) {
+  // Serialization failures, deadlocks and lock timeouts are worth a retry by the client.
+  std::string_view s = state ? state : "";
+  return s == "40001" || s == "40P01" || s == "55P03" || s.starts_with("08");
+}
+
+BoardLine ReadLine(const Rows& rows, int row, std::int64_t rank) {
+  BoardLine line;
+  line.rank = rank;
+  line.player = PlayerRecord{rows.Text(row, 0), rows.Text(row, 1), rows.Text(row, 2)};
+  line.score = rows.Int(row, 3);
+  line.updatedAt = rows.Int(row, 4);
+  return line;
+}
+
+PlayerRecord ReadPlayer(const Rows& rows, int row) {
+  return PlayerRecord{rows.Text(row, 0), rows.Text(row, 1), rows.Text(row, 2)};
+}
+
+}  // namespace
+
+struct PostgresStore::Connection {
+  PGconn* db = nullptr;
+  ~Connection() { PQfinish(db); }
+
+  Rows Run(const char* name, std::initializer_list<Param> params) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const Param& p : params) {
+      values.push_back(p.value.data());
+      lengths.push_back(static_cast<int>(p.value.size()));
+      formats.push_back(p.binary ? 1 : 0);
+    }
+    PGresult* result = PQexecPrepared(db, name, static_cast<int>(values.size()), values.data(),
+                                      lengths.data(), formats.data(), 0);
+    ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      std::string message = PQresultErrorMessage(result);
+      bool busy = IsBusyState(PQresultErrorField(result, PG_DIAG_SQLSTATE)) || PQstatus(db) != CONNECTION_OK;
+      PQclear(result);
+      if (PQstatus(db) != CONNECTION_OK) PQreset(db);
+      throw StoreError(std::string("running ") + name + ": " + message, busy);
+    }
+    return Rows(result);
+  }
+
+  // Only for the fixed texts of the schema and the lock around it, never input.
+  void Exec(const char* sql) {
+    PGresult* result = PQexec(db, sql);
+    ExecStatusType status = PQresultStatus(result);
+    std::string message = PQresultErrorMessage(result);
+    PQclear(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw StoreError(message, false);
+  }
+};
+
+// One connection of the pool for the length of a call; a call waits while all are in use.
+class PostgresStore::Lease {
+ public:
+  explicit Lease(PostgresStore& store) : store_(store) {
+    std::unique_lock lock(store_.poolMutex_);
+    store_.poolChanged_.wait(lock, [this] { return !store_.idle_.empty(); });
+    c_ = std::move(store_.idle_.back());
+    store_.idle_.pop_back();
+  }
+  ~Lease() {
+    std::lock_guard lock(store_.poolMutex_);
+    store_.idle_.push_back(std::move(c_));
+    store_.poolChanged_.notify_one();
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  Connection* operator->() const { return c_.get(); }
+  Connection& operator*() const { return *c_; }
+  Connection* get() const { return c_.get(); }
+
+ private:
+  PostgresStore& store_;
+  std::unique_ptr<Connection> c_;
+};
+
+namespace {
+
+class Transaction {
+ public:
+  explicit Transaction(PostgresStore::Connection& c) : c_(c) { c_.Run("begin", {}); }
+  ~Transaction() {
+    if (!done_) {
+      try {
+        c_.Run("rollback", {});
+      } catch (const StoreError&) {}
+    }
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    c_.Run("commit", {});
+    done_ = true;
+  }
+
+ private:
+  PostgresStore::Connection& c_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+namespace {
+
+// Processes starting together take turns under an advisory lock: the first migrates, the
+// others find it done.
+void Migrate(PostgresStore::Connection& connection) {
+  PostgresStore::Connection* c = &connection;
+  c->Exec("SELECT pg_advisory_lock(8470)");
+  try {
+    c->Exec("CREATE TABLE IF NOT EXISTS velorin_schema(version INTEGER NOT NULL)");
+    PGresult* read = PQexec(c->db, "SELECT COALESCE(max(version), 0) FROM velorin_schema");
+    int version = PQresultStatus(read) == PGRES_TUPLES_OK ? std::atoi(PQgetvalue(read, 0, 0)) : -1;
+    PQclear(read);
+    if (version < 0) throw StoreError("reading the schema version", false);
+    if (version > PostgresStore::kSchemaVersion) {
+      throw StoreError("the database has schema " + std::to_string(version) + ", newer than this server's",
+                       false);
+    }
+    for (; version < PostgresStore::kSchemaVersion; ++version) {
+      c->Exec("BEGIN");
+      try {
+        c->Exec(kMigrations[version]);
+        std::string record =
+            "INSERT INTO velorin_schema(version) VALUES (" + std::to_string(version + 1) + ")";
+        c->Exec(record.c_str());  // our own number, never input
+        c->Exec("COMMIT");
+      } catch (...) {
+        c->Exec("ROLLBACK");
+        throw;
+      }
+    }
+  } catch (...) {
+    c->Exec("SELECT pg_advisory_unlock(8470)");
+    throw;
+  }
+  c->Exec("SELECT pg_advisory_unlock(8470)");
+}
+
+}  // namespace
+
+namespace {
+
+// Migrates when asked, then prepares every statement on the connection.
+std::unique_ptr<PostgresStore::Connection> Connect(const std::string& connection, bool migrate) {
+  auto c = std::make_unique<PostgresStore::Connection>();
+  c->db = PQconnectdb(connection.c_str());
+  if (PQstatus(c->db) != CONNECTION_OK) {
+    throw StoreError(std::string("connecting to PostgreSQL: ") + PQerrorMessage(c->db), false);
+  }
+  c->Exec("SET client_min_messages = warning");
+  if (migrate) Migrate(*c);
+  for (const StatementText& s : kStatements) {
+    PGresult* result = PQprepare(c->db, s.name, s.sql, 0, nullptr);
+    bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    std::string message = PQresultErrorMessage(result);
+    PQclear(result);
+    if (!ok) throw StoreError(std::string("preparing ") + s.name + ": " + message, false);
+  }
+  return c;
+}
+
+}  // namespace
+
+PostgresStore::PostgresStore(const std::string& connection, int connections) {
+  for (int i = 0; i < connections; ++i) idle_.push_back(Connect(connection, i == 0));
+}
+
+PostgresStore::~PostgresStore() = default;
+
+void PostgresStore::SyncEachCommit(bool on) {
+  Lease c(*this);
+  c->Exec(on ? "SET synchronous_commit = on" : "SET synchronous_commit = off");
+}
+
+DeviceLogin PostgresStore::AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
+                                              const std::string& displayName, std::int64_t now) {
+  Lease c(*this);
+  Transaction transaction(*c);
+  DeviceLogin login;
+  std::string playerId;
+  Rows credential = c->Run("deviceCredential", {deviceId, secretHash});
+  if (credential.count() == 1) {
+    if (!credential.Bool(0, 0)) {
+      login.outcome = DeviceLogin::Outcome::WrongSecret;
+      return login;
+    }
+    playerId = credential.Text(0, 1);
+  } else {
+    playerId = NewRandomHex(12);
+    c->Run("insertPlayer", {playerId, displayName, now});
+    c->Run("insertCredential", {deviceId, secretHash, playerId});
+    login.newPlayer = true;
+  }
+  Rows player = c->Run("player", {playerId});
+  if (player.count() == 1) login.player = ReadPlayer(player, 0);
+  transaction.Commit();
+  return login;
+}
+
+void PostgresStore::AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
+                               std::int64_t expiresAt, int maxLive) {
+  Lease c(*this);
+  Transaction transaction(*c);
+  c->Run("dropExpiredSessions", {playerId, now});
+  c->Run("insertSession", {tokenHash, playerId, now, expiresAt});
+  c->Run("dropOldSessions", {playerId, maxLive});
+  transaction.Commit();
+}
+
+std::optional<std::string> PostgresStore::SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) {
+  Lease c(*this);
+  Rows rows = c->Run("sessionPlayer", {tokenHash, now});
+  if (rows.count() == 0) return std::nullopt;
+  return rows.Text(0, 0);
+}
+
+std::optional<PlayerRecord> PostgresStore::Player(const std::string& playerId) {
+  Lease c(*this);
+  Rows rows = c->Run("player", {playerId});
+  if (rows.count() == 0) return std::nullopt;
+  return ReadPlayer(rows, 0);
+}
+
+IdentityLink PostgresStore::ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
+                                            const ProviderUser& user, bool syncDisplayName,
+                                            std::int64_t now) {
+  Lease c(*this);
+  Transaction transaction(*c);
+  auto load = [&](const std::string& id) {
+    Rows rows = c->Run("player", {id});
+    return rows.count() ? ReadPlayer(rows, 0) : PlayerRecord{};
+  };
+  Rows ownerRows = c->Run("identityOwner", {user.id});
+  std::string owner = ownerRows.count() ? ownerRows.Text(0, 0) : std::string();
+  IdentityLink link;
+  std::string target;
+  if (!sessionPlayerId) {
+    target = owner;
+    if (target.empty()) {
+      target = NewRandomHex(12);
+      c->Run("insertPlayer", {target, user.name, now});
+      c->Run("linkIdentity", {user.id, target});
+      link.newPlayer = true;
+    }
+  } else {
+    PlayerRecord current = load(*sessionPlayerId);
+    if (owner == current.id) {
+      target = owner;
+    } else if (!current.facebookId.empty()) {
+      link.outcome = IdentityLink::Outcome::InUse;
+      link.player = current;
+      return link;
+    } else if (owner.empty()) {
+      target = current.id;
+      c->Run("linkIdentity", {user.id, target});
+    } else {
+      target = owner;
+      c->Run("movePlayerCredentials", {current.id, owner});
+      c->Run("movePlayerSessions", {current.id, owner});
+    }
+  }
+  if (syncDisplayName) c->Run("renamePlayer", {target, user.name});
+  link.player = load(target);
+  transaction.Commit();
+  return link;
+}
+
+std::vector<PlayerRecord> PostgresStore::Friends(const std::string& playerId) {
+  Lease c(*this);
+  Rows rows = c->Run("friends", {playerId});
+  std::vector<PlayerRecord> friends;
+  for (int i = 0; i < rows.count(); ++i) friends.push_back(ReadPlayer(rows, i));
+  return friends;
+}
+
+struct PostgresStore::PendingEvent {
+  const ScoreEvent* event = nullptr;
+  std::int64_t now = 0;
+  bool counted = false;
+  bool done = false;
+  std::exception_ptr error;
+};
+
+bool PostgresStore::ApplyEventOn(Connection* c, const ScoreEvent& event, std::int64_t now) {
+  Rows inserted = c->Run("insertEvent",
+                         {event.playerId, event.eventId, event.category, event.score, event.totalScore, now});
+  if (inserted.Changed() == 0) return false;
+  c->Run("raiseBest",
+         {std::string("CategoryLeaderboard.category.") + event.category, event.playerId, event.score, now});
+  c->Run("addTotal", {"quizRankingsTotal", event.playerId, event.totalScore, now});
+  return true;
+}
+
+bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
+  PendingEvent mine;
+  mine.event = &event;
+  mine.now = now;
+  std::unique_lock queue(queueMutex_);
+  queue_.push_back(&mine);
+  while (!mine.done) {
+    if (committing_) {
+      queueChanged_.wait(queue);
+      continue;
+    }
+    committing_ = true;
+    std::vector<PendingEvent*> group;
+    group.swap(queue_);
+    queue.unlock();
+    std::exception_ptr error;
+    try {
+      Lease c(*this);
+      Transaction transaction(*c);
+      for (PendingEvent* pending : group)
+        pending->counted = ApplyEventOn(c.get(), *pending->event, pending->now);
+      transaction.Commit();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    queue.lock();
+    for (PendingEvent* pending : group) {
+      pending->error = error;
+      pending->done = true;
+    }
+    committing_ = false;
+    queueChanged_.notify_all();
+  }
+  if (mine.error) std::rethrow_exception(mine.error);
+  return mine.counted;
+}
+
+std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {
+  Lease c(*this);
+  Rows rows = c->Run("top", {board, count, 0});
+  std::vector<BoardLine> lines;
+  for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, i + 1));
+  return lines;
+}
+
+std::vector<BoardLine> PostgresStore::FriendsTop(const std::string& board, const std::string& playerId,
+                                                 int count) {
+  Lease c(*this);
+  Rows rows = c->Run("friendsTop", {board, playerId, count});
+  std::vector<BoardLine> lines;
+  for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, i + 1));
+  return lines;
+}
+
+std::optional<BoardLine> PostgresStore::OwnLineOn(Connection* c, const std::string& board,
+                                                  const std::string& playerId) {
+  Rows rows = c->Run("ownLine", {board, playerId});
+  if (rows.count() == 0) return std::nullopt;
+  BoardLine line = ReadLine(rows, 0, 0);
+  Rows ahead = c->Run("linesAhead", {board, line.score, line.updatedAt, playerId});
+  line.rank = ahead.Int(0, 0) + 1;
+  return line;
+}
+
+std::optional<BoardLine> PostgresStore::OwnLine(const std::string& board, const std::string& playerId) {
+  Lease c(*this);
+  return OwnLineOn(c.get(), board, playerId);
+}
+
+std::vector<BoardLine> PostgresStore::AroundPlayer(const std::string& board, const std::string& playerId,
+                                                   int count) {
+  Lease c(*this);
+  std::vector<BoardLine> lines;
+  auto own = OwnLineOn(c.get(), board, playerId);
+  if (!own) return lines;
+  std::int64_t first = std::max<std::int64_t>(1, own->rank - count);
+  Rows rows = c->Run("top", {board, own->rank + count - first + 1, first - 1});
+  for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, first + i));
+  return lines;
+}
+
+int PostgresStore::BoardCount() {
+  Lease c(*this);
+  return static_cast<int>(c->Run("boardCount", {}).Int(0, 0));
+}
+
+bool PostgresStore::BoardExists(const std::string& board) {
+  Lease c(*this);
+  return c->Run("boardExists", {board}).count() > 0;
+}
+
+std::vector<PlayerRecord> PostgresStore::AllPlayers() {
+  Lease c(*this);
+  Rows rows = c->Run("allPlayers", {});
+  std::vector<PlayerRecord> players;
+  for (int i = 0; i < rows.count(); ++i) players.push_back(ReadPlayer(rows, i));
+  return players;
+}
+
+std::vector<EventRecord> PostgresStore::AllEvents() {
+  Lease c(*this);
+  Rows rows = c->Run("allEvents", {});
+  std::vector<EventRecord> events;
+  for (int i = 0; i < rows.count(); ++i) {
+    events.push_back(EventRecord{rows.Text(i, 0), rows.Text(i, 1), rows.Text(i, 2), rows.Int(i, 3)});
+  }
+  return events;
+}
+
+ProviderUser PostgresStore::ProviderUserByName(const std::string& name, bool create) {
+  Lease c(*this);
+  Rows rows = c->Run("providerUserByName", {name});
+  if (rows.count()) return ProviderUser{rows.Text(0, 0), rows.Text(0, 1)};
+  if (!create) return {};
+  // Another process may create the same name at the same moment: then its user is the one.
+  c->Run("insertProviderUser", {NewRandomHex(8), name});
+  Rows created = c->Run("providerUserByName", {name});
+  return ProviderUser{created.Text(0, 0), created.Text(0, 1)};
+}
+
+std::optional<ProviderUser> PostgresStore::ProviderUserById(const std::string& id) {
+  Lease c(*this);
+  Rows rows = c->Run("providerUserById", {id});
+  if (rows.count() == 0) return std::nullopt;
+  return ProviderUser{rows.Text(0, 0), rows.Text(0, 1)};
+}
+
+void PostgresStore::Befriend(const std::string& providerIdA, const std::string& providerIdB) {
+  Lease c(*this);
+  c->Run("befriend", {providerIdA, providerIdB});
+}
+
+void PostgresStore::AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId,
+                                     const std::string& scope, std::int64_t expiresAt) {
+  Lease c(*this);
+  c->Run("insertProviderToken", {tokenHash, providerUserId, scope, expiresAt});
+}
+
+std::optional<ProviderUser> PostgresStore::ProviderTokenUser(const Sha256Digest& tokenHash,
+                                                             std::int64_t now) {
+  Lease c(*this);
+  Rows rows = c->Run("providerTokenUser", {tokenHash, now});
+  if (rows.count() == 0) return std::nullopt;
+  return ProviderUser{rows.Text(0, 0), rows.Text(0, 1)};
+}
+
+void PostgresStore::RevokeProviderToken(const Sha256Digest& tokenHash) {
+  Lease c(*this);
+  c->Run("revokeProviderToken", {tokenHash});
+}
+
+void PostgresStore::AddDeviceCode(const Sha256Digest& deviceCodeHash, const DeviceCode& code) {
+  Lease c(*this);
+  c->Run("insertDeviceCode", {deviceCodeHash, code.userCode, code.scope, code.expiresAt, code.intervalSeconds,
+                              code.lastPollAt, static_cast<int>(code.status), code.providerUserId});
+}
+
+std::optional<DeviceCode> PostgresStore::DeviceCodeByHash(const Sha256Digest& deviceCodeHash) {
+  Lease c(*this);
+  Rows rows = c->Run("deviceCode", {deviceCodeHash});
+  if (rows.count() == 0) return std::nullopt;
+  DeviceCode code;
+  code.userCode = rows.Text(0, 0);
+  code.scope = rows.Text(0, 1);
+  code.expiresAt = rows.Int(0, 2);
+  code.intervalSeconds = rows.Int(0, 3);
+  code.lastPollAt = rows.Int(0, 4);
+  code.status = static_cast<DeviceCode::Status>(rows.Int(0, 5));
+  code.providerUserId = rows.Text(0, 6);
+  return code;
+}
+
+void PostgresStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
+                               std::int64_t intervalSeconds) {
+  Lease c(*this);
+  c->Run("recordPoll", {deviceCodeHash, now, intervalSeconds});
+}
+
+bool PostgresStore::DecideUserCode(const std::string& userCode, bool approve,
+                                   const std::string& providerUserId, std::int64_t now) {
+  Lease c(*this);
+  int status = static_cast<int>(approve ? DeviceCode::Status::Approved : DeviceCode::Status::Denied);
+  return c->Run("decideUserCode", {userCode, status, providerUserId, now}).Changed() == 1;
+}
+
+bool PostgresStore::RedeemDeviceCode(const Sha256Digest& deviceCodeHash) {
+  Lease c(*this);
+  return c->Run("redeemDeviceCode", {deviceCodeHash}).Changed() == 1;
+}
+
+}  // namespace Velorin::Server

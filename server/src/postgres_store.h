@@ -1,0 +1,86 @@
+#pragma once
+// The shared store: PostgreSQL through libpq, so that several server processes on several hosts
+// serve one database. Same schema and rules as the SQLite store; every statement is prepared
+// once per connection and run with bound parameters. Migrations are numbered in a table of
+// their own and run under an advisory lock, so processes starting together migrate once.
+//
+// A small pool of connections serves each process, so reads run side by side in the
+// database; score events are committed in groups as in the SQLite store. Own ranks are counted in SQL, since
+// other processes write the same boards and an index in this process's memory would go stale.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "store.h"
+
+namespace Velorin::Server {
+
+class PostgresStore final : public Store {
+ public:
+  static constexpr int kSchemaVersion = 1;
+
+  // Connects with a libpq connection string or URI; throws StoreError when it cannot.
+  explicit PostgresStore(const std::string& connection, int connections = 8);
+  ~PostgresStore() override;
+
+  // Without waiting for the log's flush at each commit; the server's own sessions never do this.
+  void SyncEachCommit(bool on) override;
+  DeviceLogin AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
+                                 const std::string& displayName, std::int64_t now) override;
+  void AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
+                  std::int64_t expiresAt, int maxLive) override;
+  std::optional<std::string> SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) override;
+  std::optional<PlayerRecord> Player(const std::string& playerId) override;
+  IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId, const ProviderUser& user,
+                               bool syncDisplayName, std::int64_t now) override;
+  std::vector<PlayerRecord> Friends(const std::string& playerId) override;
+  bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
+  std::vector<BoardLine> Top(const std::string& board, int count) override;
+  std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
+                                    int count) override;
+  std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) override;
+  std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
+                                      int count) override;
+  int BoardCount() override;
+  bool BoardExists(const std::string& board) override;
+  std::vector<PlayerRecord> AllPlayers() override;
+  std::vector<EventRecord> AllEvents() override;
+  ProviderUser ProviderUserByName(const std::string& name, bool create) override;
+  std::optional<ProviderUser> ProviderUserById(const std::string& id) override;
+  void Befriend(const std::string& providerIdA, const std::string& providerIdB) override;
+  void AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId,
+                        const std::string& scope, std::int64_t expiresAt) override;
+  std::optional<ProviderUser> ProviderTokenUser(const Sha256Digest& tokenHash, std::int64_t now) override;
+  void RevokeProviderToken(const Sha256Digest& tokenHash) override;
+  void AddDeviceCode(const Sha256Digest& deviceCodeHash, const DeviceCode& code) override;
+  std::optional<DeviceCode> DeviceCodeByHash(const Sha256Digest& deviceCodeHash) override;
+  void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
+                  std::int64_t intervalSeconds) override;
+  bool DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
+                      std::int64_t now) override;
+  bool RedeemDeviceCode(const Sha256Digest& deviceCodeHash) override;
+
+  // The libpq connection and its prepared statements; opaque outside postgres_store.cpp.
+  struct Connection;
+
+ private:
+  struct PendingEvent;
+  class Lease;
+
+  static std::optional<BoardLine> OwnLineOn(Connection* c, const std::string& board,
+                                            const std::string& playerId);
+  static bool ApplyEventOn(Connection* c, const ScoreEvent& event, std::int64_t now);
+
+  std::mutex poolMutex_;
+  std::condition_variable poolChanged_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+
+  std::mutex queueMutex_;
+  std::condition_variable queueChanged_;
+  std::vector<PendingEvent*> queue_;
+  bool committing_ = false;
+};
+
+}  // namespace Velorin::Server

@@ -1,0 +1,152 @@
+#include "server_app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "http_io.h"
+#include "server_routes.h"
+#include "tokens.h"
+
+namespace Velorin::Server {
+
+// The player of the request a worker thread is answering, for the access log line written
+// after the answer; cpp-httplib runs a request's handler and its log line on the same thread.
+thread_local std::string tRequestPlayer;
+
+ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
+    : config_(std::move(config)),
+      store_(std::move(store)),
+      limiters_(std::make_unique<Limiters>(config_.limits)),
+      provider_(std::make_unique<ProviderState>()),
+      http_(config_.tlsCert.empty()
+                ? std::make_unique<httplib::Server>()
+                : std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str())) {
+  // One thread per open connection: the pool size bounds the connections served at once.
+  const int threads = config_.threads;
+  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  // Without TCP_NODELAY a keep-alive answer waits on Nagle's algorithm for the client's
+  // delayed acknowledgement, which held a prototype to a few hundred requests a second.
+  http_->set_tcp_nodelay(true);
+  http_->set_keep_alive_max_count(100);
+  http_->set_keep_alive_timeout(1);
+  http_->set_read_timeout(5, 0);
+  http_->set_write_timeout(5, 0);
+  // The library's compiled default takes bodies of any size.
+  http_->set_payload_max_length(kMaxBodyBytes);
+  http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    tRequestPlayer.clear();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  // Answers the library makes itself (no such route, a body too large) get a JSON error too.
+  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    switch (res.status) {
+      case 404:
+        SendError(res, 404, "not_found", "no such route");
+        break;
+      case 413:
+        SendError(res, 413, "body_too_large", "the body is larger than 16 KiB");
+        break;
+      default:
+        SendError(res, res.status, "http_error", "the request could not be served");
+    }
+  });
+  // The line names the route without its query and never a header or a body: neither the
+  // Authorization header nor an auth body may reach a log.
+  http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    Log(req.method + " " + req.path + " " + std::to_string(res.status) +
+        (tRequestPlayer.empty() ? "" : " player=" + tRequestPlayer));
+  });
+  Route();
+}
+
+ServerApp::~ServerApp() { Stop(); }
+
+std::int64_t ServerApp::Now() const {
+  if (config_.clock) return config_.clock();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void ServerApp::Log(const std::string& line) const {
+  if (config_.log) {
+    config_.log(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+Result<int> ServerApp::Start() {
+  if (std::string problem = CheckConfig(config_); !problem.empty()) return Result<int>::Fail(problem);
+  if (!http_->is_valid()) return Result<int>::Fail("could not load the TLS certificate or key");
+  if (config_.port == 0) {
+    port_ = http_->bind_to_any_port(config_.host);
+    if (port_ <= 0) return Result<int>::Fail("could not bind " + config_.host);
+  } else {
+    if (!http_->bind_to_port(config_.host, config_.port)) {
+      return Result<int>::Fail("could not bind " + config_.host + ":" + std::to_string(config_.port));
+    }
+    port_ = config_.port;
+  }
+  if (!config_.portFile.empty()) {
+    std::ofstream file(config_.portFile, std::ios::trunc);
+    file << port_ << "\n";
+    if (!file.flush()) return Result<int>::Fail("could not write " + config_.portFile);
+  }
+  thread_ = std::thread([this] { http_->listen_after_bind(); });
+  return Result<int>::Ok(port_);
+}
+
+void ServerApp::Stop() {
+  if (!thread_.joinable()) return;
+  // stop() may come before the thread has entered its accept loop; the loop then never starts,
+  // since the socket is already closed.
+  http_->stop();
+  thread_.join();
+}
+
+std::optional<std::string> ServerApp::Authenticate(const httplib::Request& req, httplib::Response& res) {
+  const std::string header = req.get_header_value("Authorization");
+  constexpr std::string_view kBearer = "Bearer ";
+  if (header.empty()) {
+    SendError(res, 401, "not_authenticated", "this route needs a session token");
+    return std::nullopt;
+  }
+  std::string_view token = std::string_view(header).substr(std::min(header.size(), kBearer.size()));
+  std::optional<std::string> player;
+  if (header.starts_with(kBearer) && IsSecretToken(token))
+    player = store_->SessionPlayer(Sha256(token), Now());
+  if (!player) {
+    SendError(res, 401, "not_authenticated", "the session token is unknown or has expired");
+    return std::nullopt;
+  }
+  tRequestPlayer = *player;
+  return player;
+}
+
+bool ServerApp::Allow(RateLimiter& limiter, const std::string& key, httplib::Response& res) {
+  int wait = limiter.Take(key);
+  if (wait == 0) return true;
+  res.set_header("Retry-After", std::to_string(wait));
+  SendError(res, 429, "rate_limited", "too many requests; try again later");
+  return false;
+}
+
+std::string ServerApp::NewSession(const std::string& playerId) {
+  std::string token = NewSecretToken();
+  std::int64_t now = Now();
+  store_->AddSession(Sha256(token), playerId, now, now + config_.sessionTtlSeconds * 1000, kMaxLiveSessions);
+  return token;
+}
+
+void ServerApp::Route() {
+  http_->Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
+    SendJson(res, "{\"ok\":true,\"api\":1}");
+  });
+  RouteAccounts();
+  RouteBoards();
+  RouteProvider();
+}
+
+}  // namespace Velorin::Server

@@ -1,0 +1,62 @@
+#pragma once
+// The server: its settings, its store and its routes on one cpp-httplib server. Start binds
+// and serves on a thread of its own, so tests run it in-process on 127.0.0.1:0 and the program
+// runs it until a signal asks it to stop.
+#include <httplib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/engine/result.h"
+#include "rate_limit.h"
+#include "server_config.h"
+#include "store.h"
+
+namespace Velorin::Server {
+
+class ServerApp {
+ public:
+  // The store is opened by the caller, so tests can hand in one on ":memory:".
+  ServerApp(ServerConfig config, std::unique_ptr<Store> store);
+  ~ServerApp();
+  ServerApp(const ServerApp&) = delete;
+  ServerApp& operator=(const ServerApp&) = delete;
+
+  // Checks the settings, binds and starts serving; gives the port taken or why not.
+  Result<int> Start();
+  // Stops accepting, finishes the requests in progress and joins the serving thread.
+  void Stop();
+
+  int port() const { return port_; }
+  Store& store() { return *store_; }
+  const ServerConfig& config() const { return config_; }
+  std::int64_t Now() const;
+
+ private:
+  struct Limiters;
+  struct ProviderState;
+
+  void Route();
+  void RouteAccounts();
+  void RouteBoards();
+  void RouteProvider();
+  void Log(const std::string& line) const;
+
+  // The player of the request's bearer token; none after answering 401.
+  std::optional<std::string> Authenticate(const httplib::Request& req, httplib::Response& res);
+  // True while `key` may go on; otherwise 429 with Retry-After has been answered.
+  bool Allow(RateLimiter& limiter, const std::string& key, httplib::Response& res);
+  std::string NewSession(const std::string& playerId);
+
+  ServerConfig config_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Limiters> limiters_;
+  std::unique_ptr<ProviderState> provider_;
+  std::unique_ptr<httplib::Server> http_;  // an SSLServer when a certificate is given
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace Velorin::Server

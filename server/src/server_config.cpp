@@ -1,0 +1,147 @@
+#include "server_config.h"
+
+#include "token_check.h"
+#include "validation.h"
+
+namespace Velorin::Server {
+
+const char* const kServeUsage =
+    "usage: velorin-server [--listen HOST:PORT] [--db FILE | --postgres URI] [--port-file FILE] [--threads "
+    "N]\n"
+    "                      [--session-ttl SECONDS] [--max-boards N] [--tls-cert FILE --tls-key FILE]\n"
+    "                      [--insecure-http] [--provider-open]\n"
+    "                      [--provider-userinfo URL] [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
+    "       velorin-server seed|inspect|provider ... (each with --help)\n"
+    "  --listen HOST:PORT   address to serve (default 127.0.0.1:8470); port 0 picks a free port\n"
+    "  --db FILE            the SQLite database (default velorin-server.db)\n"
+    "  --postgres URI       a PostgreSQL database shared by several server processes instead\n"
+    "  --port-file FILE     write the port taken, once the server listens\n"
+    "  --provider-userinfo URL  check social access tokens with this external provider\n"
+    "  --threads N          worker threads, which bound the open connections (1-1024, default 64)\n"
+    "  --session-ttl S      session lifetime in seconds (default 2592000; below 60 on loopback only)\n"
+    "  --max-boards N       distinct category boards kept at most (1-4096, default 64)\n"
+    "  --tls-cert FILE, --tls-key FILE  serve HTTPS with this PEM certificate and key\n"
+    "  --insecure-http      serve plain HTTP on a non-loopback address (behind a TLS proxy)\n"
+    "  --provider-open      keep the local social provider on a non-loopback address\n"
+    "  --dev-auto-approve NAME  approve every device authorization as NAME (loopback only; tests)\n"
+    "  --dev-no-rate-limits     lift the rate limits (loopback only; load measurements)\n";
+
+bool IsLoopbackHost(const std::string& host) {
+  if (host == "localhost" || host == "::1") return true;
+  if (!host.starts_with("127.")) return false;
+  int parts = 2;  // "127" and the part being read
+  int digits = 0;
+  for (std::size_t i = 4; i < host.size(); ++i) {
+    if (host[i] == '.') {
+      if (digits == 0) return false;
+      ++parts;
+      digits = 0;
+    } else if (host[i] >= '0' && host[i] <= '9' && digits < 3) {
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  return parts == 4 && digits > 0;
+}
+
+bool ParseListenAddress(const std::string& text, std::string& host, int& port) {
+  std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  host = text.substr(0, colon);
+  if (host.front() == '[') {
+    if (host.size() < 3 || host.back() != ']') return false;
+    host = host.substr(1, host.size() - 2);
+  } else if (host.find(':') != std::string::npos) {
+    return false;
+  }
+  auto parsed = ParseBoundedInt(std::string_view(text).substr(colon + 1), 0, 65535);
+  if (!parsed) return false;
+  port = *parsed;
+  return true;
+}
+
+Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
+  using R = Result<ServeOptions>;
+  ServeOptions options;
+  ServerConfig& c = options.config;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--listen") {
+      if (!value(text) || !ParseListenAddress(text, c.host, c.port))
+        return R::Fail("--listen needs HOST:PORT");
+    } else if (arg == "--db") {
+      if (!value(c.dbPath) || c.dbPath.empty()) return R::Fail("--db needs a file name");
+    } else if (arg == "--postgres") {
+      if (!value(c.postgres) || c.postgres.empty()) return R::Fail("--postgres needs a connection URI");
+    } else if (arg == "--provider-userinfo") {
+      if (!value(c.providerUserInfo) || !IsUserInfoUrl(c.providerUserInfo)) {
+        return R::Fail("--provider-userinfo needs an https URL (http only to loopback) without query");
+      }
+    } else if (arg == "--port-file") {
+      if (!value(c.portFile) || c.portFile.empty()) return R::Fail("--port-file needs a file name");
+    } else if (arg == "--threads") {
+      auto n = value(text) ? ParseBoundedInt(text, 1, 1024) : std::nullopt;
+      if (!n) return R::Fail("--threads needs a number from 1 to 1024");
+      c.threads = *n;
+    } else if (arg == "--session-ttl") {
+      auto n = value(text) ? ParseBoundedInt(text, 1, 365 * 24 * 3600) : std::nullopt;
+      if (!n) return R::Fail("--session-ttl needs seconds from 1 to 31536000");
+      c.sessionTtlSeconds = *n;
+    } else if (arg == "--max-boards") {
+      auto n = value(text) ? ParseBoundedInt(text, 1, 4096) : std::nullopt;
+      if (!n) return R::Fail("--max-boards needs a number from 1 to 4096");
+      c.maxBoards = *n;
+    } else if (arg == "--tls-cert") {
+      if (!value(c.tlsCert) || c.tlsCert.empty()) return R::Fail("--tls-cert needs a file name");
+    } else if (arg == "--tls-key") {
+      if (!value(c.tlsKey) || c.tlsKey.empty()) return R::Fail("--tls-key needs a file name");
+    } else if (arg == "--insecure-http") {
+      c.insecureHttp = true;
+    } else if (arg == "--provider-open") {
+      c.providerOpen = true;
+    } else if (arg == "--dev-no-rate-limits") {
+      c.devNoRateLimits = true;
+      RateLimit unlimited{1e9, 1e9};
+      c.limits =
+          RateLimits{unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited};
+    } else if (arg == "--dev-auto-approve") {
+      if (!value(text)) return R::Fail("--dev-auto-approve needs a name");
+      auto name = CleanDisplayName(text);
+      if (!name) return R::Fail("--dev-auto-approve needs a name of 1 to 32 characters");
+      c.devAutoApprove = *name;
+    } else {
+      return R::Fail("unknown option " + arg);
+    }
+  }
+  if (c.tlsCert.empty() != c.tlsKey.empty()) return R::Fail("--tls-cert and --tls-key go together");
+  return R::Ok(std::move(options));
+}
+
+std::string CheckConfig(const ServerConfig& config) {
+  if (IsLoopbackHost(config.host)) return {};
+  if (!config.devAutoApprove.empty()) return "--dev-auto-approve is for tests on a loopback address only";
+  if (config.devNoRateLimits) return "--dev-no-rate-limits is for measurements on a loopback address only";
+  if (config.sessionTtlSeconds < 60)
+    return "--session-ttl below 60 seconds is for tests on a loopback address only";
+  if (config.tlsCert.empty() && !config.insecureHttp) {
+    return "serving " + config.host +
+           " needs --tls-cert and --tls-key, or --insecure-http behind a TLS proxy";
+  }
+  if (!config.providerOpen) {
+    return "the local social provider lets anyone log in under any name; give --provider-open to serve it "
+           "on " +
+           config.host;
+  }
+  return {};
+}
+
+}  // namespace Velorin::Server

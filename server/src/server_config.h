@@ -1,0 +1,70 @@
+#pragma once
+// The server's settings, read from its command line, and the checks that keep a server open to
+// the network from running with what is only safe on one machine: test-only flags, the local
+// social provider (anyone reaching its page can log in under any name) and plain HTTP.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/result.h"
+#include "rate_limit.h"
+
+namespace Velorin::Server {
+
+struct RateLimits {
+  RateLimit deviceAuthPerAddress{10, 5};
+  RateLimit deviceAuthPerDevice{5, 5};
+  RateLimit socialConnect{10, 5};
+  RateLimit account{60, 20};
+  RateLimit boards{60, 30};
+  RateLimit events{30, 10};
+  RateLimit providerAuthorization{10, 5};
+  RateLimit pictures{600, 200};
+};
+
+struct ServerConfig {
+  std::string host = "127.0.0.1";
+  int port = 8470;  // 0 picks a free one
+  std::string dbPath = "velorin-server.db";
+  std::string postgres;  // a libpq connection string or URI; when set, it is the store
+  // An external provider's user-info address; when set, social connects are checked there.
+  std::string providerUserInfo;
+  std::string portFile;
+  int threads = 64;
+  std::int64_t sessionTtlSeconds = 30 * 24 * 3600;
+  int maxBoards = 64;
+  std::string tlsCert;  // PEM files; with both, the server speaks HTTPS
+  std::string tlsKey;
+  bool insecureHttp = false;
+  bool providerOpen = false;
+  std::string devAutoApprove;    // a provider name that approves every device authorization
+  bool devNoRateLimits = false;  // for load measurements: the limits are lifted
+  RateLimits limits;
+  // Where the access log goes, one line a request; stderr when unset.
+  std::function<void(const std::string&)> log;
+  // The server's clock in milliseconds since the Unix epoch; the system clock when unset.
+  std::function<std::int64_t()> clock;
+};
+
+// 127.0.0.0/8, ::1 and localhost.
+bool IsLoopbackHost(const std::string& host);
+
+// Splits HOST:PORT (an IPv6 host in brackets); none when it is not of that form.
+bool ParseListenAddress(const std::string& text, std::string& host, int& port);
+
+// What a command line asked for: serve, or print the help.
+struct ServeOptions {
+  ServerConfig config;
+  bool help = false;
+};
+
+// Reads the options after the program name; an error text names the option that is wrong.
+Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args);
+
+// The empty text when the settings may run, else why not.
+std::string CheckConfig(const ServerConfig& config);
+
+extern const char* const kServeUsage;
+
+}  // namespace Velorin::Server

@@ -1,0 +1,109 @@
+#pragma once
+// The embedded store: one SQLite file in WAL mode with synchronous=FULL, so an event answered
+// 200 survives a power cut. The schema is numbered by PRAGMA user_version and each migration
+// runs in its own transaction. A file that is not a database, or fails its integrity check, is
+// moved aside under a new name (never deleted) and a fresh one takes its place. Every statement
+// is prepared once with bound parameters; no SQL text is ever built from input.
+//
+// One connection behind a mutex serves every thread: a write waits for reads in progress, which
+// keeps each call one short critical section. Score events are committed in groups: events that
+// arrive while a commit is syncing wait and go into the next transaction together, so one sync
+// of the log serves many answers, and each answer still waits for the sync of its own event.
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "store.h"
+
+struct sqlite3;
+
+namespace Velorin::Server {
+
+class SqliteStore final : public Store {
+ public:
+  static constexpr const char* kMemory = ":memory:";
+  static constexpr int kSchemaVersion = 1;
+
+  // Opens (or creates) the file; `readOnly` opens it for the inspect tools, which change
+  // nothing, not even a damaged file. Throws StoreError when the file cannot be used.
+  explicit SqliteStore(const std::string& path, bool readOnly = false);
+  ~SqliteStore() override;
+
+  // Without a sync per commit a seed of 100,000 players takes seconds instead of minutes.
+  void SyncEachCommit(bool on) override;
+
+  // Where a damaged file was moved, or empty when it was not.
+  const std::string& movedAsideTo() const { return movedAsideTo_; }
+
+  DeviceLogin AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
+                                 const std::string& displayName, std::int64_t now) override;
+  void AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
+                  std::int64_t expiresAt, int maxLive) override;
+  std::optional<std::string> SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) override;
+  std::optional<PlayerRecord> Player(const std::string& playerId) override;
+  IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId, const ProviderUser& user,
+                               bool syncDisplayName, std::int64_t now) override;
+  std::vector<PlayerRecord> Friends(const std::string& playerId) override;
+  bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
+  std::vector<BoardLine> Top(const std::string& board, int count) override;
+  std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
+                                    int count) override;
+  std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) override;
+  std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
+                                      int count) override;
+  int BoardCount() override;
+  bool BoardExists(const std::string& board) override;
+  std::vector<PlayerRecord> AllPlayers() override;
+  std::vector<EventRecord> AllEvents() override;
+  ProviderUser ProviderUserByName(const std::string& name, bool create) override;
+  std::optional<ProviderUser> ProviderUserById(const std::string& id) override;
+  void Befriend(const std::string& providerIdA, const std::string& providerIdB) override;
+  void AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId,
+                        const std::string& scope, std::int64_t expiresAt) override;
+  std::optional<ProviderUser> ProviderTokenUser(const Sha256Digest& tokenHash, std::int64_t now) override;
+  void RevokeProviderToken(const Sha256Digest& tokenHash) override;
+  void AddDeviceCode(const Sha256Digest& deviceCodeHash, const DeviceCode& code) override;
+  std::optional<DeviceCode> DeviceCodeByHash(const Sha256Digest& deviceCodeHash) override;
+  void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
+                  std::int64_t intervalSeconds) override;
+  bool DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
+                      std::int64_t now) override;
+  bool RedeemDeviceCode(const Sha256Digest& deviceCodeHash) override;
+
+ private:
+  struct Statements;
+  struct PendingEvent;
+  struct RankIndex;
+  struct RankChange;
+
+  void Open(const std::string& path, bool readOnly);
+  void Migrate();
+  std::optional<BoardLine> OwnLineLocked(const std::string& board, const std::string& playerId);
+  // Applies one event inside the open transaction, noting how loaded rank indexes must change
+  // once it commits; false for a repeat.
+  bool ApplyEventLocked(const ScoreEvent& event, std::int64_t now, std::vector<RankChange>& changes);
+  void NoteChangeLocked(const std::string& board, const std::string& playerId,
+                        const std::optional<BoardLine>& before, std::vector<RankChange>& changes);
+  RankIndex& RankIndexLocked(const std::string& board);
+
+  std::mutex mutex_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<Statements> s_;
+  // Own ranks come from an order-statistic tree per board, loaded on the first own-rank read
+  // and kept current by the events this store commits: counting the lines ahead in SQL grows
+  // with the board (3 ms at 100,000 players), the tree answers in microseconds. It assumes this
+  // store is the only writer of the file while it is open, which holds for the server; `seed`
+  // on a file a server has open leaves its ranks stale until that server restarts.
+  std::unique_ptr<std::map<std::string, RankIndex, std::less<>>> ranks_;
+  std::string movedAsideTo_;
+
+  std::mutex queueMutex_;
+  std::condition_variable queueChanged_;
+  std::vector<PendingEvent*> queue_;
+  bool committing_ = false;
+};
+
+}  // namespace Velorin::Server

@@ -1,0 +1,152 @@
+#pragma once
+// What the routes need to keep: players, their device credentials and sessions, their linked
+// identities, the score boards, the counted events, and the local social provider's users,
+// friends, device codes and tokens. The routes see only this interface, never SQL, so another
+// database can stand behind it. Every secret reaches the store as its SHA-256 digest only.
+//
+// Times are milliseconds since the Unix epoch from the server's clock; a client's time is never
+// stored. Calls are safe from many threads at once. A failing database gives StoreError, which
+// the routes answer with 503 (busy) or 500.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tokens.h"
+
+namespace Velorin::Server {
+
+class StoreError : public std::runtime_error {
+ public:
+  StoreError(const std::string& what, bool busy) : std::runtime_error(what), busy_(busy) {}
+  bool busy() const { return busy_; }
+
+ private:
+  bool busy_;
+};
+
+struct PlayerRecord {
+  std::string id;
+  std::string displayName;
+  std::string facebookId;  // the "FB" external id; empty when none is linked
+};
+
+struct DeviceLogin {
+  enum class Outcome { Ok, WrongSecret };
+  Outcome outcome = Outcome::Ok;
+  PlayerRecord player;
+  bool newPlayer = false;
+};
+
+struct BoardLine {
+  std::int64_t rank = 0;
+  PlayerRecord player;
+  std::int64_t score = 0;
+  std::int64_t updatedAt = 0;
+};
+
+struct ScoreEvent {
+  std::string playerId;
+  std::string eventId;
+  std::string category;
+  std::int64_t score = 0;
+  std::int64_t totalScore = 0;
+};
+
+struct EventRecord {
+  std::string playerId;
+  std::string eventId;
+  std::string category;
+  std::int64_t score = 0;
+};
+
+struct IdentityLink {
+  enum class Outcome { Linked, InUse };
+  Outcome outcome = Outcome::Linked;
+  PlayerRecord player;  // the player the session now belongs to
+  bool newPlayer = false;
+};
+
+struct ProviderUser {
+  std::string id;
+  std::string name;
+};
+
+// One device authorization of the local provider (RFC 8628).
+struct DeviceCode {
+  enum class Status { Pending, Approved, Denied, Redeemed };
+  std::string userCode;
+  std::string scope;
+  std::int64_t expiresAt = 0;
+  std::int64_t intervalSeconds = 5;
+  std::int64_t lastPollAt = 0;  // 0 before the first poll
+  Status status = Status::Pending;
+  std::string providerUserId;
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // Seeding writes many rows at once and may go without a sync per commit where a store can;
+  // never for a serving store, whose answered events must survive a power cut.
+  virtual void SyncEachCommit(bool) {}
+
+  // Device accounts and sessions.
+  virtual DeviceLogin AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
+                                         const std::string& displayName, std::int64_t now) = 0;
+  // Keeps at most `maxLive` sessions per player: the oldest go first.
+  virtual void AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
+                          std::int64_t expiresAt, int maxLive) = 0;
+  virtual std::optional<std::string> SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) = 0;
+  virtual std::optional<PlayerRecord> Player(const std::string& playerId) = 0;
+
+  // Social identities under the key "FB". With a session player: link the identity to it, or
+  // re-point an anonymous-only session player to the identity's owner; InUse when both players
+  // have identities of their own. Without one: the identity's player, created when new.
+  // Re-pointing moves the player's device credentials and sessions with it.
+  virtual IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
+                                       const ProviderUser& user, bool syncDisplayName, std::int64_t now) = 0;
+  // The game friends of a player: players whose "FB" id is a provider friend of the player's.
+  virtual std::vector<PlayerRecord> Friends(const std::string& playerId) = 0;
+
+  // Scores. Counted once per (player, event id); false for a repeat, which changes nothing.
+  virtual bool SubmitScore(const ScoreEvent& event, std::int64_t now) = 0;
+  virtual std::vector<BoardLine> Top(const std::string& board, int count) = 0;
+  // The board among the player and their game friends, ranked 1..n within that list.
+  virtual std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
+                                            int count) = 0;
+  virtual std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) = 0;
+  // Lines ranked rank-count ... rank+count around the player's own; empty without a line.
+  virtual std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
+                                              int count) = 0;
+  // The number of distinct boards, so a flood of new categories can be refused.
+  virtual int BoardCount() = 0;
+  virtual bool BoardExists(const std::string& board) = 0;
+
+  // Reading for operators.
+  virtual std::vector<PlayerRecord> AllPlayers() = 0;
+  virtual std::vector<EventRecord> AllEvents() = 0;
+
+  // The local social provider.
+  virtual ProviderUser ProviderUserByName(const std::string& name, bool create) = 0;
+  virtual std::optional<ProviderUser> ProviderUserById(const std::string& id) = 0;
+  virtual void Befriend(const std::string& providerIdA, const std::string& providerIdB) = 0;
+  virtual void AddProviderToken(const Sha256Digest& tokenHash, const std::string& providerUserId,
+                                const std::string& scope, std::int64_t expiresAt) = 0;
+  virtual std::optional<ProviderUser> ProviderTokenUser(const Sha256Digest& tokenHash, std::int64_t now) = 0;
+  virtual void RevokeProviderToken(const Sha256Digest& tokenHash) = 0;
+  virtual void AddDeviceCode(const Sha256Digest& deviceCodeHash, const DeviceCode& code) = 0;
+  virtual std::optional<DeviceCode> DeviceCodeByHash(const Sha256Digest& deviceCodeHash) = 0;
+  // Records a poll at `now` and the interval the client must keep from then on.
+  virtual void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
+                          std::int64_t intervalSeconds) = 0;
+  // Pending -> Approved/Denied for a live user code; false when no such pending code exists.
+  virtual bool DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
+                              std::int64_t now) = 0;
+  // Approved -> Redeemed once; false when it was no longer approved.
+  virtual bool RedeemDeviceCode(const Sha256Digest& deviceCodeHash) = 0;
+};
+
+}  // namespace Velorin::Server

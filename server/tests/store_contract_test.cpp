@@ -1,0 +1,214 @@
+// The rules every store keeps, run against each one: SQLite always, PostgreSQL when
+// VELORIN_TEST_POSTGRES names a server to make throwaway databases on (scripts/test starts one).
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "postgres_store.h"
+#include "sqlite_store.h"
+#include "tokens.h"
+
+namespace Velorin::Server {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A place for one test's data: opens the store on it as often as asked and runs raw SQL on it
+// the way an operator would, for states no request can reach.
+class StoreHome {
+ public:
+  virtual ~StoreHome() = default;
+  virtual std::unique_ptr<Store> Open() = 0;
+  virtual void Raw(const char* sql) = 0;
+};
+
+class SqliteHome : public StoreHome {
+ public:
+  SqliteHome() : folder_(fs::temp_directory_path() / ("velorin-contract-" + NewRandomHex(6))) {
+    fs::create_directories(folder_);
+  }
+  ~SqliteHome() override { fs::remove_all(folder_); }
+  std::unique_ptr<Store> Open() override {
+    return std::make_unique<SqliteStore>((folder_ / "s.db").string());
+  }
+  void Raw(const char* sql) override {
+    sqlite3* db = nullptr;
+    sqlite3_open((folder_ / "s.db").c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+
+ private:
+  fs::path folder_;
+};
+
+class PostgresHome : public StoreHome {
+ public:
+  explicit PostgresHome(std::string server)
+      : server_(std::move(server)), name_("velorin_t_" + NewRandomHex(6)) {
+    Admin(("CREATE DATABASE " + name_).c_str());
+  }
+  ~PostgresHome() override { Admin(("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str()); }
+  std::unique_ptr<Store> Open() override { return std::make_unique<PostgresStore>(Connection()); }
+  void Raw(const char* sql) override { Run(Connection(), sql); }
+
+ private:
+  // In a libpq connection string the last value of a keyword wins.
+  std::string Connection() const { return server_ + " dbname=" + name_; }
+  void Admin(const char* sql) const { Run(server_, sql); }
+  static void Run(const std::string& connection, const char* sql) {
+    PGconn* db = PQconnectdb(connection.c_str());
+    PGresult* result = PQexec(db, sql);
+    EXPECT_TRUE(PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK)
+        << PQerrorMessage(db);
+    PQclear(result);
+    PQfinish(db);
+  }
+  std::string server_;
+  std::string name_;
+};
+
+class StoreContract : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == "sqlite") {
+      home_ = std::make_unique<SqliteHome>();
+    } else {
+      const char* server = std::getenv("VELORIN_TEST_POSTGRES");
+      if (!server || !*server) GTEST_SKIP() << "VELORIN_TEST_POSTGRES is not set (scripts/test sets it)";
+      home_ = std::make_unique<PostgresHome>(server);
+    }
+    store_ = home_->Open();
+  }
+  void TearDown() override { store_.reset(); }
+
+  std::string PlayerOf(int device) {
+    char id[40];
+    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", device);
+    return store_->AuthenticateDevice(id, Sha256("secret"), "Anonymous", 1000).player.id;
+  }
+
+  std::unique_ptr<StoreHome> home_;
+  std::unique_ptr<Store> store_;
+};
+
+TEST_P(StoreContract, DevicesSessionsAndTheFiveLiveSessions) {
+  const std::string device = "00000000-0000-4000-8000-000000000001";
+  DeviceLogin first = store_->AuthenticateDevice(device, Sha256("a"), "Anonymous", 1);
+  EXPECT_TRUE(first.newPlayer);
+  EXPECT_EQ(store_->AuthenticateDevice(device, Sha256("b"), "Anonymous", 2).outcome,
+            DeviceLogin::Outcome::WrongSecret);
+  DeviceLogin again = store_->AuthenticateDevice(device, Sha256("a"), "Other", 3);
+  EXPECT_FALSE(again.newPlayer);
+  EXPECT_EQ(again.player.id, first.player.id);
+  EXPECT_EQ(again.player.displayName, "Anonymous");
+  for (int i = 0; i < 6; ++i)
+    store_->AddSession(Sha256("t" + std::to_string(i)), first.player.id, 10 + i, 1000, 5);
+  EXPECT_FALSE(store_->SessionPlayer(Sha256("t0"), 20));
+  EXPECT_EQ(store_->SessionPlayer(Sha256("t5"), 20), first.player.id);
+  EXPECT_FALSE(store_->SessionPlayer(Sha256("t5"), 1000));  // expired
+}
+
+TEST_P(StoreContract, EventsCountOnceAndStayAfterReopening) {
+  std::string player = PlayerOf(1);
+  EXPECT_TRUE(store_->SubmitScore({player, std::string(32, 'a'), "ECG", 70, 70}, 2000));
+  EXPECT_FALSE(store_->SubmitScore({player, std::string(32, 'a'), "ECG", 90, 90}, 2001));
+  EXPECT_TRUE(store_->SubmitScore({player, std::string(32, 'b'), "ECG", 50, 50}, 2002));
+  store_ = home_->Open();
+  ASSERT_EQ(store_->AllEvents().size(), 2u);
+  EXPECT_EQ(store_->OwnLine("CategoryLeaderboard.category.ECG", player)->score, 70);
+  EXPECT_EQ(store_->OwnLine("quizRankingsTotal", player)->score, 120);
+}
+
+TEST_P(StoreContract, EventsFromManyThreadsCountOnceEach) {
+  std::string player = PlayerOf(1);
+  constexpr int kThreads = 8;
+  constexpr int kEvents = 25;
+  std::atomic<int> counted{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int e = 0; e < kEvents; ++e) {
+        char id[40];
+        std::snprintf(id, sizeof id, "%016x%016x", t / 2, e);  // each id sent by two threads
+        if (store_->SubmitScore({player, id, "ECG", 1, 1}, 1000 + e)) ++counted;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counted.load(), kThreads / 2 * kEvents);
+  EXPECT_EQ(store_->OwnLine("quizRankingsTotal", player)->score, kThreads / 2 * kEvents);
+}
+
+TEST_P(StoreContract, OwnRanksMatchTheListAfterEveryEvent) {
+  std::vector<std::string> players;
+  for (int i = 0; i < 8; ++i) players.push_back(PlayerOf(i));
+  std::uint32_t random = 777;
+  auto next = [&random] { return random = random * 1103515245u + 12345u, (random >> 8) % 1000; };
+  for (int e = 0; e < 60; ++e) {
+    char id[40];
+    std::snprintf(id, sizeof id, "%032x", e % 55);
+    int score = static_cast<int>(next() % 3) * 10;
+    store_->SubmitScore({players[next() % players.size()], id, "ECG", score, score}, 1000 + e / 4);
+    if (e % 5 != 0) continue;
+    for (const char* board : {"quizRankingsTotal", "CategoryLeaderboard.category.ECG"}) {
+      for (const BoardLine& line : store_->Top(board, 100)) {
+        EXPECT_EQ(store_->OwnLine(board, line.player.id)->rank, line.rank) << board << " after " << e;
+      }
+    }
+  }
+}
+
+TEST_P(StoreContract, TheTotalSaturates) {
+  std::string player = PlayerOf(1);
+  store_->SubmitScore({player, std::string(32, '1'), "ECG", 1, 1}, 2000);
+  store_.reset();
+  home_->Raw("UPDATE scores SET score = 2147483000 WHERE board = 'quizRankingsTotal'");
+  store_ = home_->Open();
+  store_->SubmitScore({player, std::string(32, '2'), "ECG", 3000, 3000}, 3000);
+  store_->SubmitScore({player, std::string(32, '3'), "ECG", 3000, 3000}, 4000);
+  auto line = store_->OwnLine("quizRankingsTotal", player);
+  EXPECT_EQ(line->score, 2147483647);
+  EXPECT_EQ(line->updatedAt, 3000);
+}
+
+TEST_P(StoreContract, IdentitiesFriendsAndDeviceCodes) {
+  std::string anonymous = PlayerOf(1);
+  std::string other = PlayerOf(2);
+  ProviderUser ada = store_->ProviderUserByName("Ada", true);
+  EXPECT_EQ(store_->ProviderUserByName("ADA", false).id, ada.id);  // names ignore case
+  ProviderUser bob = store_->ProviderUserByName("Bob", true);
+  EXPECT_EQ(store_->ConnectIdentity(other, ada, true, 5).player.id, other);
+  IdentityLink moved = store_->ConnectIdentity(anonymous, ada, true, 6);
+  EXPECT_EQ(moved.player.id, other);  // the anonymous account follows the identity
+  EXPECT_EQ(store_->ConnectIdentity(other, bob, true, 7).outcome, IdentityLink::Outcome::InUse);
+  IdentityLink fresh = store_->ConnectIdentity(std::nullopt, bob, true, 8);
+  EXPECT_TRUE(fresh.newPlayer);
+  store_->Befriend(ada.id, bob.id);
+  auto friends = store_->Friends(other);
+  ASSERT_EQ(friends.size(), 1u);
+  EXPECT_EQ(friends[0].id, fresh.player.id);
+
+  DeviceCode code;
+  code.userCode = "BCDF-GHJK";
+  code.expiresAt = 100;
+  store_->AddDeviceCode(Sha256("dc"), code);
+  EXPECT_FALSE(store_->DecideUserCode("BCDF-GHJK", true, ada.id, 100));  // expired
+  EXPECT_TRUE(store_->DecideUserCode("BCDF-GHJK", true, ada.id, 99));
+  EXPECT_FALSE(store_->DecideUserCode("BCDF-GHJK", false, "", 99));  // decided once
+  EXPECT_TRUE(store_->RedeemDeviceCode(Sha256("dc")));
+  EXPECT_FALSE(store_->RedeemDeviceCode(Sha256("dc")));  // redeemed once
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace Velorin::Server
