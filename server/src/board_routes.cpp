@@ -69,10 +69,25 @@ bool QueryFlag(const httplib::Request& req, httplib::Response& res, const char* 
   return true;
 }
 
-bool ValidBoard(const std::string& code, httplib::Response& res) {
-  if (BoardCategory(code)) return true;
+// A known board: the total, or the board of a category this server serves (any valid one
+// without an allow-list).
+bool KnownBoard(const ServerConfig& config, std::string_view code) {
+  auto category = BoardCategory(code);
+  if (!category) return false;
+  return category->empty() || config.categories.empty() || config.categories.contains(*category);
+}
+
+bool ValidBoard(const ServerConfig& config, const std::string& code, httplib::Response& res) {
+  if (KnownBoard(config, code)) return true;
   SendError(res, 422, "invalid_leaderboard", "no such leaderboard short code", "leaderboardShortCode");
   return false;
+}
+
+// What a dropped answer looks like to the client: the status line and headers arrive, then the
+// connection closes before the body, so the client cannot know whether the event counted.
+void DropAnswer(httplib::Response& res, std::size_t length) {
+  res.set_content_provider(length, "application/json",
+                           [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
 }
 
 }  // namespace
@@ -94,7 +109,7 @@ void ServerApp::RouteBoards() {
           return SendError(res, 422, "out_of_bounds", "boards names 1 to 4 leaderboards", "boards");
         }
         for (const std::string& board : boards) {
-          if (!BoardCategory(board)) {
+          if (!KnownBoard(config_, board)) {
             return SendError(res, 422, "invalid_leaderboard", "no such leaderboard short code", "boards");
           }
         }
@@ -115,40 +130,42 @@ void ServerApp::RouteBoards() {
         SendJson(res, answer + "}");
       }));
 
-  http_->Get(R"(/v1/leaderboards/([^/]+)/around-me)",
+  http_->Get(
+      R"(/v1/leaderboards/([^/]+)/around-me)",
+      Guarded([this](const httplib::Request& req, httplib::Response& res) {
+        auto playerId = Authenticate(req, res);
+        if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
+        std::string board = req.matches[1];
+        int count = 5;
+        if (!ValidBoard(config_, board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
+          return;
+        SendJson(res, BoardJson(board, store_->AroundPlayer(board, *playerId, count)));
+      }));
+
+  http_->Get(R"(/v1/leaderboards/([^/]+))",
              Guarded([this](const httplib::Request& req, httplib::Response& res) {
                auto playerId = Authenticate(req, res);
                if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
                std::string board = req.matches[1];
-               int count = 5;
-               if (!ValidBoard(board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
+               int count = kMaxEntryCount;
+               bool social = false;
+               bool dontErrorOnNotSocial = true;
+               if (!ValidBoard(config_, board, res) ||
+                   !QueryNumber(req, res, "entryCount", 1, kMaxEntryCount, count) ||
+                   !QueryFlag(req, res, "social", social) ||
+                   !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
                  return;
-               SendJson(res, BoardJson(board, store_->AroundPlayer(board, *playerId, count)));
+               }
+               if (!social) return SendJson(res, BoardJson(board, store_->Top(board, count)));
+               auto player = store_->Player(*playerId);
+               if (!player || player->facebookId.empty()) {
+                 if (!dontErrorOnNotSocial) {
+                   return SendError(res, 422, "not_social", "the player has no social identity");
+                 }
+                 return SendJson(res, BoardJson(board, {}));
+               }
+               SendJson(res, BoardJson(board, store_->FriendsTop(board, *playerId, count)));
              }));
-
-  http_->Get(
-      R"(/v1/leaderboards/([^/]+))", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-        auto playerId = Authenticate(req, res);
-        if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
-        std::string board = req.matches[1];
-        int count = kMaxEntryCount;
-        bool social = false;
-        bool dontErrorOnNotSocial = true;
-        if (!ValidBoard(board, res) || !QueryNumber(req, res, "entryCount", 1, kMaxEntryCount, count) ||
-            !QueryFlag(req, res, "social", social) ||
-            !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
-          return;
-        }
-        if (!social) return SendJson(res, BoardJson(board, store_->Top(board, count)));
-        auto player = store_->Player(*playerId);
-        if (!player || player->facebookId.empty()) {
-          if (!dontErrorOnNotSocial) {
-            return SendError(res, 422, "not_social", "the player has no social identity");
-          }
-          return SendJson(res, BoardJson(board, {}));
-        }
-        SendJson(res, BoardJson(board, store_->FriendsTop(board, *playerId, count)));
-      }));
 
   http_->Post(
       "/v1/events", Guarded([this](const httplib::Request& req, httplib::Response& res) {
@@ -175,6 +192,10 @@ void ServerApp::RouteBoards() {
           return SendError(res, 422, "invalid_category", "category must be 1 to 64 letters and digits",
                            "attributes.category");
         }
+        if (!config_.categories.empty() && !config_.categories.contains(a.category)) {
+          return SendError(res, 422, "invalid_category", "this category is not served here",
+                           "attributes.category");
+        }
         std::string board = CategoryBoard(a.category);
         if (!store_->BoardExists(board) && store_->BoardCount() >= config_.maxBoards + 1) {
           return SendError(res, 422, "too_many_boards", "no more category boards are kept",
@@ -182,7 +203,12 @@ void ServerApp::RouteBoards() {
         }
         bool counted = store_->SubmitScore(
             ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore}, Now());
-        SendJson(res, counted ? "{\"counted\":true}" : "{\"counted\":false}");
+        std::string answer = counted ? "{\"counted\":true}" : "{\"counted\":false}";
+        if (config_.devDropEventAnswers > 0 &&
+            droppedEventAnswers_.fetch_add(1) < config_.devDropEventAnswers) {
+          return DropAnswer(res, answer.size());
+        }
+        SendJson(res, answer);
       }));
 }
 

@@ -130,6 +130,8 @@ constexpr StatementText kStatements[] = {
      " FROM provider_device_codes WHERE device_code_hash = $1"},
     {"recordPoll",
      "UPDATE provider_device_codes SET last_poll_at = $2, interval_s = $3 WHERE device_code_hash = $1"},
+    {"userCodePending",
+     "SELECT 1 FROM provider_device_codes WHERE user_code = $1 AND status = 0 AND expires_at > $2"},
     {"decideUserCode",
      "UPDATE provider_device_codes SET status = $2, provider_user_id = $3"
      " WHERE user_code = $1 AND status = 0 AND expires_at > $4"},
@@ -648,6 +650,11 @@ void PostgresStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t 
                                std::int64_t intervalSeconds) {
   Lease c(*this);
   c->Run("recordPoll", {deviceCodeHash, now, intervalSeconds});
+}
+
+bool PostgresStore::UserCodePending(const std::string& userCode, std::int64_t now) {
+  Lease c(*this);
+  return c->Run("userCodePending", {userCode, now}).count() > 0;
 }
 
 bool PostgresStore::DecideUserCode(const std::string& userCode, bool approve,

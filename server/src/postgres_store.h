@@ -58,6 +58,7 @@ class PostgresStore final : public Store {
   std::optional<DeviceCode> DeviceCodeByHash(const Sha256Digest& deviceCodeHash) override;
   void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
                   std::int64_t intervalSeconds) override;
+  bool UserCodePending(const std::string& userCode, std::int64_t now) override;
   bool DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
                       std::int64_t now) override;
   bool RedeemDeviceCode(const Sha256Digest& deviceCodeHash) override;

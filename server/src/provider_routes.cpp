@@ -222,12 +222,18 @@ void ServerApp::RouteProvider() {
           return SendPage(res, 422, "Name not accepted",
                           "<p>A name has 1 to 32 characters and no control characters.</p>" + back);
         }
-        // FIXME: a well-formed but unknown code still creates the provider user of that name;
-        // harmless behind the address limit, but the user should wait for a live code.
-        std::string userId = approve && userCode ? store_->ProviderUserByName(*name, true).id : std::string();
-        if (!userCode || !store_->DecideUserCode(*userCode, approve, userId, Now())) {
-          return SendPage(res, 404, "Code not found",
-                          "<p>This code is unknown, expired or already used.</p>" + back);
+        const std::string notFound = "<p>This code is unknown, expired or already used.</p>" + back;
+        std::int64_t now = Now();
+        // The provider user is made only for a code that is still waiting, so typing made-up
+        // codes leaves no users behind. Two forms racing for one code may both pass this look,
+        // and the loser then reuses or makes the user of its name; the decision itself stays
+        // once only.
+        if (!userCode || !store_->UserCodePending(*userCode, now)) {
+          return SendPage(res, 404, "Code not found", notFound);
+        }
+        std::string userId = approve ? store_->ProviderUserByName(*name, true).id : std::string();
+        if (!store_->DecideUserCode(*userCode, approve, userId, now)) {
+          return SendPage(res, 404, "Code not found", notFound);
         }
         if (!approve) return SendPage(res, 200, "Cancelled", "<p>Nothing was signed in.</p>");
         SendPage(res, 200, "Signed in",

@@ -34,8 +34,13 @@ ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
   http_->set_write_timeout(5, 0);
   // The library's compiled default takes bodies of any size.
   http_->set_payload_max_length(kMaxBodyBytes);
-  http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     tRequestPlayer.clear();
+    if (!config_.devFail.empty() && config_.devFail.contains(req.path)) {
+      res.set_header("Retry-After", "1");
+      SendError(res, 503, "unavailable", "this route is made to fail for a test");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
   // Answers the library makes itself (no such route, a body too large) get a JSON error too.

@@ -4,6 +4,7 @@
 // runs it until a signal asks it to stop.
 #include <httplib.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,7 @@ class ServerApp {
   std::unique_ptr<httplib::Server> http_;  // an SSLServer when a certificate is given
   std::thread thread_;
   int port_ = 0;
+  std::atomic<std::int64_t> droppedEventAnswers_{0};  // for --dev-drop-event-answers
 };
 
 }  // namespace Velorin::Server

@@ -1,5 +1,7 @@
 #include "server_config.h"
 
+#include <fstream>
+
 #include "token_check.h"
 #include "validation.h"
 
@@ -10,7 +12,9 @@ const char* const kServeUsage =
     "N]\n"
     "                      [--session-ttl SECONDS] [--max-boards N] [--tls-cert FILE --tls-key FILE]\n"
     "                      [--insecure-http] [--provider-open]\n"
-    "                      [--provider-userinfo URL] [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
+    "                      [--provider-userinfo URL] [--categories FILE]\n"
+    "                      [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
+    "                      [--dev-drop-event-answers N] [--dev-fail ROUTE]...\n"
     "       velorin-server seed|inspect|provider ... (each with --help)\n"
     "  --listen HOST:PORT   address to serve (default 127.0.0.1:8470); port 0 picks a free port\n"
     "  --db FILE            the SQLite database (default velorin-server.db)\n"
@@ -20,11 +24,16 @@ const char* const kServeUsage =
     "  --threads N          worker threads, which bound the open connections (1-1024, default 64)\n"
     "  --session-ttl S      session lifetime in seconds (default 2592000; below 60 on loopback only)\n"
     "  --max-boards N       distinct category boards kept at most (1-4096, default 64)\n"
+    "  --categories FILE    serve only these category ids, one a line (default: any valid id)\n"
     "  --tls-cert FILE, --tls-key FILE  serve HTTPS with this PEM certificate and key\n"
     "  --insecure-http      serve plain HTTP on a non-loopback address (behind a TLS proxy)\n"
     "  --provider-open      keep the local social provider on a non-loopback address\n"
     "  --dev-auto-approve NAME  approve every device authorization as NAME (loopback only; tests)\n"
-    "  --dev-no-rate-limits     lift the rate limits (loopback only; load measurements)\n";
+    "  --dev-no-rate-limits     lift the rate limits (loopback only; load measurements)\n"
+    "  --dev-drop-event-answers N  cut off the answers to the first N events after they are\n"
+    "                           committed, so a client resends (loopback only; tests)\n"
+    "  --dev-fail ROUTE         answer 503 to every request for this path, e.g. /v1/events;\n"
+    "                           may be given again (loopback only; tests)\n";
 
 bool IsLoopbackHost(const std::string& host) {
   if (host == "localhost" || host == "::1") return true;
@@ -60,6 +69,30 @@ bool ParseListenAddress(const std::string& text, std::string& host, int& port) {
   port = *parsed;
   return true;
 }
+
+namespace {
+
+// One category id a line; surrounding spaces, empty lines and lines starting with '#' are
+// skipped. An error text names the line that is wrong.
+std::string ReadCategories(const std::string& path, std::set<std::string, std::less<>>& out) {
+  std::ifstream file(path);
+  if (!file) return "--categories could not read " + path;
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    std::size_t begin = line.find_first_not_of(" \t\r");
+    if (begin == std::string::npos || line[begin] == '#') continue;
+    std::string id = line.substr(begin, line.find_last_not_of(" \t\r") + 1 - begin);
+    if (!IsCategory(id)) {
+      return "--categories: line " + std::to_string(number) + " of " + path +
+             " is not a category id (1 to 64 letters and digits)";
+    }
+    out.insert(std::move(id));
+  }
+  if (out.empty()) return "--categories: " + path + " names no category";
+  return {};
+}
+
+}  // namespace
 
 Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
   using R = Result<ServeOptions>;
@@ -113,6 +146,18 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
       RateLimit unlimited{1e9, 1e9};
       c.limits =
           RateLimits{unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited};
+    } else if (arg == "--categories") {
+      if (!value(text) || text.empty()) return R::Fail("--categories needs a file name");
+      c.categories.clear();
+      if (std::string problem = ReadCategories(text, c.categories); !problem.empty()) return R::Fail(problem);
+    } else if (arg == "--dev-drop-event-answers") {
+      auto n = value(text) ? ParseBoundedInt(text, 0, 1000000) : std::nullopt;
+      if (!n) return R::Fail("--dev-drop-event-answers needs a number from 0 to 1000000");
+      c.devDropEventAnswers = *n;
+    } else if (arg == "--dev-fail") {
+      if (!value(text) || !text.starts_with('/') || text.find_first_of("?# ") != std::string::npos)
+        return R::Fail("--dev-fail needs a path such as /v1/events");
+      c.devFail.insert(text);
     } else if (arg == "--dev-auto-approve") {
       if (!value(text)) return R::Fail("--dev-auto-approve needs a name");
       auto name = CleanDisplayName(text);
@@ -130,6 +175,9 @@ std::string CheckConfig(const ServerConfig& config) {
   if (IsLoopbackHost(config.host)) return {};
   if (!config.devAutoApprove.empty()) return "--dev-auto-approve is for tests on a loopback address only";
   if (config.devNoRateLimits) return "--dev-no-rate-limits is for measurements on a loopback address only";
+  if (config.devDropEventAnswers > 0)
+    return "--dev-drop-event-answers is for tests on a loopback address only";
+  if (!config.devFail.empty()) return "--dev-fail is for tests on a loopback address only";
   if (config.sessionTtlSeconds < 60)
     return "--session-ttl below 60 seconds is for tests on a loopback address only";
   if (config.tlsCert.empty() && !config.insecureHttp) {

@@ -4,6 +4,7 @@
 // social provider (anyone reaching its page can log in under any name) and plain HTTP.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ struct ServerConfig {
   bool providerOpen = false;
   std::string devAutoApprove;    // a provider name that approves every device authorization
   bool devNoRateLimits = false;  // for load measurements: the limits are lifted
+  // For tests of a client's resending: the answers to the first N events that reach the store
+  // are cut off after the event is committed, as a lost connection would.
+  int devDropEventAnswers = 0;
+  // For tests of a client's error paths: requests to these paths (no query) answer 503.
+  std::set<std::string, std::less<>> devFail;
+  // When not empty, the only categories whose events and boards are served.
+  std::set<std::string, std::less<>> categories;
   RateLimits limits;
   // Where the access log goes, one line a request; stderr when unset.
   std::function<void(const std::string&)> log;

@@ -293,6 +293,9 @@ struct SqliteStore::Statements {
         recordPoll(db,
                    "UPDATE provider_device_codes SET last_poll_at = ?2, interval_s = ?3 WHERE "
                    "device_code_hash = ?1"),
+        userCodePending(db,
+                        "SELECT 1 FROM provider_device_codes WHERE user_code = ?1 AND status = 0"
+                        " AND expires_at > ?2"),
         decideUserCode(db,
                        "UPDATE provider_device_codes SET status = ?2, provider_user_id = ?3"
                        " WHERE user_code = ?1 AND status = 0 AND expires_at > ?4"),
@@ -308,7 +311,8 @@ struct SqliteStore::Statements {
   Statement allPlayers, allEvents;
   Statement providerUserByName, providerUserById, insertProviderUser, befriend;
   Statement insertProviderToken, providerTokenUser, revokeProviderToken;
-  Statement insertDeviceCode, deviceCode, recordPoll, decideUserCode, redeemDeviceCode;
+  Statement insertDeviceCode, deviceCode, recordPoll, userCodePending, decideUserCode;
+  Statement redeemDeviceCode;
 };
 
 namespace {
@@ -819,6 +823,12 @@ void SqliteStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t no
                              std::int64_t intervalSeconds) {
   std::lock_guard lock(mutex_);
   Use(s_->recordPoll).Bind(1, deviceCodeHash).Bind(2, now).Bind(3, intervalSeconds).Run();
+}
+
+bool SqliteStore::UserCodePending(const std::string& userCode, std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  Use use(s_->userCodePending);
+  return use.Bind(1, userCode).Bind(2, now).Step();
 }
 
 bool SqliteStore::DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,

@@ -142,6 +142,9 @@ class Store {
   // Records a poll at `now` and the interval the client must keep from then on.
   virtual void RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t now,
                           std::int64_t intervalSeconds) = 0;
+  // Whether a user code is still pending and unexpired at `now`, so a decision can be checked
+  // before anything is made for it.
+  virtual bool UserCodePending(const std::string& userCode, std::int64_t now) = 0;
   // Pending -> Approved/Denied for a live user code; false when no such pending code exists.
   virtual bool DecideUserCode(const std::string& userCode, bool approve, const std::string& providerUserId,
                               std::int64_t now) = 0;

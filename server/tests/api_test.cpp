@@ -325,6 +325,77 @@ TEST(Events, NewCategoryBoardsStopAtTheLimit) {
   EXPECT_EQ(Submit(server, p, EventId(4), 2, "ECG")->status, 200);  // a board already kept still counts
 }
 
+// With an allow-list, another category is refused as an event and as a board, with the status
+// of any other value out of bounds; the total board stays open.
+TEST(Events, OnlyAllowedCategoriesAreServed) {
+  ServerConfig config = TestServer::Generous();
+  config.categories = {"ECG", "Brain"};
+  TestServer server(config);
+  Player p = SignIn(server, 1);
+  EXPECT_EQ(Submit(server, p, EventId(1), 5, "ECG")->status, 200);
+  auto refused = Submit(server, p, EventId(2), 5, "Thorax");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 422);
+  EXPECT_NE(refused->body.find("attributes.category"), std::string::npos) << refused->body;
+  EXPECT_EQ(Submit(server, p, EventId(3), 5, "ecg")->status, 422);  // ids keep their case
+
+  const std::pair<std::string, int> reads[] = {
+      {"/v1/leaderboards/CategoryLeaderboard.category.ECG", 200},
+      {"/v1/leaderboards/quizRankingsTotal", 200},
+      {"/v1/leaderboards/CategoryLeaderboard.category.Thorax", 422},
+      {"/v1/leaderboards/CategoryLeaderboard.category.Thorax/around-me", 422},
+      {"/v1/leaderboards/me?boards=quizRankingsTotal,CategoryLeaderboard.category.Brain", 200},
+      {"/v1/leaderboards/me?boards=quizRankingsTotal,CategoryLeaderboard.category.Thorax", 422},
+  };
+  for (const auto& [path, status] : reads) {
+    auto res = server.client->Get(path, Bearer(p.token));
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->status, status) << path;
+  }
+  EXPECT_EQ(server.app->store().AllEvents().size(), 1u);
+}
+
+// A dropped answer reaches the client as a broken connection after the event is committed;
+// the client's resend of the same event id is then answered and counted once.
+TEST(Events, DroppedAnswersAreResentAndCountedOnce) {
+  ServerConfig config = TestServer::Generous();
+  config.devDropEventAnswers = 2;
+  TestServer server(config);
+  Player p = SignIn(server, 1);
+  EXPECT_FALSE(Submit(server, p, EventId(1), 100));
+  EXPECT_FALSE(Submit(server, p, EventId(1), 100));  // a resend's answer counts as well
+  auto third = Submit(server, p, EventId(1), 100);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->body, R"({"counted":false})");
+  auto fresh = Submit(server, p, EventId(2), 20);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->body, R"({"counted":true})");
+  auto own = server.client->Get("/v1/leaderboards/me?boards=quizRankingsTotal", Bearer(p.token));
+  ASSERT_TRUE(own);
+  EXPECT_NE(own->body.find(R"("score":120,)"), std::string::npos) << own->body;
+  EXPECT_EQ(server.app->store().AllEvents().size(), 2u);
+}
+
+// A route made to fail answers 503 before anything is read or stored; other routes are served.
+TEST(Api, DevFailAnswers503OnTheNamedRouteOnly) {
+  ServerConfig config = TestServer::Generous();
+  config.devFail = {"/v1/events", "/v1/leaderboards/quizRankingsTotal"};
+  TestServer server(config);
+  Player p = SignIn(server, 1);
+  auto failed = Submit(server, p, EventId(1), 100);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->status, 503);
+  EXPECT_FALSE(failed->get_header_value("Retry-After").empty());
+  EXPECT_NE(failed->body.find(R"("error":{"code":)"), std::string::npos) << failed->body;
+  auto query = server.client->Get("/v1/leaderboards/quizRankingsTotal?entryCount=5", Bearer(p.token));
+  ASSERT_TRUE(query);
+  EXPECT_EQ(query->status, 503);  // the query is no part of the route
+  auto other = server.client->Get("/v1/leaderboards/CategoryLeaderboard.category.ECG", Bearer(p.token));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->status, 200);
+  EXPECT_TRUE(server.app->store().AllEvents().empty());
+}
+
 // Equal scores rank the one reached earlier first, and at the same moment the smaller player
 // id, so no two lines share a rank and a player's own rank matches the list.
 TEST(Boards, TieBreakKeepsRanksUnique) {

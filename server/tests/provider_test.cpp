@@ -147,6 +147,16 @@ TEST(VerificationPage, EscapesEveryOutputAndTakesANonceOnce) {
             422);
 }
 
+TEST(DeviceFlow, UnknownOrExpiredCodesMakeNoProviderUser) {
+  TestServer server;
+  EXPECT_EQ(Decide(server, "BBBB-BBBB", "Nobody")->status, 404);
+  Flow late = Authorize(server);
+  server.now += 600'000;
+  EXPECT_EQ(Decide(server, late.userCode, "Latecomer")->status, 404);
+  EXPECT_EQ(server.app->store().ProviderUserByName("Nobody", false).id, "");
+  EXPECT_EQ(server.app->store().ProviderUserByName("Latecomer", false).id, "");
+}
+
 TEST(DeviceFlow, DevAutoApproveSignsInAtOnce) {
   ServerConfig config = TestServer::Generous();
   config.devAutoApprove = "Tester";

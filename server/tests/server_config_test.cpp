@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "tokens.h"
+
 namespace Velorin::Server {
 namespace {
 
@@ -61,6 +66,39 @@ TEST(ServerConfig, RefusesBadOptions) {
   for (const auto& args : cases) EXPECT_FALSE(ParseServeOptions(args)) << args[0];
 }
 
+TEST(ServerConfig, ReadsTheTestFlags) {
+  auto options = ParseServeOptions(
+      {"--dev-drop-event-answers", "3", "--dev-fail", "/v1/events", "--dev-fail", "/v1/friends"});
+  ASSERT_TRUE(options) << options.error();
+  EXPECT_EQ(options->config.devDropEventAnswers, 3);
+  EXPECT_EQ(options->config.devFail, (std::set<std::string, std::less<>>{"/v1/events", "/v1/friends"}));
+  const std::vector<std::vector<std::string>> bad = {
+      {"--dev-drop-event-answers", "-1"},
+      {"--dev-drop-event-answers"},
+      {"--dev-fail", "v1/events"},
+      {"--dev-fail", "/v1/events?x=1"},
+      {"--dev-fail"},
+  };
+  for (const auto& args : bad) EXPECT_FALSE(ParseServeOptions(args)) << args.back();
+}
+
+TEST(ServerConfig, ReadsTheCategoryAllowList) {
+  auto path = std::filesystem::temp_directory_path() / ("velorin-categories-" + NewRandomHex(6));
+  auto read = [&](const std::string& text) {
+    std::ofstream(path, std::ios::trunc) << text;
+    return ParseServeOptions({"--categories", path.string()});
+  };
+  auto options = read("# shipped\nHeadandNeck\r\n\n  ECG  \nBrain");
+  ASSERT_TRUE(options) << options.error();
+  EXPECT_EQ(options->config.categories, (std::set<std::string, std::less<>>{"HeadandNeck", "ECG", "Brain"}));
+  auto badLine = read("ECG\nHead and Neck\n");
+  ASSERT_FALSE(badLine);
+  EXPECT_NE(badLine.error().find("line 2"), std::string::npos) << badLine.error();
+  EXPECT_FALSE(read("# nothing\n\n"));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(ParseServeOptions({"--categories", path.string()}));  // no such file
+}
+
 // What only a test may use, and what only one machine may safely offer, is refused as soon as
 // the server would listen beyond loopback.
 TEST(ServerConfig, DevFlagsAndLocalProviderRefusedOffLoopback) {
@@ -77,6 +115,18 @@ TEST(ServerConfig, DevFlagsAndLocalProviderRefusedOffLoopback) {
   ServerConfig unlimited = open;
   unlimited.devNoRateLimits = true;
   EXPECT_NE(CheckConfig(unlimited), "");
+
+  ServerConfig dropAnswers = open;
+  dropAnswers.devDropEventAnswers = 1;
+  EXPECT_NE(CheckConfig(dropAnswers), "");
+
+  ServerConfig failRoute = open;
+  failRoute.devFail = {"/v1/events"};
+  EXPECT_NE(CheckConfig(failRoute), "");
+
+  ServerConfig allowList = open;
+  allowList.categories = {"ECG"};
+  EXPECT_EQ(CheckConfig(allowList), "");  // an allow-list is for production too
 
   ServerConfig shortSessions = open;
   shortSessions.sessionTtlSeconds = 59;
@@ -98,6 +148,8 @@ TEST(ServerConfig, DevFlagsAndLocalProviderRefusedOffLoopback) {
   loopback.devAutoApprove = "Ada";
   loopback.sessionTtlSeconds = 1;
   loopback.devNoRateLimits = true;
+  loopback.devDropEventAnswers = 1;
+  loopback.devFail = {"/v1/events"};
   EXPECT_EQ(CheckConfig(loopback), "");
 }
 
