@@ -52,23 +52,31 @@ TEST(Browser, VerificationFormCompletesAFlowAndEscapesTheName) {
   server.now = std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
-  auto flow = server.client->Post("/social/oauth/device_authorization", "client_id=velorin-desktop",
-                                  "application/x-www-form-urlencoded");
-  ASSERT_TRUE(flow);
-  auto page = server.client->Get("/social/device");
-  std::string key = "name=\"nonce\" value=\"";
-  auto at = page->body.find(key) + key.size();
-  std::string nonce = page->body.substr(at, page->body.find('"', at) - at);
+  // Chromium now and then starts, prints nothing and leaves (seen under a loaded sanitizer run):
+  // an empty page is a browser that did not run, so the whole flow is tried again, up to three
+  // times; any page it did print is judged as it stands.
+  std::string deviceCode, dom;
+  for (int attempt = 0; attempt < 3 && dom.empty(); ++attempt) {
+    auto flow = server.client->Post("/social/oauth/device_authorization", "client_id=velorin-desktop",
+                                    "application/x-www-form-urlencoded");
+    ASSERT_TRUE(flow);
+    deviceCode = Member(flow->body, "device_code");
+    auto page = server.client->Get("/social/device");
+    std::string key = "name=\"nonce\" value=\"";
+    auto at = page->body.find(key) + key.size();
+    std::string nonce = page->body.substr(at, page->body.find('"', at) - at);
 
-  // A page of the test's own that fills in and submits the verification form on load.
-  std::string action = "http://127.0.0.1:" + std::to_string(server.app->port()) + "/social/device";
-  std::ofstream(folder / "submit.html")
-      << "<!DOCTYPE html><html><body onload=\"document.forms[0].submit()\"><form method=\"post\" action=\""
-      << action << "\"><input name=\"nonce\" value=\"" << nonce << "\"><input name=\"user_code\" value=\""
-      << Member(flow->body, "user_code")
-      << "\"><input name=\"name\" value=\"&lt;script&gt;alert(1)&lt;/script&gt;\">"
-      << "<input name=\"action\" value=\"approve\"></form></body></html>";
-  std::string dom = DumpDom(folder, "file://" + (folder / "submit.html").string());
+    // A page of the test's own that fills in and submits the verification form on load.
+    std::string action = "http://127.0.0.1:" + std::to_string(server.app->port()) + "/social/device";
+    std::ofstream(folder / "submit.html")
+        << "<!DOCTYPE html><html><body onload=\"document.forms[0].submit()\"><form method=\"post\" action=\""
+        << action << "\"><input name=\"nonce\" value=\"" << nonce << "\"><input name=\"user_code\" value=\""
+        << Member(flow->body, "user_code")
+        << "\"><input name=\"name\" value=\"&lt;script&gt;alert(1)&lt;/script&gt;\">"
+        << "<input name=\"action\" value=\"approve\"></form></body></html>";
+    dom = DumpDom(folder, "file://" + (folder / "submit.html").string());
+    fs::remove_all(folder / "profile");
+  }
   fs::remove_all(folder);
 
   EXPECT_NE(dom.find("<title>Signed in</title>"), std::string::npos) << dom;
@@ -76,11 +84,10 @@ TEST(Browser, VerificationFormCompletesAFlowAndEscapesTheName) {
   EXPECT_EQ(dom.find("<script"), std::string::npos) << dom;
 
   server.now += 5000;
-  auto token =
-      server.client->Post("/social/oauth/token",
-                          "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code&device_code=" +
-                              Member(flow->body, "device_code"),
-                          "application/x-www-form-urlencoded");
+  auto token = server.client->Post(
+      "/social/oauth/token",
+      "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code&device_code=" + deviceCode,
+      "application/x-www-form-urlencoded");
   ASSERT_TRUE(token);
   EXPECT_EQ(token->status, 200) << token->body;
   auto me =
