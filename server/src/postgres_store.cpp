@@ -456,14 +456,6 @@ std::vector<PlayerRecord> PostgresStore::Friends(const std::string& playerId) {
   return friends;
 }
 
-struct PostgresStore::PendingEvent {
-  const ScoreEvent* event = nullptr;
-  std::int64_t now = 0;
-  bool counted = false;
-  bool done = false;
-  std::exception_ptr error;
-};
-
 bool PostgresStore::ApplyEventOn(Connection* c, const ScoreEvent& event, std::int64_t now) {
   Rows inserted = c->Run("insertEvent",
                          {event.playerId, event.eventId, event.category, event.score, event.totalScore, now});
@@ -475,40 +467,12 @@ bool PostgresStore::ApplyEventOn(Connection* c, const ScoreEvent& event, std::in
 }
 
 bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
-  PendingEvent mine;
-  mine.event = &event;
-  mine.now = now;
-  std::unique_lock queue(queueMutex_);
-  queue_.push_back(&mine);
-  while (!mine.done) {
-    if (committing_) {
-      queueChanged_.wait(queue);
-      continue;
-    }
-    committing_ = true;
-    std::vector<PendingEvent*> group;
-    group.swap(queue_);
-    queue.unlock();
-    std::exception_ptr error;
-    try {
-      Lease c(*this);
-      Transaction transaction(*c);
-      for (PendingEvent* pending : group)
-        pending->counted = ApplyEventOn(c.get(), *pending->event, pending->now);
-      transaction.Commit();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    queue.lock();
-    for (PendingEvent* pending : group) {
-      pending->error = error;
-      pending->done = true;
-    }
-    committing_ = false;
-    queueChanged_.notify_all();
-  }
-  if (mine.error) std::rethrow_exception(mine.error);
-  return mine.counted;
+  return events_.Submit(event, now, [this](const std::vector<GroupCommit::Item*>& group) {
+    Lease c(*this);
+    Transaction transaction(*c);
+    for (GroupCommit::Item* item : group) item->counted = ApplyEventOn(c.get(), *item->event, item->now);
+    transaction.Commit();
+  });
 }
 
 std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {

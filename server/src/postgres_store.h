@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "group_commit.h"
 #include "store.h"
 
 namespace Velorin::Server {
@@ -67,7 +68,6 @@ class PostgresStore final : public Store {
   struct Connection;
 
  private:
-  struct PendingEvent;
   class Lease;
 
   static std::optional<BoardLine> OwnLineOn(Connection* c, const std::string& board,
@@ -78,10 +78,7 @@ class PostgresStore final : public Store {
   std::condition_variable poolChanged_;
   std::vector<std::unique_ptr<Connection>> idle_;
 
-  std::mutex queueMutex_;
-  std::condition_variable queueChanged_;
-  std::vector<PendingEvent*> queue_;
-  bool committing_ = false;
+  GroupCommit events_;
 };
 
 }  // namespace Velorin::Server

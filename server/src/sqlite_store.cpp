@@ -564,14 +564,6 @@ std::vector<PlayerRecord> SqliteStore::Friends(const std::string& playerId) {
   return friends;
 }
 
-struct SqliteStore::PendingEvent {
-  const ScoreEvent* event = nullptr;
-  std::int64_t now = 0;
-  bool counted = false;
-  bool done = false;
-  std::exception_ptr error;
-};
-
 SqliteStore::RankIndex& SqliteStore::RankIndexLocked(const std::string& board) {
   auto it = ranks_->find(board);
   if (it != ranks_->end()) return it->second;
@@ -625,49 +617,19 @@ bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now,
 }
 
 bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
-  PendingEvent mine;
-  mine.event = &event;
-  mine.now = now;
-  std::unique_lock queue(queueMutex_);
-  queue_.push_back(&mine);
-  while (!mine.done) {
-    if (committing_) {
-      queueChanged_.wait(queue);
-      continue;
+  return events_.Submit(event, now, [this](const std::vector<GroupCommit::Item*>& group) {
+    std::lock_guard lock(mutex_);
+    std::vector<RankChange> changes;
+    Transaction transaction(s_->begin, s_->commit, s_->rollback);
+    for (GroupCommit::Item* item : group) item->counted = ApplyEventLocked(*item->event, item->now, changes);
+    transaction.Commit();
+    // Only what committed reaches the rank indexes, in the order it happened.
+    for (const RankChange& change : changes) {
+      auto& lines = (*ranks_)[change.board].lines;
+      if (change.before) lines.erase(*change.before);
+      lines.insert(change.after);
     }
-    // No commit is running: this caller commits everything waiting, its own event included.
-    committing_ = true;
-    std::vector<PendingEvent*> group;
-    group.swap(queue_);
-    queue.unlock();
-    std::exception_ptr error;
-    try {
-      std::lock_guard lock(mutex_);
-      std::vector<RankChange> changes;
-      Transaction transaction(s_->begin, s_->commit, s_->rollback);
-      for (PendingEvent* pending : group) {
-        pending->counted = ApplyEventLocked(*pending->event, pending->now, changes);
-      }
-      transaction.Commit();
-      // Only what committed reaches the rank indexes, in the order it happened.
-      for (const RankChange& change : changes) {
-        auto& lines = (*ranks_)[change.board].lines;
-        if (change.before) lines.erase(*change.before);
-        lines.insert(change.after);
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    queue.lock();
-    for (PendingEvent* pending : group) {
-      pending->error = error;
-      pending->done = true;
-    }
-    committing_ = false;
-    queueChanged_.notify_all();
-  }
-  if (mine.error) std::rethrow_exception(mine.error);
-  return mine.counted;
+  });
 }
 
 std::vector<BoardLine> SqliteStore::Top(const std::string& board, int count) {

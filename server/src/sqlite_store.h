@@ -9,13 +9,13 @@
 // keeps each call one short critical section. Score events are committed in groups: events that
 // arrive while a commit is syncing wait and go into the next transaction together, so one sync
 // of the log serves many answers, and each answer still waits for the sync of its own event.
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "group_commit.h"
 #include "store.h"
 
 struct sqlite3;
@@ -76,7 +76,6 @@ class SqliteStore final : public Store {
 
  private:
   struct Statements;
-  struct PendingEvent;
   struct RankIndex;
   struct RankChange;
 
@@ -101,10 +100,7 @@ class SqliteStore final : public Store {
   std::unique_ptr<std::map<std::string, RankIndex, std::less<>>> ranks_;
   std::string movedAsideTo_;
 
-  std::mutex queueMutex_;
-  std::condition_variable queueChanged_;
-  std::vector<PendingEvent*> queue_;
-  bool committing_ = false;
+  GroupCommit events_;
 };
 
 }  // namespace Velorin::Server

@@ -1,0 +1,42 @@
+#pragma once
+// Score events committed in groups: a caller whose event arrives while another commit runs
+// waits, and the next caller to find no commit running commits everything waiting (its own
+// event included) in one transaction, so the events that wait together share one sync. Each
+// caller gets its own event's outcome, or the group's error rethrown.
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace Velorin::Server {
+
+struct ScoreEvent;
+
+class GroupCommit {
+ public:
+  struct Item {
+    const ScoreEvent* event = nullptr;
+    std::int64_t now = 0;
+    bool counted = false;  // set by the commit: the event was new
+  };
+  // Commits one group in one transaction, setting each item's `counted`; throws to fail them all.
+  using CommitGroup = std::function<void(const std::vector<Item*>& group)>;
+
+  bool Submit(const ScoreEvent& event, std::int64_t now, const CommitGroup& commit);
+
+ private:
+  struct Pending {
+    Item item;
+    bool done = false;
+    std::exception_ptr error;
+  };
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Pending*> queue_;
+  bool committing_ = false;
+};
+
+}  // namespace Velorin::Server
