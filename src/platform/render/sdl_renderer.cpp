@@ -378,6 +378,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window) {
         SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888));
     if (impl->surface) impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
     impl->windowSurface = true;
+    // The windowing system's own framebuffer, not one SDL would draw through OpenGL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (!impl->renderer) {
     LogSdlError("SDL_CreateRenderer");
@@ -606,8 +608,6 @@ void SdlRenderer::EndFrame() {
 void SdlRenderer::Present() {
   SDL_Renderer* r = impl_->renderer.get();
   if (impl_->windowSurface) {
-    // The windowing system's own framebuffer, not one SDL would draw through OpenGL again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* shown = SDL_GetWindowSurface(impl_->window);
     if (!shown) {
       LogSdlError("SDL_GetWindowSurface");
