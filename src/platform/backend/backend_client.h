@@ -41,9 +41,70 @@ struct LeaderboardDataRequest {
 
 struct LeaderboardDataAnswer {
   std::string errorsJson;  // empty when the request succeeded
-  std::string dataJson;    // the answer's data, for the log
+  std::string dataJson;    // the answer's data as JSON
   std::string shortCode;   // the board the answer is for
   std::vector<BackendLeaderboardLine> lines;
+};
+
+struct DeviceAuthenticationRequest {
+  std::string displayName;
+};
+
+struct DeviceAuthenticationAnswer {
+  std::string errorsJson;  // empty when the device is signed in
+  // The whole answer as JSON, with every secret member (the session token) replaced by
+  // "<redacted>": this is the form the game may log.
+  std::string redactedAnswerJson;
+  std::optional<bool> newPlayer;  // none when the answer leaves it out
+};
+
+struct SocialConnectRequest {
+  std::string accessToken;  // kept in memory only, never logged
+  bool doNotLinkToCurrentPlayer = false;
+  bool switchIfPossible = false;
+  bool syncDisplayName = true;
+};
+
+struct SocialConnectAnswer {
+  std::string errorsJson;
+  std::optional<bool> newPlayer;
+};
+
+struct BackendLocation {
+  std::string city;
+  std::string country;
+  std::optional<double> latitude;
+  std::optional<double> longitude;
+};
+
+struct AccountDetailsAnswer {
+  std::string errorsJson;
+  std::string userId;
+  std::string displayName;
+  ExternalIdMap externalIds;
+  std::optional<BackendLocation> location;  // none when the backend sends none
+};
+
+struct PlayerEntriesRequest {
+  std::vector<std::string> boards;
+};
+
+struct PlayerEntriesAnswer {
+  std::string errorsJson;
+  // Per board asked for, the player's line as a JSON object; a board on which the player has
+  // no line is absent.
+  std::map<std::string, std::string, std::less<>> entryJson;
+};
+
+struct BackendFriend {
+  std::string id;
+  std::string displayName;
+  ExternalIdMap externalIds;
+};
+
+struct GameFriendsAnswer {
+  std::string errorsJson;
+  std::vector<BackendFriend> friends;
 };
 
 using EventAttributeValue = std::variant<std::int64_t, std::string>;
@@ -61,7 +122,13 @@ struct LogEventAnswer {
 
 class BackendClient {
  public:
+  using AvailabilityHandler = std::function<void(bool available)>;
+  using DeviceAuthenticationCallback = std::function<void(const DeviceAuthenticationAnswer&)>;
+  using SocialConnectCallback = std::function<void(const SocialConnectAnswer&)>;
+  using AccountDetailsCallback = std::function<void(const AccountDetailsAnswer&)>;
   using LeaderboardDataCallback = std::function<void(const LeaderboardDataAnswer&)>;
+  using PlayerEntriesCallback = std::function<void(const PlayerEntriesAnswer&)>;
+  using GameFriendsCallback = std::function<void(const GameFriendsAnswer&)>;
   using LogEventCallback = std::function<void(const LogEventAnswer&)>;
 
   virtual ~BackendClient() = default;
@@ -73,8 +140,24 @@ class BackendClient {
   // That player's backend id; empty when there is none.
   virtual std::string AuthenticatedPlayerId() const = 0;
 
+  // The handler hears every change of availability (and the first finding), on the main thread.
+  virtual void SetAvailabilityHandler(AvailabilityHandler handler) = 0;
+  // Asks the backend again whether it is there, after a back-off.
+  virtual void Reconnect() = 0;
+
+  virtual void SendDeviceAuthentication(DeviceAuthenticationRequest request,
+                                        DeviceAuthenticationCallback callback) = 0;
+  // Held by the facility until the backend is available and the device is signed in; the
+  // durable events wait until it has been answered.
+  virtual void SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) = 0;
+  virtual void SendAccountDetails(AccountDetailsCallback callback) = 0;
   virtual void SendLeaderboardData(LeaderboardDataRequest request, LeaderboardDataCallback callback) = 0;
+  virtual void SendPlayerEntries(PlayerEntriesRequest request, PlayerEntriesCallback callback) = 0;
+  virtual void SendListGameFriends(GameFriendsCallback callback) = 0;
   virtual void SendLogEvent(LogEventRequest request, LogEventCallback callback) = 0;
+
+  // Nothing in flight, nothing waiting for the main thread, no durable event due.
+  virtual bool Idle() const = 0;
 
   static BackendClient& Current();
   // Makes `client` current; none puts the offline form back.
@@ -87,8 +170,16 @@ class OfflineBackendClient : public BackendClient {
   bool Available() const override { return false; }
   bool HasAuthenticatedPlayer() const override { return false; }
   std::string AuthenticatedPlayerId() const override { return {}; }
+  void SetAvailabilityHandler(AvailabilityHandler) override {}
+  void Reconnect() override {}
+  void SendDeviceAuthentication(DeviceAuthenticationRequest, DeviceAuthenticationCallback) override {}
+  void SendSocialConnect(SocialConnectRequest, SocialConnectCallback) override {}
+  void SendAccountDetails(AccountDetailsCallback) override {}
   void SendLeaderboardData(LeaderboardDataRequest, LeaderboardDataCallback) override {}
+  void SendPlayerEntries(PlayerEntriesRequest, PlayerEntriesCallback) override {}
+  void SendListGameFriends(GameFriendsCallback) override {}
   void SendLogEvent(LogEventRequest, LogEventCallback) override {}
+  bool Idle() const override { return true; }
 };
 
 }  // namespace Velorin

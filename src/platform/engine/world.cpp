@@ -4,6 +4,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/statics.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween.h"
@@ -49,6 +50,7 @@ World::~World() {
   Unload(std::move(active_));
   Unload(std::move(persistent_));
   Statics::ResetAll();
+  MainThreadQueue::Clear();
   Time::Reset();
   g_current = nullptr;
 }
@@ -125,6 +127,7 @@ void World::Step(float realDelta) {
   if (router_)
     for (const auto& e : events) router_(e);
 
+  MainThreadQueue::RunPending();
   RunPendingStarts();
   // Update walks the tree of the active scene and the surviving objects. Objects added during
   // the walk get their first Update next frame.

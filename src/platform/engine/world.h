@@ -2,14 +2,15 @@
 // The world runs the frame loop on the main thread. One frame, in this order:
 //   1. time advances (game time by the time scale, real time as given);
 //   2. queued input events go to the input router (pointer presses, touches, text, keys);
-//   3. Start of every component that has not started, then every Update;
-//   4. sequences whose timed, frame or condition waits are due resume;
-//   5. tweens advance, and those that finish complete;
-//   6. layout: every OnLayout;
-//   7. draw;
-//   8. sequences waiting for the end of the frame resume;
-//   9. deferred destroys happen (handles read gone from now on);
-//  10. a scene that was loading in the background replaces the active scene.
+//   3. work that worker threads posted to the main-thread queue runs (network answers);
+//   4. Start of every component that has not started, then every Update;
+//   5. sequences whose timed, frame or condition waits are due resume;
+//   6. tweens advance, and those that finish complete;
+//   7. layout: every OnLayout;
+//   8. draw;
+//   9. sequences waiting for the end of the frame resume;
+//  10. deferred destroys happen (handles read gone from now on);
+//  11. a scene that was loading in the background replaces the active scene.
 // Constructing a world makes it the current one; destroying it tears down every object and resets
 // every static instance, static event and current record.
 #include <functional>

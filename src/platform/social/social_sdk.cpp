@@ -1,5 +1,6 @@
 #include "platform/social/social_sdk.h"
 
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/statics.h"
 
 namespace Velorin {
@@ -23,6 +24,22 @@ SocialSdk& SocialSdk::Current() { return *CurrentSdk(); }
 
 void SocialSdk::SetCurrent(std::shared_ptr<SocialSdk> sdk) {
   CurrentSdk() = sdk ? std::move(sdk) : OfflineSdk();
+}
+
+}  // namespace Velorin
+
+namespace Velorin {
+
+void OfflineSocialSdk::Init(std::function<void()> onInitComplete) {
+  if (onInitComplete) MainThreadQueue::Post(std::move(onInitComplete));
+}
+
+void OfflineSocialSdk::LogInWithReadPermissions(std::vector<std::string>, LoginCallback callback) {
+  if (callback) MainThreadQueue::Post([callback] { callback(SocialLoginResult{"offline"}); });
+}
+
+void OfflineSocialSdk::LogInWithPublishPermissions(std::vector<std::string> permissions, LoginCallback callback) {
+  LogInWithReadPermissions(std::move(permissions), std::move(callback));
 }
 
 }  // namespace Velorin

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/sequence.h"
 #include "platform/engine/tween.h"
 #include "support/test_world.h"
@@ -43,6 +44,7 @@ TEST_F(FrameOrderTest, EveryStepOfAFrameRunsInTheWrittenOrder) {
   journal.clear();
 
   world.QueueInput(InputEvent{});
+  MainThreadQueue::Post([&] { journal.push_back("main-thread queue"); });
   stepper->StartSequence(stepper->Timed());
   stepper->StartSequence(stepper->EndOfFrame());
   // A tween shorter than the frame both advances and completes in it.
@@ -52,7 +54,7 @@ TEST_F(FrameOrderTest, EveryStepOfAFrameRunsInTheWrittenOrder) {
   GameObject::Destroy(stepper->gameObject());
   Frames(1);
 
-  EXPECT_EQ(journal, (Journal{"input", "update", "timed wait", "tween advance", "tween complete", "layout",
+  EXPECT_EQ(journal, (Journal{"input", "main-thread queue", "update", "timed wait", "tween advance", "tween complete", "layout",
                               "draw", "end-of-frame wait", "destroy"}));
 }
 

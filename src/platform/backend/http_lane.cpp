@@ -1,0 +1,119 @@
+#include "platform/backend/http_lane.h"
+
+#include <httplib.h>
+
+#include <charconv>
+
+#include "platform/engine/main_thread_queue.h"
+
+namespace Velorin {
+
+struct HttpLane::Worker {
+  std::unique_ptr<httplib::Client> client;
+  std::thread thread;
+};
+
+namespace {
+
+// Counts a request from its sending to the end of its callback, also when the callback is
+// dropped unrun (a world torn down with answers still queued).
+class InFlightMark {
+ public:
+  explicit InFlightMark(std::shared_ptr<std::atomic<int>> count) : count_(std::move(count)) { ++*count_; }
+  ~InFlightMark() { --*count_; }
+  InFlightMark(const InFlightMark&) = delete;
+  InFlightMark& operator=(const InFlightMark&) = delete;
+
+ private:
+  std::shared_ptr<std::atomic<int>> count_;
+};
+
+HttpResponse ToResponse(const httplib::Result& result) {
+  HttpResponse response;
+  if (!result) {
+    const auto error = result.error();
+    response.transportError =
+        error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read ? "timeout" : "unreachable";
+    return response;
+  }
+  response.status = result->status;
+  response.body = result->body;
+  response.contentType = result->get_header_value("Content-Type");
+  const std::string retry = result->get_header_value("Retry-After");
+  int seconds = 0;
+  auto [end, ec] = std::from_chars(retry.data(), retry.data() + retry.size(), seconds);
+  if (!retry.empty() && ec == std::errc() && end == retry.data() + retry.size() && seconds >= 0)
+    response.retryAfterSeconds = seconds;
+  return response;
+}
+
+}  // namespace
+
+HttpLane::HttpLane(std::string baseUrl, HttpLaneOptions options)
+    : baseUrl_(std::move(baseUrl)), options_(options) {
+  const int threads = options_.threads < 1 ? 1 : options_.threads;
+  for (int i = 0; i < threads; ++i) {
+    auto worker = std::make_unique<Worker>();
+    worker->client = std::make_unique<httplib::Client>(baseUrl_);
+    worker->client->set_connection_timeout(options_.connectTimeoutSeconds, 0);
+    worker->client->set_read_timeout(options_.readWriteTimeoutSeconds, 0);
+    worker->client->set_write_timeout(options_.readWriteTimeoutSeconds, 0);
+    worker->client->set_keep_alive(true);
+    workers_.push_back(std::move(worker));
+  }
+  for (auto& worker : workers_) worker->thread = std::thread([this, w = worker.get()] { Run(*w); });
+}
+
+HttpLane::~HttpLane() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  for (auto& worker : workers_) worker->client->stop();
+  for (auto& worker : workers_)
+    if (worker->thread.joinable()) worker->thread.join();
+}
+
+void HttpLane::Send(HttpRequest request, Done done) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    jobs_.push_back({std::move(request), std::move(done)});
+  }
+  ++*inFlight_;
+  wake_.notify_one();
+}
+
+void HttpLane::Run(Worker& worker) {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    // The request counted at Send; from here the mark carries that count to the callback's end.
+    auto mark = std::make_shared<InFlightMark>(inFlight_);
+    --*inFlight_;
+
+    httplib::Headers headers;
+    for (const auto& [name, value] : job.request.headers) headers.emplace(name, value);
+    httplib::Result result = job.request.method == "POST"
+                                 ? worker.client->Post(job.request.path, headers, job.request.body,
+                                                       job.request.contentType)
+                                 : worker.client->Get(job.request.path, headers);
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+    }
+    MainThreadQueue::Post([mark, done = std::move(job.done), response = ToResponse(result)] {
+      if (done) done(response);
+    });
+  }
+}
+
+}  // namespace Velorin

@@ -1,0 +1,76 @@
+#pragma once
+// A lane of worker threads that send HTTP requests to one host, each worker with its own
+// keep-alive connection. Requests wait in the order sent; each answer is handed to the main
+// thread (MainThreadQueue), so callers never see a worker thread. Every connection has its
+// timeouts set (the library's built-in connect timeout is five minutes). Destroying the lane
+// cancels what is running, drops what waits, and joins the workers.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace Velorin {
+
+struct HttpRequest {
+  std::string method = "GET";  // "GET" or "POST"
+  std::string path;            // with its query
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  std::string contentType = "application/json";
+};
+
+struct HttpResponse {
+  int status = 0;              // 0: no answer came
+  std::string transportError;  // when no answer came: "unreachable" or "timeout"
+  std::string body;
+  std::string contentType;
+  int retryAfterSeconds = -1;  // the answer's Retry-After, when it gave one in seconds
+};
+
+struct HttpLaneOptions {
+  int threads = 1;
+  int connectTimeoutSeconds = 3;
+  int readWriteTimeoutSeconds = 10;
+};
+
+class HttpLane {
+ public:
+  using Done = std::function<void(const HttpResponse&)>;
+
+  // `baseUrl`: scheme, host and optional port, such as "http://127.0.0.1:8470".
+  HttpLane(std::string baseUrl, HttpLaneOptions options = {});
+  ~HttpLane();
+  HttpLane(const HttpLane&) = delete;
+  HttpLane& operator=(const HttpLane&) = delete;
+
+  // Sends on a worker; `done` runs on the main thread with the answer.
+  void Send(HttpRequest request, Done done);
+  // A request sent and its answer not yet handed to the main thread's callback.
+  bool Busy() const { return *inFlight_ > 0; }
+
+ private:
+  struct Job {
+    HttpRequest request;
+    Done done;
+  };
+  struct Worker;
+
+  void Run(Worker& worker);
+
+  std::string baseUrl_;
+  HttpLaneOptions options_;
+  std::shared_ptr<std::atomic<int>> inFlight_ = std::make_shared<std::atomic<int>>(0);
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::vector<std::unique_ptr<Worker>> workers_;
+};
+
+}  // namespace Velorin
