@@ -1,22 +1,27 @@
 #include "platform/automation/automation_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <ostream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/recording_backend.h"
+#include "platform/backend/backend_client.h"
 #include "platform/automation/automation_path.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/world.h"
 #include "platform/frontend/frontend.h"
+#include "platform/social/social_sdk.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -420,6 +425,19 @@ bool AutomationRunner::Execute(const ScriptCommand& c) {
         if (frontend_.clock() - start >= static_cast<double>(c.seconds) - 1e-6)
           return Fail("after " + Seconds(c.seconds) + " s: " + *why);
         if (!StepFrame()) return false;
+      }
+      return true;
+    }
+    case ScriptOp::OnlineIdle: {
+      // Network answers come in real time, however fast the frames run: the bound is real time.
+      const auto start = std::chrono::steady_clock::now();
+      const auto bound = std::chrono::duration<double>(c.seconds);
+      while (!BackendClient::Current().Idle() || !SocialSdk::Current().Idle() || MainThreadQueue::Pending() > 0) {
+        if (std::chrono::steady_clock::now() - start >= bound)
+          return Fail("online work still in flight after " + Seconds(c.seconds) + " s");
+        if (!StepFrame()) return false;
+        // A frame of a headless run takes far less than the network: let the workers run.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
       return true;
     }

@@ -31,6 +31,10 @@
 //   expect EXPECTATION               fail unless it holds now
 //   wait-until SECONDS EXPECTATION   run frames until it holds; fail with its last reason once
 //                                    SECONDS have passed on the frontend's clock
+//   online-idle SECONDS              run frames until no network work is in flight (a social
+//                                    login still waiting for the player counts), nothing waits
+//                                    for the main thread and no durable event is due; fail once
+//                                    SECONDS of real time have passed
 //   screenshot FILE.png              save what the screen shows
 //   quit                             stop here
 //
@@ -96,6 +100,7 @@ enum class ScriptOp {
   SetPrefInt,
   Expect,
   WaitUntil,
+  OnlineIdle,
   Screenshot,
   Quit,
 };

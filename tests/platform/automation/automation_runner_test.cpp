@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/render/render_fixture.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "support/online_fakes.h"
 
 namespace Velorin {
 namespace {
@@ -417,6 +421,35 @@ TEST_F(ScriptedSceneTest, TheRunnersLogDoesNotTakeTheLinesFromTheTestsCapture) {
   EXPECT_TRUE(log.Contains(LogLevel::Info, "status ready"));
   Log::Info("after the run");
   EXPECT_TRUE(log.Contains(LogLevel::Info, "after the run"));
+}
+
+TEST_F(ScriptedSceneTest, OnlineIdleRunsFramesUntilTheNetworkRestsAndIsBoundedByRealTime) {
+  auto backend = Testing::InstallFakeBackend();
+  auto social = Testing::InstallFakeSocial();
+  // The login ends after a few frames; the backend's last answer comes through the main-thread
+  // queue after it.
+  backend->idle = true;
+  social->idle = false;
+  struct LoginEnds : Component {
+    Testing::FakeSocialSdk* social = nullptr;
+    int frames = 0;
+    void Update() override {
+      if (++frames != 3) return;
+      social->idle = true;
+      MainThreadQueue::Post([] {});
+    }
+  };
+  auto* ends = GameObject::Create("LoginEnds")->AddComponent<LoginEnds>();
+  ends->social = social.get();
+  ASSERT_TRUE(Run("online-idle 5")) << error;
+  EXPECT_EQ(ends->frames, 4);
+  EXPECT_EQ(MainThreadQueue::Pending(), 0u);
+
+  backend->idle = false;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Run("online-idle 0.2"));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(error, "line 1: online work still in flight after 0.2 s");
 }
 
 }  // namespace
