@@ -99,14 +99,19 @@ Result<int> ServerApp::Start() {
     file << port_ << "\n";
     if (!file.flush()) return Result<int>::Fail("could not write " + config_.portFile);
   }
-  thread_ = std::thread([this] { http_->listen_after_bind(); });
+  servingEnded_ = false;
+  thread_ = std::thread([this] {
+    http_->listen_after_bind();
+    servingEnded_ = true;
+  });
+  // The library's stop() does nothing until the accept loop runs, so Start returns only once it
+  // does (or has already ended): a Stop right after Start then always stops.
+  while (!http_->is_running() && !servingEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return Result<int>::Ok(port_);
 }
 
 void ServerApp::Stop() {
   if (!thread_.joinable()) return;
-  // stop() may come before the thread has entered its accept loop; the loop then never starts,
-  // since the socket is already closed.
   http_->stop();
   thread_.join();
 }

@@ -58,7 +58,8 @@ class ServerApp {
   std::unique_ptr<httplib::Server> http_;  // an SSLServer when a certificate is given
   std::thread thread_;
   int port_ = 0;
-  std::atomic<std::int64_t> droppedEventAnswers_{0};  // for --dev-drop-event-answers
+  std::atomic<std::int64_t> droppedEventAnswers_{0};
+  std::atomic<bool> servingEnded_{false};  // for --dev-drop-event-answers
 };
 
 }  // namespace Velorin::Server

@@ -13,5 +13,18 @@ TEST(Health, AnswersOkAndApiVersion) {
   EXPECT_EQ(res->body, R"({"ok":true,"api":1})");
 }
 
+// The library ignores a stop that comes before its accept loop runs; Start waits for the loop,
+// so stopping at once never hangs. Repeated, since the window is a few microseconds wide.
+TEST(Health, StopsRightAfterStarting) {
+  for (int i = 0; i < 20; ++i) {
+    ServerConfig config;
+    config.host = "127.0.0.1";
+    config.port = 0;
+    ServerApp app(config, std::make_unique<SqliteStore>(SqliteStore::kMemory));
+    ASSERT_TRUE(app.Start());
+    app.Stop();
+  }
+}
+
 }  // namespace
 }  // namespace Velorin::Server::Testing
