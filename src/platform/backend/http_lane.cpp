@@ -81,8 +81,10 @@ void HttpLane::Send(HttpRequest request, Done done) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     jobs_.push_back({std::move(request), std::move(done)});
+    // Counted before a worker can take the job, so that Busy() never reads zero while a
+    // request the caller has sent is on its way.
+    ++*inFlight_;
   }
-  ++*inFlight_;
   wake_.notify_one();
 }
 

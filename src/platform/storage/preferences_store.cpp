@@ -2,15 +2,14 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <climits>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/result.h"
+#include "platform/storage/damaged_file.h"
 
 namespace Velorin {
 namespace {
@@ -95,37 +94,6 @@ std::string FileUri(const std::string& path, const char* query) {
     }
   }
   return uri + "?" + query;
-}
-
-std::string UtcStamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
-// SQLite keeps a write-ahead log and its index (or a rollback journal) next to the file. They
-// belong to the damaged file: left behind, they could be replayed into the fresh one.
-constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
-
-// Renames the damaged file, and whatever SQLite kept beside it, to a name that is not taken yet.
-Result<std::string> MoveAside(const std::string& path) {
-  std::error_code ec;
-  std::string base = path + ".corrupt-" + UtcStamp();
-  std::string target = base;
-  for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
-    target = base + "-" + std::to_string(n);
-  }
-  fs::rename(path, target, ec);
-  if (ec) return Result<std::string>::Fail("could not rename it: " + ec.message());
-  for (const char* suffix : kSiblings) {
-    std::string sibling = path + suffix;
-    if (fs::exists(sibling, ec)) fs::rename(sibling, target + suffix, ec);
-    if (ec) return Result<std::string>::Fail("could not rename " + sibling + ": " + ec.message());
-  }
-  return Result<std::string>::Ok(std::move(target));
 }
 
 // True when a write statement finished; a write that failed is logged, since the caller's choice
@@ -285,7 +253,7 @@ PreferencesStore::PreferencesStore(std::string path, int busyTimeoutMs) : path_(
     // for an empty store at the next start.
     if (fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec) {
       fs::remove(path_, ec);
-      for (const char* suffix : kSiblings) {
+      for (const char* suffix : kSqliteSiblings) {
         if (fs::file_size(path_ + suffix, ec) == 0 && !ec) fs::remove(path_ + suffix, ec);
       }
     }
@@ -310,7 +278,7 @@ bool PreferencesStore::OpenFresh(const std::string& why, int busyTimeoutMs) {
     Log::Error("Preferences: could not open " + path_ + " (" + why + ")" + kInMemory);
     return false;
   }
-  auto moved = MoveAside(path_);
+  auto moved = MoveDamagedFileAside(path_);
   if (!moved) {
     Log::Error("Preferences: could not open " + path_ + " (" + why + ") and could not move it aside (" +
                moved.error() + ")" + kInMemory);

@@ -1,0 +1,145 @@
+#pragma once
+// The game-backend client facility over HTTP: the routes of velorin-server (server/README.md)
+// on one worker lane ("api", one thread, first in first out), answers handed to the main thread.
+//
+// Availability: GET /v1/health at construction; any answer marks the backend available, a
+// failure to reach it unavailable. While it is unavailable the facility asks again after
+// back-offs of 1, 2, 4, 8, 16 and then 30 s (each ±20 %), reset by a success; Reconnect() asks
+// again after the current back-off. Each change (and the first finding) calls the handler once
+// and writes one info line.
+//
+// Sessions: the device credential and the session live in the online store, so a player
+// signed in on an earlier run is still signed in. An answer 401 to a request that carried the
+// session drops it, signs the device in again with its stored credential (the same player) and
+// sends that request once more.
+//
+// The social connect is held, its token in memory only, until the backend is available and a
+// session exists; then it is sent. Durable events are rows of the store's outbox, written before
+// SendLogEvent returns, and sent oldest first, one at a time, while a session exists and, while
+// the social SDK is logged in, only after this run's connect has been answered. Secrets never
+// reach the log: no body of an auth route, no Authorization header, no token.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend_client.h"
+#include "platform/backend/backend_config.h"
+#include "platform/backend/http_lane.h"
+#include "platform/backend/online_store.h"
+#include "platform/backend/real_time_timer.h"
+
+namespace Velorin {
+
+struct NetworkBackendOptions {
+  // Multiplies every back-off wait (availability and events); tests make the waits short.
+  double backOffScale = 1.0;
+  HttpLaneOptions lane;
+};
+
+class NetworkBackendClient final : public BackendClient {
+ public:
+  NetworkBackendClient(BackendUrl url, std::shared_ptr<OnlineStore> store, NetworkBackendOptions options = {});
+  ~NetworkBackendClient() override;
+  NetworkBackendClient(const NetworkBackendClient&) = delete;
+  NetworkBackendClient& operator=(const NetworkBackendClient&) = delete;
+
+  bool Available() const override { return available_.value_or(false); }
+  bool HasAuthenticatedPlayer() const override { return session_.has_value(); }
+  std::string AuthenticatedPlayerId() const override { return session_ ? session_->playerId : std::string(); }
+
+  void SetAvailabilityHandler(AvailabilityHandler handler) override;
+  void Reconnect() override;
+
+  void SendDeviceAuthentication(DeviceAuthenticationRequest request, DeviceAuthenticationCallback callback) override;
+  void SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) override;
+  void SendAccountDetails(AccountDetailsCallback callback) override;
+  void SendLeaderboardData(LeaderboardDataRequest request, LeaderboardDataCallback callback) override;
+  void SendPlayerEntries(PlayerEntriesRequest request, PlayerEntriesCallback callback) override;
+  void SendListGameFriends(GameFriendsCallback callback) override;
+  void SendLogEvent(LogEventRequest request, LogEventCallback callback) override;
+
+  bool Idle() const override;
+
+ private:
+  using Answer = std::function<void(const HttpResponse&)>;
+
+  struct Call {
+    std::string method = "GET";
+    std::string path;
+    std::string body;
+    bool authenticated = true;  // carries the session and is sent again after a 401
+
+    static Call Get(std::string path) { return {"GET", std::move(path), {}, true}; }
+    static Call Post(std::string path, std::string body) { return {"POST", std::move(path), std::move(body), true}; }
+  };
+  struct HeldConnect {
+    SocialConnectRequest request;
+    SocialConnectCallback callback;
+  };
+
+  // Runs `work` on the main thread in a later frame, never inside the caller, unless the
+  // facility is gone by then.
+  void Later(std::function<void()> work);
+  std::function<void(const HttpResponse&)> Guarded(Answer answer);
+  void Send(Call call, Answer answer, bool resent = false);
+  void OnAnswer(const Call& call, const std::string& tokenUsed, const Answer& answer, bool resent,
+                const HttpResponse& response);
+
+  void CheckHealth();
+  void ScheduleHealth();
+  void SetAvailable(bool available);
+
+  void AuthenticateDevice(const std::string& displayName,
+                          std::function<void(const HttpResponse&, const std::string& redactedJson,
+                                             std::optional<bool> newPlayer, bool signedIn)>
+                              done);
+  void Reauthenticate();
+  void KeepSession(StoredSession session);
+
+  void PumpConnect();
+  bool OutboxMayDeliver() const;
+  void PumpOutbox();
+  void WakeOutboxAt(std::int64_t atMs);
+  void OnEventAnswer(const OutboxRow& row, const HttpResponse& response);
+
+  std::chrono::milliseconds BackOff(double seconds);
+  static std::int64_t NowMs();
+
+  BackendUrl url_;
+  std::shared_ptr<OnlineStore> store_;
+  NetworkBackendOptions options_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<std::atomic<int>> later_ = std::make_shared<std::atomic<int>>(0);
+  std::minstd_rand jitter_;
+
+  AvailabilityHandler handler_;
+  std::optional<bool> available_;
+  int healthFailures_ = 0;
+  bool healthPending_ = false;  // a check is scheduled or in flight
+
+  std::optional<StoredSession> session_;
+  bool reauthenticating_ = false;
+  std::vector<std::function<void(bool signedIn)>> waitingForSession_;
+
+  std::deque<HeldConnect> heldConnects_;
+  bool connectInFlight_ = false;
+  bool connectAnswered_ = false;  // this run's social connect has been answered
+
+  bool eventInFlight_ = false;
+  std::optional<std::int64_t> outboxWakeAt_;
+  std::map<std::string, LogEventCallback, std::less<>> eventCallbacks_;  // this run's events by id
+
+  // Last, so that they stop (and join) before anything their work refers to goes.
+  std::unique_ptr<RealTimeTimer> timer_;
+  std::unique_ptr<HttpLane> lane_;
+};
+
+}  // namespace Velorin

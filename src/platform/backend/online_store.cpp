@@ -1,0 +1,420 @@
+#include "platform/backend/online_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/storage/damaged_file.h"
+
+namespace Velorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS device (id TEXT PRIMARY KEY NOT NULL, secret TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS session (player_id TEXT NOT NULL, token TEXT NOT NULL,"
+    " expires_at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS social_login (provider TEXT NOT NULL, access_token TEXT NOT NULL,"
+    " user_id TEXT NOT NULL, name TEXT NOT NULL, expires_at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS outbox (seq INTEGER PRIMARY KEY, event_id TEXT UNIQUE NOT NULL,"
+    " body TEXT NOT NULL, created_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
+    " next_attempt_at INTEGER NOT NULL DEFAULT 0);";
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Resets a statement when the call that used it ends, so it no longer points at bound text.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+  ~StatementUse() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  sqlite3_stmt* get() const { return s_; }
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+  sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* s, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+}
+
+void FillRandom(unsigned char* bytes, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    ssize_t got = getrandom(bytes + filled, size - filled, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      // Without the kernel's random source no credential can be made that others cannot guess;
+      // nothing sensible can go on.
+      Log::Error("Online store: the kernel's random source failed");
+      std::abort();
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+}
+
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < size; ++i) {
+    out += kHex[bytes[i] >> 4];
+    out += kHex[bytes[i] & 0xF];
+  }
+  return out;
+}
+
+// Makes the file (when missing) readable and writable by its owner only, and tightens an
+// existing one, before SQLite creates anything beside it: SQLite gives its log and index files
+// the mode of the database file.
+bool PrepareFileMode(const std::string& path, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  const bool tightened = ::fchmod(fd, 0600) == 0;
+  if (!tightened) why = std::error_code(errno, std::generic_category()).message();
+  ::close(fd);
+  for (const char* suffix : kSqliteSiblings) {
+    std::string sibling = path + suffix;
+    if (::access(sibling.c_str(), F_OK) == 0) ::chmod(sibling.c_str(), 0600);
+  }
+  return tightened;
+}
+
+struct OpenFailure {
+  std::string text;
+  bool unusable = false;  // damaged, not a database, or tables of another shape
+};
+
+}  // namespace
+
+std::string NewDeviceId() {
+  unsigned char bytes[16];
+  FillRandom(bytes, sizeof bytes);
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  std::string hex = Hex(bytes, sizeof bytes);
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+         hex.substr(20);
+}
+
+std::string NewDeviceSecret() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  unsigned char bytes[32];
+  FillRandom(bytes, sizeof bytes);
+  std::string out;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (unsigned char byte : bytes) {
+    bits = (bits << 8) | byte;
+    count += 8;
+    while (count >= 6) {
+      count -= 6;
+      out += kAlphabet[(bits >> count) & 0x3F];
+    }
+  }
+  if (count > 0) out += kAlphabet[(bits << (6 - count)) & 0x3F];
+  return out;  // 256 bits: 42 full characters and one of 4 bits, no padding
+}
+
+std::string NewEventId() {
+  unsigned char bytes[16];
+  FillRandom(bytes, sizeof bytes);
+  return Hex(bytes, sizeof bytes);
+}
+
+struct OnlineStore::Connection {
+  sqlite3* db = nullptr;
+  StatementPtr getDevice, addDevice, getSession, clearSession, addSession, getSocial, clearSocial, addSocial,
+      addRow, oldestRow, deleteRow, postponeRow, countRows, begin, commit, rollback;
+
+  ~Connection() {
+    for (StatementPtr* s : {&getDevice, &addDevice, &getSession, &clearSession, &addSession, &getSocial,
+                            &clearSocial, &addSocial, &addRow, &oldestRow, &deleteRow, &postponeRow, &countRows,
+                            &begin, &commit, &rollback}) {
+      s->reset();
+    }
+    sqlite3_close(db);
+  }
+
+  static std::unique_ptr<Connection> Open(const std::string& path, OpenFailure& failure);
+
+  bool Prepare(const char* sql, StatementPtr& out) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    out.reset(s);
+    return rc == SQLITE_OK;
+  }
+
+  // Runs a statement that returns no rows; logs and gives false when it fails.
+  bool Run(sqlite3_stmt* s, const char* what) {
+    StatementUse use(s);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    Log::Error(std::string("Online store: could not ") + what + " (" + sqlite3_errmsg(db) + ")");
+    return false;
+  }
+
+  // Runs `body` between BEGIN IMMEDIATE and COMMIT; a failure rolls everything back.
+  template <class Body>
+  bool Transaction(const char* what, Body&& body) {
+    if (!Run(begin.get(), what)) return false;
+    if (body() && Run(commit.get(), what)) return true;
+    Run(rollback.get(), what);
+    return false;
+  }
+};
+
+std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std::string& path, OpenFailure& failure) {
+  auto c = std::make_unique<Connection>();
+  int rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    failure = {c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc), false};
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(c->db, 1);
+  sqlite3_busy_timeout(c->db, 3000);
+  // The check is the first read, so a file that is not a database fails here, before anything
+  // writes to it.
+  std::vector<std::string> rows;
+  char* message = nullptr;
+  rc = sqlite3_exec(
+      c->db, "PRAGMA quick_check",
+      [](void* out, int columns, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->emplace_back(columns > 0 && values[0] ? values[0] : "");
+        return 0;
+      },
+      &rows, &message);
+  if (rc != SQLITE_OK) {
+    int code = sqlite3_extended_errcode(c->db) & 0xFF;
+    failure = {message ? message : sqlite3_errstr(rc), code == SQLITE_CORRUPT || code == SQLITE_NOTADB};
+    sqlite3_free(message);
+    return nullptr;
+  }
+  if (rows.size() != 1 || rows.front() != "ok") {
+    failure = {"integrity check failed", true};
+    return nullptr;
+  }
+  // WAL with a full sync: each commit is one append and one sync of the log.
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+    rc = sqlite3_exec(c->db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+      failure = {message ? message : sqlite3_errstr(rc), false};
+      sqlite3_free(message);
+      return nullptr;
+    }
+  }
+  struct {
+    StatementPtr& target;
+    const char* sql;
+  } statements[] = {
+      {c->getDevice, "SELECT id, secret FROM device LIMIT 1"},
+      {c->addDevice, "INSERT INTO device (id, secret) VALUES (?1, ?2)"},
+      {c->getSession, "SELECT player_id, token, expires_at FROM session LIMIT 1"},
+      {c->clearSession, "DELETE FROM session"},
+      {c->addSession, "INSERT INTO session (player_id, token, expires_at) VALUES (?1, ?2, ?3)"},
+      {c->getSocial, "SELECT provider, access_token, user_id, name, expires_at FROM social_login LIMIT 1"},
+      {c->clearSocial, "DELETE FROM social_login"},
+      {c->addSocial,
+       "INSERT INTO social_login (provider, access_token, user_id, name, expires_at) VALUES (?1, ?2, ?3, ?4, ?5)"},
+      {c->addRow, "INSERT INTO outbox (event_id, body, created_at, attempts, next_attempt_at) VALUES (?1, ?2, ?3, 0, 0)"},
+      {c->oldestRow,
+       "SELECT seq, event_id, body, created_at, attempts, next_attempt_at FROM outbox ORDER BY seq LIMIT 1"},
+      {c->deleteRow, "DELETE FROM outbox WHERE seq = ?1"},
+      {c->postponeRow, "UPDATE outbox SET attempts = ?2, next_attempt_at = ?3 WHERE seq = ?1"},
+      {c->countRows, "SELECT count(*) FROM outbox"},
+      {c->begin, "BEGIN IMMEDIATE"},
+      {c->commit, "COMMIT"},
+      {c->rollback, "ROLLBACK"},
+  };
+  for (auto& s : statements) {
+    // With the tables in place, a statement of ours that does not compile means tables of
+    // another shape under our names: the file is no online store.
+    if (!c->Prepare(s.sql, s.target)) {
+      failure = {sqlite3_errmsg(c->db), true};
+      return nullptr;
+    }
+  }
+  return c;
+}
+
+OnlineStore::OnlineStore(std::string path) : path_(std::move(path)) {
+  if (!Open(path_)) {
+    OpenFailure failure;
+    db_ = Connection::Open(kMemory, failure);
+    inMemory_ = true;
+    if (!db_) Log::Error("Online store: could not open a memory store (" + failure.text + ")");
+  }
+  LoadOrMakeDevice();
+}
+
+OnlineStore::~OnlineStore() = default;
+
+bool OnlineStore::Open(const std::string& path) {
+  if (path == kMemory) {
+    OpenFailure failure;
+    db_ = Connection::Open(kMemory, failure);
+    inMemory_ = true;
+    return db_ != nullptr;
+  }
+  constexpr const char* kInMemory = "; keeping the online state in memory for this session";
+  std::string why;
+  if (!PrepareFileMode(path, why)) {
+    Log::Error("Online store: could not make " + path + " private to its owner (" + why + ")" + kInMemory);
+    return false;
+  }
+  OpenFailure failure;
+  if ((db_ = Connection::Open(path, failure))) {
+    inMemory_ = false;
+    return true;
+  }
+  if (!failure.unusable) {
+    Log::Error("Online store: could not open " + path + " (" + failure.text + ")" + kInMemory);
+    return false;
+  }
+  auto moved = MoveDamagedFileAside(path);
+  if (!moved) {
+    Log::Error("Online store: could not open " + path + " (" + failure.text + ") and could not move it aside (" +
+               moved.error() + ")" + kInMemory);
+    return false;
+  }
+  Log::Error("Online store: could not open " + path + " (" + failure.text + "); moved it to " + moved.value() +
+             " and started a fresh store");
+  if (!PrepareFileMode(path, why) || !(db_ = Connection::Open(path, failure))) {
+    Log::Error("Online store: could not start a fresh store at " + path + kInMemory);
+    return false;
+  }
+  inMemory_ = false;
+  return true;
+}
+
+void OnlineStore::LoadOrMakeDevice() {
+  if (!db_) {
+    device_ = {NewDeviceId(), NewDeviceSecret()};
+    return;
+  }
+  {
+    StatementUse use(db_->getDevice.get());
+    if (sqlite3_step(use.get()) == SQLITE_ROW) {
+      device_ = {ColumnText(use.get(), 0), ColumnText(use.get(), 1)};
+      return;
+    }
+  }
+  device_ = {NewDeviceId(), NewDeviceSecret()};
+  sqlite3_stmt* s = db_->addDevice.get();
+  BindText(s, 1, device_.id);
+  BindText(s, 2, device_.secret);
+  db_->Run(s, "keep the device credential");
+}
+
+std::optional<StoredSession> OnlineStore::Session() const {
+  if (!db_) return std::nullopt;
+  StatementUse use(db_->getSession.get());
+  if (sqlite3_step(use.get()) != SQLITE_ROW) return std::nullopt;
+  return StoredSession{ColumnText(use.get(), 0), ColumnText(use.get(), 1), sqlite3_column_int64(use.get(), 2)};
+}
+
+bool OnlineStore::SaveSession(const StoredSession& session) {
+  if (!db_) return false;
+  return db_->Transaction("keep the session", [&] {
+    if (!db_->Run(db_->clearSession.get(), "keep the session")) return false;
+    sqlite3_stmt* s = db_->addSession.get();
+    BindText(s, 1, session.playerId);
+    BindText(s, 2, session.token);
+    sqlite3_bind_int64(s, 3, session.expiresAt);
+    return db_->Run(s, "keep the session");
+  });
+}
+
+bool OnlineStore::DropSession() { return db_ && db_->Run(db_->clearSession.get(), "drop the session"); }
+
+std::optional<RememberedSocialLogin> OnlineStore::SocialLogin() const {
+  if (!db_) return std::nullopt;
+  StatementUse use(db_->getSocial.get());
+  sqlite3_stmt* s = use.get();
+  if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
+  return RememberedSocialLogin{ColumnText(s, 0), ColumnText(s, 1), ColumnText(s, 2), ColumnText(s, 3),
+                               sqlite3_column_int64(s, 4)};
+}
+
+bool OnlineStore::SaveSocialLogin(const RememberedSocialLogin& login) {
+  if (!db_) return false;
+  return db_->Transaction("keep the social login", [&] {
+    if (!db_->Run(db_->clearSocial.get(), "keep the social login")) return false;
+    sqlite3_stmt* s = db_->addSocial.get();
+    BindText(s, 1, login.provider);
+    BindText(s, 2, login.accessToken);
+    BindText(s, 3, login.userId);
+    BindText(s, 4, login.name);
+    sqlite3_bind_int64(s, 5, login.expiresAt);
+    return db_->Run(s, "keep the social login");
+  });
+}
+
+bool OnlineStore::ForgetSocialLogin() { return db_ && db_->Run(db_->clearSocial.get(), "forget the social login"); }
+
+bool OnlineStore::AddOutboxRow(std::string_view eventId, std::string_view body, std::int64_t nowMs) {
+  if (!db_) return false;
+  sqlite3_stmt* s = db_->addRow.get();
+  BindText(s, 1, eventId);
+  BindText(s, 2, body);
+  sqlite3_bind_int64(s, 3, nowMs);
+  return db_->Run(s, "keep an event");
+}
+
+std::optional<OutboxRow> OnlineStore::OldestOutboxRow() const {
+  if (!db_) return std::nullopt;
+  StatementUse use(db_->oldestRow.get());
+  sqlite3_stmt* s = use.get();
+  if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
+  return OutboxRow{sqlite3_column_int64(s, 0), ColumnText(s, 1),           ColumnText(s, 2),
+                   sqlite3_column_int64(s, 3), sqlite3_column_int(s, 4), sqlite3_column_int64(s, 5)};
+}
+
+bool OnlineStore::DeleteOutboxRow(std::int64_t seq) {
+  if (!db_) return false;
+  sqlite3_stmt* s = db_->deleteRow.get();
+  sqlite3_bind_int64(s, 1, seq);
+  return db_->Run(s, "remove a delivered event");
+}
+
+bool OnlineStore::PostponeOutboxRow(std::int64_t seq, int attempts, std::int64_t nextAttemptAtMs) {
+  if (!db_) return false;
+  sqlite3_stmt* s = db_->postponeRow.get();
+  sqlite3_bind_int64(s, 1, seq);
+  sqlite3_bind_int(s, 2, attempts);
+  sqlite3_bind_int64(s, 3, nextAttemptAtMs);
+  return db_->Run(s, "postpone an event");
+}
+
+int OnlineStore::OutboxCount() const {
+  if (!db_) return 0;
+  StatementUse use(db_->countRows.get());
+  return sqlite3_step(use.get()) == SQLITE_ROW ? sqlite3_column_int(use.get(), 0) : 0;
+}
+
+}  // namespace Velorin

@@ -1,0 +1,294 @@
+// The backend client facility against the game server running in-process on loopback.
+#include "platform/backend/network_backend_client.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/backend_server.h"
+#include "platform/storage/temp_dir.h"
+#include "support/online_fakes.h"
+#include "tokens.h"
+
+namespace Velorin::Testing {
+namespace {
+
+using Backend = BackendTest;
+constexpr auto npos = std::string::npos;
+
+// The availability findings a handler heard, in order.
+std::shared_ptr<std::vector<bool>> Findings(NetworkBackendClient& client) {
+  auto seen = std::make_shared<std::vector<bool>>();
+  client.SetAvailabilityHandler([seen](bool available) { seen->push_back(available); });
+  return seen;
+}
+
+TEST_F(Backend, DeviceSignInIsKeptAndReusedByTheNextRunWithItsTokenNeverLogged) {
+  TempDir dir;
+  const std::string path = dir.File("online.db");
+  BackendServer server;
+  std::string playerId, token, secret;
+  {
+    auto store = std::make_shared<OnlineStore>(path);
+    auto client = Client(server.Url(), store);
+    auto seen = Findings(*client);
+    ASSERT_TRUE(Until([&] { return !seen->empty(); }));
+    EXPECT_EQ(*seen, std::vector<bool>{true});
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Backend: available at " + server.Url().ToString()));
+    EXPECT_FALSE(client->HasAuthenticatedPlayer());
+
+    DeviceAuthenticationAnswer answer;
+    ASSERT_TRUE(SignIn(*client, &answer)) << answer.errorsJson;
+    EXPECT_EQ(answer.newPlayer, true);
+    playerId = client->AuthenticatedPlayerId();
+    token = store->Session()->token;
+    secret = store->Device().secret;
+    EXPECT_EQ(token.size(), 43u);
+    EXPECT_NE(answer.redactedAnswerJson.find(R"("authToken":"<redacted>")"), npos) << answer.redactedAnswerJson;
+    EXPECT_NE(answer.redactedAnswerJson.find(playerId), npos);
+    EXPECT_EQ(answer.redactedAnswerJson.find(token), npos);
+    // The game logs the answer as it is handed over.
+    Log::Info("Device Authentication Successful: " + answer.redactedAnswerJson);
+  }
+
+  auto store = std::make_shared<OnlineStore>(path);
+  auto client = Client(server.Url(), store);
+  EXPECT_TRUE(client->HasAuthenticatedPlayer()) << "the session of the earlier run is held at once";
+  EXPECT_EQ(client->AuthenticatedPlayerId(), playerId);
+  AccountDetailsAnswer account;
+  client->SendAccountDetails([&](const AccountDetailsAnswer& a) { account = a; });
+  ASSERT_TRUE(Until([&] { return !account.userId.empty() || !account.errorsJson.empty(); }));
+  EXPECT_EQ(account.userId, playerId) << account.errorsJson;
+  EXPECT_EQ(account.displayName, "Anonymous");
+  EXPECT_FALSE(account.location);
+
+  DeviceAuthenticationAnswer again;
+  ASSERT_TRUE(SignIn(*client, &again));
+  EXPECT_EQ(again.newPlayer, false);
+  EXPECT_EQ(client->AuthenticatedPlayerId(), playerId);
+  EXPECT_EQ(server.store().AllPlayers().size(), 1u);
+
+  for (const LogLine& line : log.Lines()) {
+    EXPECT_EQ(line.message.find(token), npos) << line.message;
+    EXPECT_EQ(line.message.find(store->Session()->token), npos) << line.message;
+    EXPECT_EQ(line.message.find(secret), npos) << line.message;
+  }
+}
+
+TEST_F(Backend, LostSessionSignsTheDeviceInAgainAsTheSamePlayerAndSendsTheRequestOnce) {
+  for (const bool expired : {true, false}) {
+    SCOPED_TRACE(expired ? "expired on the server" : "a token the server never made");
+    BackendServer server;
+    auto store = std::make_shared<OnlineStore>();
+    auto client = Client(server.Url(), store);
+    ASSERT_TRUE(SignIn(*client));
+    const std::string playerId = client->AuthenticatedPlayerId();
+    const std::string oldToken = store->Session()->token;
+    if (expired) {
+      server.now += 31LL * 24 * 3600 * 1000;
+    } else {
+      ASSERT_TRUE(store->SaveSession({playerId, std::string(43, 'A'), 0}));
+      client = Client(server.Url(), store);
+    }
+
+    AccountDetailsAnswer account;
+    bool answered = false;
+    client->SendAccountDetails([&](const AccountDetailsAnswer& a) {
+      account = a;
+      answered = true;
+    });
+    ASSERT_TRUE(Until([&] { return answered; }));
+    EXPECT_EQ(account.errorsJson, "");
+    EXPECT_EQ(account.userId, playerId);
+    EXPECT_EQ(client->AuthenticatedPlayerId(), playerId);
+    EXPECT_NE(store->Session()->token, oldToken);
+    EXPECT_EQ(server.Count("GET /v1/account 401"), 1);
+    EXPECT_EQ(server.Count("GET /v1/account 200"), 1);
+    EXPECT_EQ(server.Count("POST /v1/auth/device 200"), 2);
+    EXPECT_EQ(server.store().AllPlayers().size(), 1u);
+  }
+}
+
+TEST_F(Backend, EventKeptWhileTheServerIsDownIsDeliveredOnceItStarts) {
+  const int port = BackendServer::FreePort();
+  auto store = std::make_shared<OnlineStore>();
+  auto client = Client({"http", "127.0.0.1", port}, store);
+  auto seen = Findings(*client);
+  ASSERT_TRUE(Until([&] { return !seen->empty(); }));
+  EXPECT_EQ(*seen, std::vector<bool>{false});
+
+  int answers = 0;
+  std::string errors = "none yet";
+  client->SendLogEvent(Score(40), [&](const LogEventAnswer& a) {
+    ++answers;
+    errors = a.errorsJson;
+  });
+  EXPECT_EQ(store->OutboxCount(), 1) << "kept before the call returns";
+  EXPECT_TRUE(Until([&] { return client->Idle(); })) << "nothing is due while the backend is away";
+
+  BackendServer server(port);
+  ASSERT_TRUE(Until([&] { return seen->size() == 2; }));
+  EXPECT_EQ(*seen, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(client->Idle()) << "the row waits for a session that will come";
+  ASSERT_TRUE(SignIn(*client));
+  ASSERT_TRUE(Until([&] { return answers > 0 && client->Idle(); }));
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(store->OutboxCount(), 0);
+  EXPECT_EQ(server.store().AllEvents().size(), 1u);
+}
+
+TEST_F(Backend, EventWhoseAnswerWasLostIsSentAgainAndCountedOnce) {
+  BackendServer server(0, [](Server::ServerConfig& config) { config.devDropEventAnswers = 1; });
+  auto store = std::make_shared<OnlineStore>();
+  auto client = Client(server.Url(), store);
+  ASSERT_TRUE(SignIn(*client));
+  int answers = 0;
+  std::string errors = "none yet";
+  client->SendLogEvent(Score(40), [&](const LogEventAnswer& a) {
+    ++answers;
+    errors = a.errorsJson;
+  });
+  ASSERT_TRUE(Until([&] { return answers > 0 && client->Idle(); }));
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(server.Count("POST /v1/events"), 2);
+  EXPECT_EQ(store->OutboxCount(), 0);
+  EXPECT_EQ(server.store().AllEvents().size(), 1u);
+  auto total = server.store().Top("quizRankingsTotal", 10);
+  ASSERT_EQ(total.size(), 1u);
+  EXPECT_EQ(total[0].score, 40);
+}
+
+TEST_F(Backend, OutboxOfAnEarlierRunIsDeliveredByTheNextOne) {
+  TempDir dir;
+  const std::string path = dir.File("online.db");
+  const int port = BackendServer::FreePort();
+  {
+    auto client = Client({"http", "127.0.0.1", port}, std::make_shared<OnlineStore>(path));
+    client->SendLogEvent(Score(30), [](const LogEventAnswer&) { ADD_FAILURE() << "no answer came in this run"; });
+  }
+  Frames(2);
+  BackendServer server(port);
+  auto store = std::make_shared<OnlineStore>(path);
+  ASSERT_EQ(store->OutboxCount(), 1);
+  auto client = Client(server.Url(), store);
+  ASSERT_TRUE(SignIn(*client));
+  ASSERT_TRUE(Until([&] { return store->OutboxCount() == 0 && client->Idle(); }));
+  EXPECT_TRUE(log.ContainsPrefix(LogLevel::Info, "Backend: delivered an event kept from an earlier run"));
+  EXPECT_EQ(server.store().AllEvents().size(), 1u);
+}
+
+TEST_F(Backend, EventRefusedForGoodIsDroppedAndLoggedAndDoesNotHoldTheNextOneBack) {
+  BackendServer server;
+  auto store = std::make_shared<OnlineStore>();
+  auto client = Client(server.Url(), store);
+  ASSERT_TRUE(SignIn(*client));
+  std::vector<std::string> errors;
+  client->SendLogEvent(Score(10, "Not a category"), [&](const LogEventAnswer& a) { errors.push_back(a.errorsJson); });
+  client->SendLogEvent(Score(20), [&](const LogEventAnswer& a) { errors.push_back(a.errorsJson); });
+  ASSERT_TRUE(Until([&] { return errors.size() == 2 && client->Idle(); }));
+  EXPECT_NE(errors[0].find(R"("code":"invalid_category")"), npos) << errors[0];
+  EXPECT_EQ(errors[1], "");
+  EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Backend: the backend refused event "));
+  EXPECT_EQ(store->OutboxCount(), 0);
+  EXPECT_EQ(server.store().AllEvents().size(), 1u);
+}
+
+TEST_F(Backend, SocialConnectIsHeldUntilASessionExistsAndEventsWaitForIt) {
+  auto social = InstallFakeSocial();
+  BackendServer server;
+  Server::ProviderUser alice = server.store().ProviderUserByName("Alice", true);
+  const std::string accessToken = Server::NewSecretToken();
+  server.store().AddProviderToken(Server::Sha256(accessToken), alice.id, "public_profile", server.now + 3'600'000);
+
+  auto store = std::make_shared<OnlineStore>();
+  auto client = Client(server.Url(), store);
+  ASSERT_TRUE(Until([&] { return client->Available(); }));
+  std::vector<std::string> order;
+  client->SendSocialConnect({accessToken}, [&](const SocialConnectAnswer& a) {
+    order.push_back("connect " + a.errorsJson);
+  });
+  client->SendLogEvent(Score(25), [&](const LogEventAnswer& a) { order.push_back("event " + a.errorsJson); });
+  Frames(10);
+  EXPECT_TRUE(order.empty());
+  EXPECT_FALSE(client->Idle()) << "the held connect will go out once the device is signed in";
+
+  ASSERT_TRUE(SignIn(*client));
+  ASSERT_TRUE(Until([&] { return order.size() == 2 && client->Idle(); }));
+  EXPECT_EQ(order, (std::vector<std::string>{"connect ", "event "}));
+  // What reached the server, in order: had the connect gone out before the session, it would
+  // have logged in to the identity on its own ahead of the device.
+  std::vector<std::string> requests;
+  for (const std::string& line : server.Lines()) {
+    if (!line.starts_with("GET /v1/health")) requests.push_back(line.substr(0, line.find(" player=")));
+  }
+  EXPECT_EQ(requests, (std::vector<std::string>{"POST /v1/auth/device 200", "POST /v1/auth/social 200",
+                                                "POST /v1/events 200"}));
+  auto events = server.store().AllEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(server.store().Player(events[0].playerId)->facebookId, alice.id);
+  for (const LogLine& line : log.Lines()) EXPECT_EQ(line.message.find(accessToken), npos) << line.message;
+}
+
+TEST_F(Backend, WithoutAServerEveryAnswerComesLaterWithAPlainError) {
+  auto client = Client({"http", "127.0.0.1", BackendServer::FreePort()}, std::make_shared<OnlineStore>());
+  auto seen = Findings(*client);
+  DeviceAuthenticationAnswer device;
+  client->SendDeviceAuthentication({"Anonymous"}, [&](const DeviceAuthenticationAnswer& a) { device = a; });
+  ASSERT_TRUE(Until([&] { return !device.errorsJson.empty(); }));
+  EXPECT_EQ(device.errorsJson, R"({"code":"unreachable"})");
+  EXPECT_EQ(*seen, std::vector<bool>{false});
+  EXPECT_EQ(log.Messages(LogLevel::Info).size(), 1u);
+
+  LeaderboardDataAnswer board;
+  client->SendLeaderboardData({"quizRankingsTotal", false, 100, true}, [&](const LeaderboardDataAnswer& a) { board = a; });
+  EXPECT_TRUE(board.errorsJson.empty()) << "never inside the call";
+  ASSERT_TRUE(Until([&] { return !board.errorsJson.empty(); }));
+  EXPECT_EQ(board.errorsJson, R"({"code":"unavailable"})");
+  EXPECT_TRUE(Until([&] { return client->Idle(); }));
+  EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
+}
+
+TEST_F(Backend, BoardsOwnEntriesAndFriendsAreReadFromTheServersAnswers) {
+  BackendServer server;
+  auto client = Client(server.Url(), std::make_shared<OnlineStore>());
+  ASSERT_TRUE(SignIn(*client));
+  bool sent = false;
+  client->SendLogEvent(Score(40), [&](const LogEventAnswer&) { sent = true; });
+  ASSERT_TRUE(Until([&] { return sent; }));
+
+  struct BoardCase {
+    std::string code;
+    std::string column;
+  };
+  for (const BoardCase& c : {BoardCase{"quizRankingsTotal", "totalScore"},
+                             BoardCase{"CategoryLeaderboard.category.HeadandNeck", "score"}}) {
+    SCOPED_TRACE(c.code);
+    std::optional<LeaderboardDataAnswer> board;
+    client->SendLeaderboardData({c.code, false, 100, true}, [&](const LeaderboardDataAnswer& a) { board = a; });
+    ASSERT_TRUE(Until([&] { return board.has_value(); }));
+    EXPECT_EQ(board->errorsJson, "");
+    EXPECT_EQ(board->shortCode, c.code);
+    ASSERT_EQ(board->lines.size(), 1u);
+    EXPECT_EQ(board->lines[0].rank, 1);
+    EXPECT_EQ(board->lines[0].numbers.at(c.column), 40);
+    EXPECT_EQ(board->lines[0].userId, client->AuthenticatedPlayerId());
+  }
+
+  std::optional<PlayerEntriesAnswer> mine;
+  client->SendPlayerEntries({{"quizRankingsTotal", "CategoryLeaderboard.category.Thorax"}},
+                            [&](const PlayerEntriesAnswer& a) { mine = a; });
+  std::optional<GameFriendsAnswer> friends;
+  client->SendListGameFriends([&](const GameFriendsAnswer& a) { friends = a; });
+  std::optional<LeaderboardDataAnswer> social;
+  client->SendLeaderboardData({"quizRankingsTotal", true, 100, false}, [&](const LeaderboardDataAnswer& a) { social = a; });
+  ASSERT_TRUE(Until([&] { return mine && friends && social; }));
+  EXPECT_EQ(mine->errorsJson, "");
+  ASSERT_EQ(mine->entryJson.size(), 1u) << "no line on a board the player never played";
+  EXPECT_NE(mine->entryJson.at("quizRankingsTotal").find(R"("totalScore":40)"), npos);
+  EXPECT_EQ(friends->errorsJson, "");
+  EXPECT_TRUE(friends->friends.empty());
+  EXPECT_NE(social->errorsJson.find(R"("code":"not_social")"), npos) << social->errorsJson;
+}
+
+}  // namespace
+}  // namespace Velorin::Testing
