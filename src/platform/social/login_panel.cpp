@@ -22,7 +22,7 @@ constexpr Color kInk = Color::FromHex(0x17324D);
 constexpr Color kAccent = Color::FromHex(0x1BA39C);
 constexpr Vector2 kReference{1080, 1920};
 constexpr float kMargin = 48;
-constexpr float kCardHeight = 640;
+constexpr float kCardHeight = 600;
 constexpr float kAccentHeight = 24;
 constexpr float kCloseSize = 112;
 constexpr int kCodeSize = 120;
