@@ -111,7 +111,7 @@ bool FitsOneAnimation(const std::filesystem::path& file, std::int64_t frames, st
   return false;
 }
 
-RWopsPtr OpenMemory(const std::vector<std::uint8_t>& bytes) {
+RWopsPtr OpenMemory(std::span<const std::uint8_t> bytes) {
   return RWopsPtr(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
 }
 
@@ -161,30 +161,36 @@ TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
 }
 
 // The frames of a GIF as textures; nothing (logged) when it does not decode.
-std::optional<GifFrames> DecodeGifFile(const CheckedFile& checked, const std::filesystem::path& file,
-                                       std::size_t maxFrames) {
-  Result<GifFrames> gif = DecodeGif(checked.bytes, maxFrames);
+std::optional<GifFrames> DecodeGifBytes(std::span<const std::uint8_t> bytes, const std::string& what,
+                                        std::size_t maxFrames) {
+  Result<GifFrames> gif = DecodeGif(bytes, maxFrames);
   if (!gif) {
-    Log::Warning("Could not decode picture " + file.string() + ": " + gif.error());
+    Log::Warning("Could not decode picture " + what + ": " + gif.error());
     return std::nullopt;
   }
   return std::move(gif).value();
 }
 
-TexturePtr DecodeStill(const CheckedFile& checked, const std::filesystem::path& file,
-                       const std::string& name) {
-  if (checked.header.format == ImageFormat::Gif) {
-    std::optional<GifFrames> gif = DecodeGifFile(checked, file, 1);
+// `what` names the picture in warnings: its file, or the name of one held in memory.
+TexturePtr DecodeStillBytes(std::span<const std::uint8_t> bytes, ImageFormat format, const std::string& what,
+                            const std::string& name) {
+  if (format == ImageFormat::Gif) {
+    std::optional<GifFrames> gif = DecodeGifBytes(bytes, what, 1);
     if (!gif) return nullptr;
     return std::make_shared<Texture>(gif->width, gif->height, std::move(gif->frames.front()), name);
   }
-  RWopsPtr source = OpenMemory(checked.bytes);
+  RWopsPtr source = OpenMemory(bytes);
   SurfacePtr surface(source ? IMG_Load_RW(source.get(), 0) : nullptr, SDL_FreeSurface);
   if (!surface) {
-    Log::Warning("Could not decode picture " + file.string() + ": " + IMG_GetError());
+    Log::Warning("Could not decode picture " + what + ": " + IMG_GetError());
     return nullptr;
   }
   return SurfaceToTexture(surface.get(), name);
+}
+
+TexturePtr DecodeStill(const CheckedFile& checked, const std::filesystem::path& file,
+                       const std::string& name) {
+  return DecodeStillBytes(checked.bytes, checked.header.format, file.string(), name);
 }
 
 }  // namespace
@@ -193,6 +199,32 @@ TexturePtr ImageDecoder::DecodeImage(const std::filesystem::path& file, const st
   InitImageCodecsOnce();
   std::optional<CheckedFile> checked = ReadChecked(file, "picture");
   return checked ? DecodeStill(*checked, file, name) : nullptr;
+}
+
+TexturePtr ImageDecoder::DecodeImageFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
+  InitImageCodecsOnce();
+  auto refuse = [&](const std::string& reason) -> TexturePtr {
+    Log::Warning("Could not decode picture " + name + ": " + reason);
+    return nullptr;
+  };
+  if (bytes.size() > kMaxMemoryBytes)
+    return refuse(std::to_string(bytes.size()) + " bytes is more than the " +
+                  std::to_string(kMaxMemoryBytes / 1024) + " KiB a downloaded picture may take");
+  Result<ImageHeader> header = ImageHeader::Read(bytes);
+  if (!header) return refuse(header.error());
+  auto tooLarge = [](std::int64_t width, std::int64_t height) {
+    return width > kMaxMemorySide || height > kMaxMemorySide;
+  };
+  const std::string limit = " pixels is larger than a downloaded picture may be (" +
+                            std::to_string(kMaxMemorySide) + " a side)";
+  if (tooLarge(header->width, header->height) ||
+      tooLarge(header->largestFrameWidth, header->largestFrameHeight))
+    return refuse(SizeText(header->width, header->height) + limit);
+  TexturePtr texture = DecodeStillBytes(bytes, header->format, name, name);
+  // What the decoder made, whatever the header said.
+  if (texture && tooLarge(texture->width(), texture->height()))
+    return refuse(SizeText(texture->width(), texture->height()) + limit);
+  return texture;
 }
 
 std::shared_ptr<AnimatedPreview> ImageDecoder::DecodeAnimation(const std::filesystem::path& file,
@@ -213,7 +245,7 @@ std::shared_ptr<AnimatedPreview> ImageDecoder::DecodeAnimation(const std::filesy
     preview->delays.push_back(0);
     return preview;
   }
-  std::optional<GifFrames> gif = DecodeGifFile(*checked, file, SIZE_MAX);
+  std::optional<GifFrames> gif = DecodeGifBytes(checked->bytes, file.string(), SIZE_MAX);
   if (!gif) return nullptr;
   for (std::size_t i = 0; i < gif->frames.size(); ++i) {
     preview->frames.push_back(std::make_shared<Texture>(gif->width, gif->height, std::move(gif->frames[i]),

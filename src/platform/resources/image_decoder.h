@@ -27,6 +27,11 @@ class ImageDecoder {
   // picture; the packaged previews hold under 2 Mpixels each.
   static constexpr std::int64_t kMaxAnimationPixels = kMaxPixels;
 
+  // A picture that arrived over the network is held to far less: an avatar is at most 256 pixels
+  // a side, so a download of more than 1 MiB or 512 pixels a side is not what it claims to be.
+  static constexpr std::size_t kMaxMemoryBytes = std::size_t{1} << 20;
+  static constexpr std::int64_t kMaxMemorySide = 512;
+
   // One numbered picture of a preview folder, and the name its texture takes.
   struct FrameFile {
     std::filesystem::path file;
@@ -36,6 +41,9 @@ class ImageDecoder {
   // A JPEG, PNG or GIF (its first frame), told apart by content, not by the file's extension.
   // Logs a warning with the reason and returns nullptr when it fails.
   static TexturePtr DecodeImage(const std::filesystem::path& file, const std::string& name);
+  // A JPEG, PNG or GIF (its first frame) held in memory, within kMaxMemoryBytes and
+  // kMaxMemorySide. `name` names the texture and the warning when it fails (nullptr then).
+  static TexturePtr DecodeImageFromMemory(std::span<const std::uint8_t> bytes, const std::string& name);
   // Every frame of an animated GIF in order, each a whole picture of the animation's size.
   static std::shared_ptr<AnimatedPreview> DecodeAnimation(const std::filesystem::path& file,
                                                           const std::string& name);

@@ -1,0 +1,44 @@
+#pragma once
+// The social login's panel: the code the player types on the provider's page, large, the page's
+// address under it, and a close control. It holds no words, so it reads the same in every
+// language and needs no mirroring. It lives on a canvas of its own above every other one, made
+// when a login has its code and destroyed when the login ends, and it keeps the player's taps
+// from reaching the screen below.
+//
+// Objects, for scripts: "SocialLoginPanel" (the root), and under it "**/UserCode",
+// "**/VerificationAddress" and "**/Close".
+#include <functional>
+#include <string>
+
+#include "platform/engine/component.h"
+
+namespace Velorin {
+
+class Button;
+class Text;
+
+class LoginPanel : public Component {
+ public:
+  static constexpr const char* kName = "SocialLoginPanel";
+  // Above every canvas a scene makes.
+  static constexpr int kSortingOrder = 30000;
+
+  Text* userCode = nullptr;
+  Text* verificationAddress = nullptr;
+  Button* closeButton = nullptr;
+  // Runs when the player closes the panel, before it goes.
+  std::function<void()> onClose;
+
+  // Builds the panel over the screen as it is now; it survives scene loads. The address is shown
+  // as text, never as markup.
+  static LoginPanel* Show(const std::string& code, const std::string& address, std::function<void()> onClose);
+  // Takes the panel away (at the end of the frame), without running onClose.
+  void Close();
+
+  void VisitReferences(ReferenceMap& map) override;
+
+ private:
+  bool closing_ = false;
+};
+
+}  // namespace Velorin
