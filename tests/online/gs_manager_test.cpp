@@ -65,13 +65,15 @@ TEST_F(GSManagerTest, LeaderboardRequestAsksForAHundredEntriesAndSortsTheAnswerS
   answer.lines[1].externalIds["FB"] = "fb-a";
   answer.lines.push_back(Line("Unranked", 0, 1));
   answer.lines.back().rank.reset();
+  answer.lines.push_back(Line("Zero", 0, 1));
+  answer.lines.push_back(Line("Negative", -3, 1));
   backend->AnswerLeaderboard(0, answer);
 
   ASSERT_EQ(callbacks, 1);
-  ASSERT_EQ(received.size(), 5u);
   std::vector<std::string> order;
   for (const auto& e : received) order.push_back(e.userName);
-  EXPECT_EQ(order, (std::vector<std::string>{"A", "C", "B", "Huge", "Unranked"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "C", "B", "Huge"})) << "lines without a rank above 0 are left out";
+  ASSERT_EQ(received.size(), 4u);
   EXPECT_EQ(received[0].score, 90);
   EXPECT_EQ(received[0].externalIds.at("FB"), "fb-a");
   EXPECT_EQ(received[0].userId, "id-A");
