@@ -298,7 +298,9 @@ TEST_F(GSManagerSignInTest, AccountDetailsAlwaysMakeANewPlayerAndAMissingLocatio
   Frames(1);
   EXPECT_EQ(manager->currentUser, second) << "the manager's copy follows each frame";
   GSManager::GetUserAccountDetails();
-  AnswerAccount({R"({"e":1})"});
+  AccountDetailsAnswer failed;
+  failed.errorsJson = R"({"e":1})";
+  AnswerAccount(failed);
   EXPECT_EQ(User::current(), second) << "an answer with errors changes nothing";
   EXPECT_EQ(received, 1);
 }
