@@ -1,16 +1,185 @@
 #include "online/social_manager.h"
 
 #include "online/user.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "platform/social/social_sdk.h"
+#include "platform/engine/tween.h"
+#include "platform/text/text_util.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace Velorin {
 
+namespace {
+
+constexpr std::size_t kLongestPictureId = 64;
+
+bool IsPictureIdCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// The first word of a name split at spaces; empty when the name holds none.
+std::string FirstWord(const std::string& name) {
+  const auto words = TextUtil::Split(name, " ", true);
+  return words.empty() ? std::string() : words.front();
+}
+
+}  // namespace
+
 bool SocialManager::IsLoggedIn() { return SocialSdk::Current().IsLoggedIn(); }
+
+std::vector<std::string> SocialManager::Permissions() { return {"public_profile", "email", "user_friends"}; }
+
+bool SocialManager::IsPictureId(std::string_view fbID) {
+  if (fbID.empty() || fbID.size() > kLongestPictureId) return false;
+  for (char c : fbID)
+    if (!IsPictureIdCharacter(c)) return false;
+  return true;
+}
+
+void SocialManager::Awake() {
+  Instance = this;
+  Listen(User::ProfileImageSet, &SocialManager::User_ProfileImageSet);
+  Listen(User::DisplayNameSet, &SocialManager::User_DisplayNameSet);
+  CallFBInit();
+}
+
+void SocialManager::CallFBInit() {
+  // The SDK answers later, maybe after this object is gone: the handle is asked first.
+  Handle<SocialManager> self(this);
+  SocialSdk::Current().Init([self] {
+    if (self) self->OnInitComplete();
+  });
+}
+
+void SocialManager::OnInitComplete() {
+  const bool loggedIn = IsLoggedIn();
+  Log::Warning(std::string("Social network SDK initialised; logged in: ") + (loggedIn ? "True" : "False"));
+  if (loggedIn)
+    LoginSuccess();
+  else if (LeaderboardLoginWindow)
+    LeaderboardLoginWindow->SetActive(true);
+}
+
+void SocialManager::FBLogin() {
+  if (IsLoggedIn())
+    LoginSuccess();
+  else
+    CallFBLogin();
+}
+
+void SocialManager::CallFBLogin() {
+  Handle<SocialManager> self(this);
+  SocialSdk::Current().LogInWithReadPermissions(Permissions(), [self](const SocialLoginResult& result) {
+    if (self) self->HandleLogin(result);
+  });
+}
+
+void SocialManager::CallFBLoginForPublish() {
+  Handle<SocialManager> self(this);
+  SocialSdk::Current().LogInWithPublishPermissions(Permissions(), [self](const SocialLoginResult& result) {
+    if (self) self->HandlePLogin(result);
+  });
+}
+
+// An empty error text still means the login did not go through: only its absence counts.
+void SocialManager::HandleLogin(const SocialLoginResult& result) {
+  if (!result.error && IsLoggedIn()) LoginSuccess();
+}
+
+void SocialManager::HandlePLogin(const SocialLoginResult& result) {
+  if (!result.error && IsLoggedIn()) LoginSuccess();
+}
+
+void SocialManager::LoginSuccess() {
+  if (LeaderboardLoginWindow) LeaderboardLoginWindow->SetActive(false);
+  // On real time, so a paused game does not hold the login back. Each login schedules a step
+  // of its own.
+  Handle<SocialManager> self(this);
+  Tweens::DelayedCall(
+      kLoginCompleteDelay,
+      [self] {
+        if (self) self->LoginComplete();
+      },
+      true);
+}
+
+void SocialManager::LoginComplete() {
+  Log::Error("LOGIN SUCCESS!");
+  // The picture is asked for before the login is announced; it lands on whichever player is
+  // current when it arrives.
+  Handle<SocialManager> self(this);
+  SocialSdk::Current().GraphPictureRequest(kOwnPicturePath, [self](const GraphPictureAnswer& answer) {
+    const TexturePtr picture = answer.error && !answer.error->empty() ? nullptr : answer.texture;
+    if (const auto user = User::current()) {
+      user->SetProfilePicture(picture);
+    } else if (self) {
+      // The backend has not named the player yet: the picture is kept by no record, but the
+      // avatars and the home button show the login all the same.
+      self->ShowOwnPicture(picture);
+    }
+  });
+  if (FBLoginSuccess.HasListeners()) FBLoginSuccess.Raise(SocialSdk::Current().AccessToken());
+}
+
+void SocialManager::CallFBLogout() {
+  if (!IsLoggedIn()) return;
+  SocialSdk::Current().LogOut();
+  SetHomeButtonEnabled(true);
+  if (homeFBLoginButton)
+    if (GameObject* child = homeFBLoginButton->gameObject()->Find("RawImage"))
+      if (auto* picture = child->GetComponent<RawImage>()) picture->enabled = false;
+  if (LeaderboardLoginWindow) LeaderboardLoginWindow->SetActive(true);
+}
+
+void SocialManager::User_DisplayNameSet(std::string displayName) {
+  Text* homeLabel = nullptr;
+  if (homeFBLoginButton)
+    if (GameObject* child = homeFBLoginButton->gameObject()->Find("Text")) homeLabel = child->GetComponent<Text>();
+  for (Text* label : userNameDisplays) {
+    if (!label) continue;
+    Log::Info("SETTING NAME FROM DISPLAY NAME CHANGING: " + displayName);
+    // A player's name is shown as typed: tags in it are letters, not markup.
+    label->supportRichText = false;
+    if (label == homeLabel)
+      label->text = IsLoggedIn() ? FirstWord(displayName) : std::string();
+    else
+      label->text = displayName;
+  }
+}
+
+void SocialManager::User_ProfileImageSet(TexturePtr texture) { ShowOwnPicture(texture); }
+
+void SocialManager::ShowOwnPicture(const TexturePtr& picture) {
+  SetHomeButtonEnabled(false);
+  SetFBAvatars(picture);
+}
+
+void SocialManager::SetFBAvatars(const TexturePtr& avatar) {
+  for (RawImage* image : avatarObjects) {
+    if (!image) continue;
+    image->texture = avatar;
+    image->enabled = true;
+  }
+}
+
+void SocialManager::SetHomeButtonEnabled(bool enabled) {
+  if (!homeFBLoginButton) return;
+  homeFBLoginButton->enabled = enabled;
+  if (auto* button = homeFBLoginButton->GetComponent<Button>()) button->enabled = enabled;
+}
 
 void SocialManager::GetFacebookProfileImage(const std::string& fbID, Handle<RawImage> rawImage,
                                             PictureCallback callback) {
   if (!IsLoggedIn()) {
+    if (callback) callback(nullptr);
+    return;
+  }
+  // The id comes from other players' records and becomes part of a request path: only a plain
+  // id may, so that no "../", '?' or '&' can point the request anywhere else.
+  if (!IsPictureId(fbID)) {
+    Log::Error("Refused to ask for the picture of an id that is not a plain social-network id.");
     if (callback) callback(nullptr);
     return;
   }
@@ -19,21 +188,25 @@ void SocialManager::GetFacebookProfileImage(const std::string& fbID, Handle<RawI
     auto id = user->ExternalIds.find(kFacebookIdKey);
     ownId = id != user->ExternalIds.end() && id->second == fbID;
   }
-  const std::string path =
-      "/" + fbID + "/picture?type=square" + (ownId ? "&height=256&width=256" : "&height=128&width=128");
+  const std::string path = "/" + fbID + "/picture?type=square" + (ownId ? kOwnPictureSize : kOtherPictureSize);
   // The answer may come after this manager is gone, so it captures nothing of it.
-  SocialSdk::Current().GraphPictureRequest(path,
-                                           [fbID, rawImage, callback](const GraphPictureAnswer& answer) {
-                                             if (answer.error && !answer.error->empty()) {
-                                               Log::Error(*answer.error);
-                                               if (callback) callback(nullptr);
-                                               return;
-                                             }
-                                             Log::Warning("GOT RESPONSE FOR PROFILE IMAGE FOR: " + fbID);
-                                             if (rawImage && answer.texture)
-                                               rawImage->texture = answer.texture;
-                                             if (callback) callback(answer.texture);
-                                           });
+  SocialSdk::Current().GraphPictureRequest(path, [fbID, rawImage, callback](const GraphPictureAnswer& answer) {
+    if (answer.error && !answer.error->empty()) {
+      Log::Error(*answer.error);
+      if (callback) callback(nullptr);
+      return;
+    }
+    Log::Warning("GOT RESPONSE FOR PROFILE IMAGE FOR: " + fbID);
+    if (rawImage && answer.texture) rawImage->texture = answer.texture;
+    if (callback) callback(answer.texture);
+  });
+}
+
+void SocialManager::VisitReferences(ReferenceMap& map) {
+  map(LeaderboardLoginWindow);
+  map(homeFBLoginButton);
+  for (RawImage*& image : avatarObjects) map(image);
+  for (Text*& label : userNameDisplays) map(label);
 }
 
 }  // namespace Velorin

@@ -1,33 +1,90 @@
 #pragma once
-// The game's contact with the social network, through the current SocialSdk: the logged-in state
-// and the players' profile pictures.
+// The game's contact with the social network, through the current SocialSdk: it initialises the
+// SDK, logs the player in and out, fetches pictures through the Graph API, and keeps the
+// login-related parts of the interface in step: the leaderboard's login window, the home
+// screen's login button, the avatars and the name labels. A login is announced with the SDK's
+// access token (FBLoginSuccess), on which the game-backend client connects the account. The
+// login state belongs to the SDK; nothing is stored here.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/statics.h"
 #include "platform/engine/texture.h"
+#include "platform/social/social_sdk.h"
 #include "platform/ui/raw_image.h"
 
 namespace Velorin {
+
+class GameObject;
+class Image;
+class Text;
 
 class SocialManager : public Component {
  public:
   using PictureCallback = std::function<void(TexturePtr)>;
 
   static inline StaticInstance<SocialManager> Instance;
+  // Raised after a login with the SDK's access token; the token is never logged.
+  static inline StaticEvent<std::string> FBLoginSuccess;
+
+  static constexpr const char* kOwnPicturePath = "/me/picture?type=square&height=256&width=256";
+  static constexpr const char* kOwnPictureSize = "&height=256&width=256";
+  static constexpr const char* kOtherPictureSize = "&height=128&width=128";
+  // From a login to the login-complete step, in real time.
+  static constexpr float kLoginCompleteDelay = 1.0f;
+
+  // Shown while the player is not logged in.
+  GameObject* LeaderboardLoginWindow = nullptr;
+  // The home screen's login button: an image with a button beside it on the same object, and the
+  // children "Text" (a label) and "RawImage" (the player's picture).
+  Image* homeFBLoginButton = nullptr;
+  std::vector<RawImage*> avatarObjects;
+  std::vector<Text*> userNameDisplays;
 
   static bool IsLoggedIn();
+  // The permissions of both login forms, in the order asked.
+  static std::vector<std::string> Permissions();
+  // A social-network id that may go into a Graph path: 1 to 64 of A-Z, a-z, 0-9, '_' and '-'.
+  static bool IsPictureId(std::string_view fbID);
+
+  void Awake() override;
+
+  void CallFBInit();
+  void OnInitComplete();
+  // Completes the login at once when the player is logged in, else starts one.
+  void FBLogin();
+  void CallFBLogin();
+  void CallFBLoginForPublish();
+  void HandleLogin(const SocialLoginResult& result);
+  void HandlePLogin(const SocialLoginResult& result);
+  // Hides the login window and, a second of real time later, fetches the own picture and
+  // announces the login.
+  void LoginSuccess();
+  // Only while logged in: logs out and brings the login controls back.
+  void CallFBLogout();
+
+  void User_DisplayNameSet(std::string displayName);
+  void User_ProfileImageSet(TexturePtr texture);
+  void SetFBAvatars(const TexturePtr& avatar);
 
   // Fetches a player's picture by social-network id: 256 by 256 for the current player's own id,
-  // else 128 by 128. While the player is not logged in nothing is sent and the callback gets
-  // none at once. On success the picture goes into `rawImage` when that widget still exists,
-  // and to the callback; on failure the error is logged, the widget keeps what it shows and the
-  // callback gets none. Either may be none.
+  // else 128 by 128. While the player is not logged in, or for an id that is no plain id, nothing
+  // is sent and the callback gets none at once. On success the picture goes into `rawImage` when
+  // that widget still exists, and to the callback; on failure the error is logged, the widget
+  // keeps what it shows and the callback gets none. Either may be none.
   void GetFacebookProfileImage(const std::string& fbID, Handle<RawImage> rawImage, PictureCallback callback);
 
-  void Awake() override { Instance = this; }
+  void VisitReferences(ReferenceMap& map) override;
+
+ private:
+  void LoginComplete();
+  void ShowOwnPicture(const TexturePtr& picture);
+  void SetHomeButtonEnabled(bool enabled);
 };
 
 }  // namespace Velorin

@@ -1,10 +1,22 @@
 #include "online/user.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Velorin {
 
+namespace {
+
+// Degrees a point can hold; anything else, NaN included, is no place on the globe.
+bool OnTheGlobe(const Coordinate& c) {
+  return c.Latitude >= -90 && c.Latitude <= 90 && c.Longitude >= -180 && c.Longitude <= 180;
+}
+
+}  // namespace
+
 double UserLocation::DistanceInMiles(const Coordinate& a, const Coordinate& b) {
+  if (!OnTheGlobe(a) || !OnTheGlobe(b)) return std::numeric_limits<double>::quiet_NaN();
   // The constants and the order of operations are fixed so that every build gives the same
   // miles: each conversion multiplies by pi first and divides by 180 after.
   constexpr double kPi = 3.141592653589793;
@@ -13,7 +25,9 @@ double UserLocation::DistanceInMiles(const Coordinate& a, const Coordinate& b) {
   const double longitudeDelta = (a.Longitude - b.Longitude) * kPi / 180;
   const double cosine = std::sin(latitudeA) * std::sin(latitudeB) +
                         (std::cos(latitudeA) * std::cos(latitudeB)) * std::cos(longitudeDelta);
-  const double angle = std::acos(cosine);
+  // Rounding can push the cosine of two identical or very close points just past 1, where the
+  // arccosine has no value: held inside its range, such points are 0 miles apart.
+  const double angle = std::acos(std::clamp(cosine, -1.0, 1.0));
   return angle * 180 / kPi * 60 * 1.1515;
 }
 

@@ -30,8 +30,8 @@ struct UserLocation {
   std::string Country;
   Coordinate coordinates;
 
-  // Statute miles between two points by the spherical law of cosines. The arccosine is taken
-  // of the value as computed, so two identical points may give a tiny distance or NaN.
+  // Statute miles between two points by the spherical law of cosines; two identical points are
+  // 0 apart. A coordinate outside -90..90 latitude or -180..180 longitude, or NaN, gives NaN.
   static double DistanceInMiles(const Coordinate& a, const Coordinate& b);
 };
 

@@ -1,8 +1,10 @@
 #include <string_view>
 
+#include "online/social_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "scenes/builders.h"
@@ -89,7 +91,37 @@ Image* BuildBackground(GameObject* canvas) {
   return Build::Panel(canvas, "Background", {.style = theme.backdrop, .blocksPointer = false});
 }
 
-HomeLayout BuildHomeLayout(GameObject* canvas) {
+namespace {
+
+// The login button: the default avatar as its face until the player's picture arrives, the
+// first name beside it on the side of the title.
+void LoginButton(GameObject* home, SocialManager* social, HomeLayout& out) {
+  const float size = theme.homeLoginAvatarSize;
+  Image* face = Build::Picture(home, "homeFBLoginButton",
+                               {.at = TopRight({size, size}, {theme.margin, (theme.topBarHeight - size) / 2}),
+                                .sprite = "ui/avatar_default"});
+  auto* button = face->gameObject()->AddComponent<Button>();
+  button->targetGraphic = face;
+  if (social) button->onClick.AddPersistentListener(social, &SocialManager::FBLogin);
+  out.loginAvatar = Build::Group(face->gameObject(), "RawImage")->AddComponent<RawImage>();
+  out.loginAvatar->enabled = false;
+  out.loginAvatar->raycastTarget = false;
+  TextStyle nameStyle = theme.body;
+  nameStyle.alignment = TextAnchor::MiddleRight;
+  const float width = theme.homeLoginNameWidth;
+  out.loginName = Build::Label(face->gameObject(), "Text",
+                               {.at = {{0, 0}, {0, 1}, {1, 0.5f}, {-theme.spacing.small, 0}, {width, 0}},
+                                .style = nameStyle,
+                                .bestFit = true});
+  out.loginName->supportRichText = false;
+  out.loginName->raycastTarget = false;
+  Build::MirrorForRightToLeft({face->gameObject(), out.loginName->gameObject()});
+  out.loginButton = face;
+}
+
+}  // namespace
+
+HomeLayout BuildHomeLayout(GameObject* canvas, SocialManager* social) {
   HomeLayout out;
   out.screen = Build::ScreenObject<Screen_Home>(canvas, "Home");
   GameObject* home = out.screen->gameObject();
@@ -134,6 +166,7 @@ HomeLayout BuildHomeLayout(GameObject* canvas) {
     if (Screen* about = Screen::Find("About")) about->Open({});
   });
   out.screen->whoButton = who->gameObject();
+  LoginButton(home, social, out);
   return out;
 }
 

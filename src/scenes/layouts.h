@@ -13,6 +13,10 @@ class CategoryButton;
 class Image;
 class MenuButton;
 class PopupWindow;
+class Popup_leaderboard;
+class RawImage;
+class Screen_Leaderboard;
+class SocialManager;
 class Screen_About;
 class Screen_Feedback;
 class Screen_Home;
@@ -35,8 +39,13 @@ struct HomeLayout {
   Screen_Home* screen = nullptr;
   Text* title = nullptr;
   std::vector<CategoryButton*> categories;
+  // The login button at the trailing end of the title bar, with its children "Text" (the first
+  // name) and "RawImage" (the player's picture).
+  Image* loginButton = nullptr;
+  Text* loginName = nullptr;
+  RawImage* loginAvatar = nullptr;
 };
-HomeLayout BuildHomeLayout(GameObject* canvas);
+HomeLayout BuildHomeLayout(GameObject* canvas, SocialManager* social);
 
 // The music manager with its clips and icons; the menu sets its SoundImage.
 class MusicManager;
@@ -64,6 +73,16 @@ Popup_QuizSelection* BuildQuizSelectionLayout(GameObject* canvas);
 // opened; also the manager that shares the brag picture.
 class Screen_Quiz;
 Screen_Quiz* BuildQuizLayout(GameObject* canvas);
+
+// The leaderboard screen: the tabs, the player's own score, the global and friends lists, the
+// login window over them and the logout control; its login and logout go to `social`.
+struct LeaderboardLayout {
+  Screen_Leaderboard* screen = nullptr;
+  Popup_leaderboard* panel = nullptr;
+  GameObject* loginWindow = nullptr;
+  RawImage* ownAvatar = nullptr;
+};
+LeaderboardLayout BuildLeaderboardLayout(GameObject* canvas, SocialManager* social);
 
 // The menu over everything: the control that opens it and the panel of its entries.
 struct MenuLayout {

@@ -2,6 +2,8 @@
 #include "localization/font_change_listener.h"
 #include "localization/language_list.h"
 #include "localization/localization_manager.h"
+#include "online/gs_manager.h"
+#include "online/social_manager.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
@@ -75,17 +77,35 @@ void FollowLanguageFonts(GameObject* canvas) {
       label->gameObject()->AddComponent<FontChangeListener>();
 }
 
+// The online managers live as long as the main scene, which is loaded once a run: the social
+// SDK starts once and the backend's availability is followed from then on.
+SocialManager* AddOnlineManagers() {
+  GameObject::Create("GSManager")->AddComponent<GSManager>();
+  return GameObject::Create("SocialManager")->AddComponent<SocialManager>();
+}
+
+// The places that show the player's name and picture, and the login window, go to the social
+// login.
+void WireSocial(SocialManager* social, const HomeLayout& home, const LeaderboardLayout& leaderboard) {
+  social->homeFBLoginButton = home.loginButton;
+  social->userNameDisplays = {home.loginName};
+  social->avatarObjects = {home.loginAvatar, leaderboard.ownAvatar};
+  social->LeaderboardLoginWindow = leaderboard.loginWindow;
+}
+
 void BuildMainScene(Scene&) {
   ScreenManager* screens = AddManagers();
   MusicManager* music = AddSoundManagers();
+  SocialManager* social = AddOnlineManagers();
   GameObject* canvas = Build::RootCanvas("Canvas");
   BuildBackground(canvas);
-  BuildHomeLayout(canvas);
+  const HomeLayout home = BuildHomeLayout(canvas, social);
   BuildLanguageLayout(canvas);
   BuildAboutLayout(canvas);
   BuildFeedbackLayout(canvas);
   BuildQuizLayout(canvas);
   BuildSearchLayout(canvas);
+  WireSocial(social, home, BuildLeaderboardLayout(canvas, social));
   Popup_StartQuiz* startQuiz = BuildStartQuizPopupLayout(canvas);
   startQuiz->difficultyPopup = BuildQuizSelectionLayout(canvas);
   music->SoundImage = Handle<Image>(BuildMenuLayout(canvas).muteIcon);

@@ -128,6 +128,16 @@ struct Theme {
   float rankSectionScale = 2.2f;
   float rankAvatarSize = 96;
   float rankScoreWidth = 240;
+  // The home screen's login button: the player's picture in a circle, the first name beside it.
+  float homeLoginAvatarSize = 96;
+  float homeLoginNameWidth = 220;
+  // The leaderboard screen: its tabs, the line under them with the player's own score, and the
+  // list lines (rank, avatar at rankAvatarSize, name, score at rankScoreWidth).
+  float leaderboardTabHeight = 112;
+  float leaderboardOwnScoreHeight = 120;
+  float leaderboardRowHeight = 128;
+  float leaderboardRankWidth = 140;
+  float leaderboardLoginIconSize = 240;
   // The quiz: the row of the score and the two count chips, the clock's badge, the credit line
   // under the picture, the pin, the zoom control, the marks of the answer buttons.
   float quizScoreRowHeight = 96;

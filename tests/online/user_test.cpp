@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "online/user.h"
 #include "platform/json/json.h"
@@ -52,11 +53,23 @@ TEST_F(UserTest, WritesWithoutListenersStoreTheirValues) {
   EXPECT_EQ(User::current()->DisplayName(), "Ada");
 }
 
-TEST(UserLocationTest, DistanceInMilesUsesTheLawOfCosinesUnclamped) {
+TEST(UserLocationTest, DistanceInMilesKeepsItsConstantsAndIsZeroForOnePoint) {
   EXPECT_NEAR(UserLocation::DistanceInMiles({0, 0}, {0, 1}), 69.09, 1e-9);
   EXPECT_NEAR(UserLocation::DistanceInMiles({0, 1}, {0, 0}), 69.09, 1e-9);
-  const double same = UserLocation::DistanceInMiles({51.5, -0.12}, {51.5, -0.12});
-  EXPECT_TRUE(std::isnan(same) || (same >= 0 && same < 0.01)) << same;
+  EXPECT_NEAR(UserLocation::DistanceInMiles({0, 0}, {0, 180}), 180 * 60 * 1.1515, 1e-6);
+  // Rounding puts the cosine of these identical points just above 1: unclamped, NaN.
+  for (const Coordinate& point : {Coordinate{1.0373, 10}, Coordinate{2.255, -3}, Coordinate{0, 0}})
+    EXPECT_EQ(UserLocation::DistanceInMiles(point, point), 0) << point.Latitude << "," << point.Longitude;
+}
+
+TEST(UserLocationTest, CoordinatesOffTheGlobeGiveNaN) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Coordinate& bad : {Coordinate{nan, 0}, Coordinate{0, nan}, Coordinate{90.5, 0}, Coordinate{-91, 0},
+                                Coordinate{0, 180.1}, Coordinate{0, -200}}) {
+    EXPECT_TRUE(std::isnan(UserLocation::DistanceInMiles(bad, {0, 0}))) << bad.Latitude << "," << bad.Longitude;
+    EXPECT_TRUE(std::isnan(UserLocation::DistanceInMiles({0, 0}, bad)));
+  }
+  EXPECT_FALSE(std::isnan(UserLocation::DistanceInMiles({90, 180}, {-90, -180}))) << "the edges are on the globe";
 }
 
 TEST(LeaderboardEntryTest, OwnRankingJsonFillsOnlyTheKeysItHolds) {
