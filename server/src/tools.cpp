@@ -81,7 +81,9 @@ int Seed(const ToolArgs& t, std::FILE* out) {
   for (int n = 0; n < t.players; ++n) {
     DeviceLogin login =
         store.AuthenticateDevice(SeedDeviceId(n), Sha256(SeedDeviceSecret(n)), "Anonymous", 0);
-    ProviderUser user{"seed" + std::to_string(n), "Player " + std::to_string(n)};
+    // A provider user of the local provider, so the seeded players have pictures and can be
+    // befriended by name.
+    ProviderUser user = store.ProviderUserByName("Player " + std::to_string(n), true);
     store.ConnectIdentity(login.player.id, user, true, 0);
     std::int64_t score = static_cast<std::int64_t>(next() % (kMaxQuizScore + 1));
     const char* category = kCategories[next() % std::size(kCategories)];

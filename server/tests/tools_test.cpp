@@ -73,6 +73,8 @@ TEST_F(ToolsTest, SeedMakesPlayersThatCanSignInAndProviderBefriends) {
   ASSERT_EQ(seed.status, 0) << seed.err;
   ToolRun befriend = Tool("provider", {"befriend", "Ada", "Bob", "--db", db_});
   ASSERT_EQ(befriend.status, 0) << befriend.err;
+  ToolRun withSeeded = Tool("provider", {"befriend", "Ada", "Player 3", "--db", db_});
+  ASSERT_EQ(withSeeded.status, 0) << withSeeded.err;
 
   SqliteStore store(db_);
   EXPECT_EQ(store.AllPlayers().size(), 20u);
@@ -81,6 +83,13 @@ TEST_F(ToolsTest, SeedMakesPlayersThatCanSignInAndProviderBefriends) {
   EXPECT_EQ(login.outcome, DeviceLogin::Outcome::Ok);
   EXPECT_FALSE(login.newPlayer);
   EXPECT_EQ(store.Top("quizRankingsTotal", 100).size(), 20u);
+  // The seeded identity is the provider's user of that name: befriending it by name reaches the
+  // seeded player.
+  ProviderUser seeded = store.ProviderUserByName("Player 3", false);
+  ASSERT_FALSE(seeded.id.empty());
+  bool linked = false;
+  for (const PlayerRecord& p : store.AllPlayers()) linked = linked || p.facebookId == seeded.id;
+  EXPECT_TRUE(linked);
 }
 
 TEST_F(ToolsTest, UsageErrorsAndHelp) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/online_setup.h"
 #include "platform/automation/automation_runner.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
@@ -26,12 +27,18 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velorin [--headless] [--resources DIR] [--data-dir DIR] [--size WxH] [--seed N] [--script FILE]\n"
+    "               [--backend URL | --offline] [--social-provider URL] [--allow-insecure-backend]\n"
     "  --headless       run without a window: drawn in memory, 1/60 s per frame\n"
     "  --resources DIR  the packaged content (default: _App/Resources)\n"
     "  --data-dir DIR   where the player's preferences live (default: the user's data folder)\n"
     "  --size WxH       the screen in pixels (default 540x960)\n"
     "  --seed N         seed the random generator (0 to 4294967295), so a run can be repeated\n"
-    "  --script FILE    run an automation script, then exit (non-zero on the first failure)\n";
+    "  --script FILE    run an automation script, then exit (non-zero on the first failure)\n"
+    "  --backend URL    the game server (default http://127.0.0.1:8470, or VELORIN_BACKEND)\n"
+    "  --offline        no online requests at all (also VELORIN_BACKEND=off)\n"
+    "  --social-provider URL  the social login's provider (default the backend's URL + /social,\n"
+    "                   or VELORIN_SOCIAL_PROVIDER)\n"
+    "  --allow-insecure-backend  allow plain http to a host that is not this machine\n";
 
 struct Options {
   bool headless = false;
@@ -41,6 +48,7 @@ struct Options {
   int width = 540;
   int height = 960;
   std::optional<std::uint32_t> seed;
+  Velorin::OnlineSettings online;
 };
 
 // A whole decimal number that fits the generator's seed, and nothing else.
@@ -69,6 +77,18 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.dataDir)) return false;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
+    } else if (a == "--backend") {
+      std::string url;
+      if (!value(url)) return false;
+      o.online.backend = url;
+    } else if (a == "--social-provider") {
+      std::string url;
+      if (!value(url)) return false;
+      o.online.socialProvider = url;
+    } else if (a == "--offline") {
+      o.online.offline = true;
+    } else if (a == "--allow-insecure-backend") {
+      o.online.allowInsecureBackend = true;
     } else if (a == "--seed") {
       std::string seed;
       if (!value(seed) || !ParseSeed(seed, o.seed)) return false;
@@ -102,6 +122,10 @@ int main(int argc, char** argv) {
   }
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << kUsage;
+    return 2;
+  }
+  if (auto why = CheckOnlineOptions(options.online)) {
+    std::cerr << "velorin: " << *why << "\n" << kUsage;
     return 2;
   }
   if (options.script.empty() && options.headless) {
@@ -144,6 +168,9 @@ int main(int argc, char** argv) {
     PlayerPrefs::Use(std::make_unique<PreferencesStore>(
         (std::filesystem::path(options.dataDir) / "preferences.db").string()));
   }
+  StartOnline(options.online, options.dataDir.empty()
+                                  ? std::filesystem::path(PlayerPrefs::DefaultPath()).parent_path()
+                                  : std::filesystem::path(options.dataDir));
   RegisterScenes(world);
 
   FrontendOptions frontendOptions;

@@ -100,6 +100,7 @@ void LoginButton(GameObject* home, SocialManager* social, HomeLayout& out) {
   Image* face = Build::Picture(home, "homeFBLoginButton",
                                {.at = TopRight({size, size}, {theme.margin, (theme.topBarHeight - size) / 2}),
                                 .sprite = "ui/avatar_default"});
+  face->raycastTarget = true;  // the picture is the button's face and takes the tap
   auto* button = face->gameObject()->AddComponent<Button>();
   button->targetGraphic = face;
   if (social) button->onClick.AddPersistentListener(social, &SocialManager::FBLogin);

@@ -11,7 +11,7 @@ tags="en es fr it ar zh-Hans ru"
 
 run() {  # run SIZE SCRIPT: a start on a data folder of its own
   data=$(mktemp -d)
-  "$game" --headless --size "$1" --data-dir "$data" --script "$2" >/dev/null 2>&1
+  "$game" --headless --offline --size "$1" --data-dir "$data" --script "$2" >/dev/null 2>&1
   rm -rf "$data"
 }
 

@@ -49,7 +49,7 @@ for tag in $tags; do
     echo "screenshot $out/$tag-7-results.png"
   } >"$out/$tag.script"
   data=$(mktemp -d)
-  "$game" --headless --data-dir "$data" --script "$out/$tag.script" >"$out/$tag.log" 2>&1 || {
+  "$game" --headless --offline --data-dir "$data" --script "$out/$tag.script" >"$out/$tag.log" 2>&1 || {
     grep '^line' "$out/$tag.log" >&2
     exit 1
   }

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The game against a real velorin-server on loopback: each case starts the server on a free
+# port with a fresh database, runs the headless game with a fresh data folder, stops the server
+# by its PID and checks what the server stored with `velorin-server inspect`.
+#   online_e2e.sh CASE GAME SERVER WORK_DIR
+# Scripts are put together from the parts beside this file (home, login, quiz, ...).
+set -euo pipefail
+case_name=$1 game=$(realpath "$2") server=$(realpath "$3") work=$(realpath -m "$4")
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work"
+mkdir -p "$work"
+server_pid=
+port=
+data=$work/game
+lang=en
+name=Ada
+cd "$work"
+trap 'if [ -n "$server_pid" ]; then kill -9 "$server_pid" 2>/dev/null || true; fi' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+# start_server FLAGS...: the first start takes a free port; later ones take the same port again,
+# since the social login is remembered for its provider's address, port included.
+start_server() {
+  rm -f "$work/port"
+  "$server" --listen "127.0.0.1:${port:-0}" --port-file "$work/port" --db "$work/server.db" "$@" \
+    >>"$work/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 200); do
+    [ -s "$work/port" ] && break
+    kill -0 "$server_pid" 2>/dev/null || fail "the server did not start: $(cat "$work/server.log")"
+    sleep 0.05
+  done
+  port=$(cat "$work/port")
+  [ -n "$port" ] || fail "the server wrote no port"
+}
+stop_server() {
+  kill "$server_pid"
+  wait "$server_pid" || true
+  server_pid=
+}
+# script PARTS...: the parts joined into one script, its path printed; @LANG@ in a part (the
+# screenshots' names) becomes $lang, @NAME@ (who logs in) $name.
+script() {
+  local file=$work/$(IFS=-; echo "$*").script
+  for part in "$@"; do
+    sed "s/@LANG@/$lang/g; s/@NAME@/$name/g" "$here/$part.part" || fail "no part $part"
+  done >"$file"
+  echo "$file"
+}
+# play RUN PARTS...: the game runs the joined script against the server on the data folder
+# $data; its output and log go to RUN.out and RUN.err, its screenshots into the work folder.
+play() {
+  local run=$1
+  shift
+  "$game" --headless --seed 7 --data-dir "$data" --backend "http://127.0.0.1:${port:-1}" \
+    --script "$(script "$@")" >"$work/$run.out" 2>"$work/$run.err" ||
+    fail "run $run: $(tail -5 "$work/$run.err")"
+}
+inspect() { "$server" inspect "$@" --db "$work/server.db"; }
+# count_rows LINES: the records of an inspect listing (its header left out).
+count_rows() { tail -n +2 | grep -c . || true; }
+no_errors() {
+  ! grep -h '\[error\]' "$@" | grep -v 'LOGIN SUCCESS!' || fail "error lines in $*"
+}
+score_of() { sed -n 's/^Score: \([0-9]*\)$/\1/p' "$work/$1.out" | tail -1; }
+
+case "$case_name" in
+anonymous_once)
+  # The first run signs the device in; the second reuses that sign-in.
+  start_server
+  play first en home idle
+  play second en home idle
+  stop_server
+  grep -q 'Device Authentication Successful' "$work/first.err" || fail "the first run did not sign in"
+  grep -q 'Already authenticated as userId' "$work/second.err" || fail "the second run signed in again"
+  grep -q '"authToken":"<redacted>"' "$work/first.err" || fail "the answer was not logged redacted"
+  players=$(inspect players)
+  [ "$(count_rows <<<"$players")" = 1 ] || fail "expected one player: $players"
+  grep -q $'\tAnonymous\t' <<<"$players" || fail "the player is not Anonymous: $players"
+  no_errors "$work"/*.err
+  ;;
+social_login)
+  # Logging in links the social identity to the device's own account and takes its name.
+  start_server --dev-auto-approve Ada
+  play first en home idle
+  play login en home login idle
+  stop_server
+  players=$(inspect players)
+  [ "$(count_rows <<<"$players")" = 1 ] || fail "expected one player: $players"
+  grep -q $'\tAda\tFB:' <<<"$players" || fail "the player is not Ada with an FB id: $players"
+  ;;
+quiz_scores)
+  # A logged-in player's quiz reaches the category board and the total, once.
+  start_server --dev-auto-approve Ada
+  play login en home login idle
+  play quiz en home quiz idle
+  stop_server
+  score=$(score_of quiz)
+  [ -n "$score" ] || fail "no score printed"
+  inspect board CategoryLeaderboard.category.Thorax | grep -q $'\t'"$score"'$' ||
+    fail "the Thorax board lacks $score: $(inspect board CategoryLeaderboard.category.Thorax)"
+  inspect board quizRankingsTotal | grep -q $'\t'"$score"'$' ||
+    fail "the total lacks $score: $(inspect board quizRankingsTotal)"
+  [ "$(inspect events | count_rows)" = 1 ] || fail "expected one event: $(inspect events)"
+  ;;
+killed_offline)
+  # The quiz ends while the server is down and the game is killed at once; the next run, with
+  # the server up, delivers the score exactly once.
+  start_server --dev-auto-approve Ada
+  play login en home login idle
+  stop_server
+  : >"$work/quiz.out"
+  "$game" --headless --seed 7 --data-dir "$work/game" --backend "http://127.0.0.1:$port" \
+    --script "$(script en home quiz hang)" >"$work/quiz.out" 2>"$work/quiz.err" &
+  game_pid=$!
+  for _ in $(seq 600); do
+    grep -q '^Score: ' "$work/quiz.out" && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended early: $(tail -5 "$work/quiz.err")"
+    sleep 0.1
+  done
+  grep -q '^Score: ' "$work/quiz.out" || fail "the quiz did not end"
+  kill -9 "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  score=$(score_of quiz)
+  start_server --dev-auto-approve Ada
+  play resend en home idle
+  play again en home idle
+  stop_server
+  [ "$(inspect events | count_rows)" = 1 ] || fail "expected one event: $(inspect events)"
+  inspect board quizRankingsTotal | grep -q $'\t'"$score"'$' ||
+    fail "the total is not $score: $(inspect board quizRankingsTotal)"
+  ;;
+not_logged_in)
+  # Without a social login the quiz sends nothing.
+  start_server
+  play quiz en home quiz idle
+  stop_server
+  [ "$(inspect events | count_rows)" = 0 ] || fail "events were sent: $(inspect events)"
+  [ "$(inspect board quizRankingsTotal | count_rows)" = 0 ] || fail "the total has lines"
+  ;;
+unreachable)
+  # No server at all: no error line, and the screens look as they do offline.
+  port=1
+  play online en home quiz idle
+  "$game" --headless --seed 7 --data-dir "$work/offline" --offline \
+    --script "$(script en home quiz)" >"$work/offline.out" 2>"$work/offline.err" || fail "offline run"
+  # The quiz logs its own errors (a draw that needs another question); the network adds none.
+  diff <(grep '\[error\]' "$work/online.err" | sort) <(grep '\[error\]' "$work/offline.err" | sort) >&2 ||
+    fail "the unreachable server added error lines"
+  [ "$(score_of online)" = "$(score_of offline)" ] || fail "the runs differ"
+  ;;
+leaderboard)
+  # 120 seeded players, one who never logged in at the top, and two real players who are
+  # friends: the global list leaves the anonymous line out (its ranks skip it), the friends
+  # list holds the two.
+  "$server" seed --players 120 --db "$work/server.db" >/dev/null
+  start_server --dev-auto-approve Bob
+  node "$here/anonymous_score.mjs" "http://127.0.0.1:$port" 3000
+  name=Bob data=$work/bob play bob en home login quiz idle
+  stop_server
+  start_server --dev-auto-approve Ada
+  play ada en home login quiz idle
+  stop_server
+  "$server" provider befriend Ada Bob --db "$work/server.db" >/dev/null
+  start_server
+  lang=en play board-en en home leaderboard checks shots
+  lang=ar play board-ar ar home leaderboard checks shots
+  stop_server
+  [ "$(inspect board quizRankingsTotal | count_rows)" = 123 ] || fail "the total should have 123 lines"
+  # The login panel, for a player who has not logged in yet, in both languages.
+  start_server --dev-auto-approve Carol
+  lang=en data=$work/carol play panel-en en home panel
+  stop_server
+  start_server --dev-auto-approve Dina
+  lang=ar data=$work/dina play panel-ar ar home panel
+  stop_server
+  ;;
+*)
+  fail "no case $case_name"
+  ;;
+esac
+echo "PASS: $case_name"
