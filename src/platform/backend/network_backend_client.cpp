@@ -127,10 +127,12 @@ void NetworkBackendClient::Send(Call call, Answer answer, bool resent) {
       });
       return;
     }
-    // A request that cannot succeed fails at once rather than waiting on the network.
-    if (available_ == false || !session_) {
-      HttpResponse failure = LocalFailure(available_ == false ? "unavailable" : "not_authenticated");
-      Later([answer, failure] { answer(failure); });
+    // While the backend is known to be away a request is dropped unanswered, as the offline
+    // form does: an absent server is the normal state of an offline game, not an error for a
+    // caller to report. Without a session a request cannot succeed and fails at once.
+    if (available_ == false) return;
+    if (!session_) {
+      Later([answer] { answer(LocalFailure("not_authenticated")); });
       return;
     }
   }

@@ -144,9 +144,9 @@ not_logged_in)
 unreachable)
   # No server at all: no error line, and the screens look as they do offline.
   port=1
-  play online en home quiz idle
+  play online en home leaderboard offline-look quiz idle
   "$game" --headless --seed 7 --data-dir "$work/offline" --offline \
-    --script "$(script en home quiz)" >"$work/offline.out" 2>"$work/offline.err" || fail "offline run"
+    --script "$(script en home leaderboard offline-look quiz)" >"$work/offline.out" 2>"$work/offline.err" || fail "offline run"
   # The quiz logs its own errors (a draw that needs another question); the network adds none.
   diff <(grep '\[error\]' "$work/online.err" | sort) <(grep '\[error\]' "$work/offline.err" | sort) >&2 ||
     fail "the unreachable server added error lines"

@@ -229,7 +229,7 @@ TEST_F(Backend, SocialConnectIsHeldUntilASessionExistsAndEventsWaitForIt) {
   for (const LogLine& line : log.Lines()) EXPECT_EQ(line.message.find(accessToken), npos) << line.message;
 }
 
-TEST_F(Backend, WithoutAServerEveryAnswerComesLaterWithAPlainError) {
+TEST_F(Backend, WithoutAServerTheSignInFailsPlainlyAndLaterRequestsAreDropped) {
   auto client = Client({"http", "127.0.0.1", BackendServer::FreePort()}, std::make_shared<OnlineStore>());
   auto seen = Findings(*client);
   DeviceAuthenticationAnswer device;
@@ -239,12 +239,10 @@ TEST_F(Backend, WithoutAServerEveryAnswerComesLaterWithAPlainError) {
   EXPECT_EQ(*seen, std::vector<bool>{false});
   EXPECT_EQ(log.Messages(LogLevel::Info).size(), 1u);
 
-  LeaderboardDataAnswer board;
-  client->SendLeaderboardData({"quizRankingsTotal", false, 100, true}, [&](const LeaderboardDataAnswer& a) { board = a; });
-  EXPECT_TRUE(board.errorsJson.empty()) << "never inside the call";
-  ASSERT_TRUE(Until([&] { return !board.errorsJson.empty(); }));
-  EXPECT_EQ(board.errorsJson, R"({"code":"unavailable"})");
+  bool answered = false;
+  client->SendPlayerEntries({{"quizRankingsTotal"}}, [&](const PlayerEntriesAnswer&) { answered = true; });
   EXPECT_TRUE(Until([&] { return client->Idle(); }));
+  EXPECT_FALSE(answered);
   EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
 }
 
