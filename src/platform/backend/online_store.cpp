@@ -15,6 +15,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/storage/damaged_file.h"
+#include "platform/storage/sqlite_statement.h"
 
 namespace Velorin {
 namespace {
@@ -31,35 +32,10 @@ constexpr const char* kSchema =
     " body TEXT NOT NULL, created_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
     " next_attempt_at INTEGER NOT NULL DEFAULT 0);";
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-// Resets a statement when the call that used it ends, so it no longer points at bound text.
-class StatementUse {
- public:
-  explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
-  ~StatementUse() {
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-  }
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
-  sqlite3_stmt* get() const { return s_; }
-
- private:
-  sqlite3_stmt* s_;
-};
-
-void BindText(sqlite3_stmt* s, int index, std::string_view text) {
-  sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-std::string ColumnText(sqlite3_stmt* s, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-  return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-}
+using Sqlite::BindText;
+using Sqlite::ColumnText;
+using Sqlite::StatementPtr;
+using Sqlite::StatementUse;
 
 void FillRandom(unsigned char* bytes, std::size_t size) {
   std::size_t filled = 0;

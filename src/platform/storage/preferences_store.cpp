@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/result.h"
 #include "platform/storage/damaged_file.h"
+#include "platform/storage/sqlite_statement.h"
 
 namespace Velorin {
 namespace {
@@ -24,33 +25,9 @@ constexpr const char* kSchema =
     " value NOT NULL"
     ") WITHOUT ROWID";
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-// Binds a view without copying it; an empty view may have no data pointer, and SQLite would
-// read a null pointer as SQL NULL, so it becomes the empty text instead.
-int BindText(sqlite3_stmt* s, int index, std::string_view text) {
-  const char* data = text.data() ? text.data() : "";
-  return sqlite3_bind_text64(s, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-// Resets a statement when the call that used it ends, so it is ready for the next call and no
-// longer points at the caller's bound text.
-class StatementUse {
- public:
-  explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
-  ~StatementUse() {
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-  }
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
-
- private:
-  sqlite3_stmt* s_;
-};
+using Sqlite::BindText;
+using Sqlite::StatementPtr;
+using Sqlite::StatementUse;
 
 std::string ErrorText(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
