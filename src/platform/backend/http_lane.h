@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -38,6 +39,10 @@ struct HttpLaneOptions {
   int connectTimeoutSeconds = 3;
   int readWriteTimeoutSeconds = 10;
 };
+
+// Everything but the unreserved characters of an address (letters, digits, "-", ".", "_", "~")
+// as %XX: for a part of a path, a query value or a form value.
+std::string PercentEncode(std::string_view text);
 
 class HttpLane {
  public:

@@ -24,22 +24,6 @@ bool Succeeded(const HttpResponse& response) { return response.status >= 200 && 
 // row that stays would hold every later one back.
 bool RefusedForGood(int status) { return status == 400 || status == 413 || status == 415 || status == 422; }
 
-std::string Encode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
-  }
-  return out;
-}
-
 const char* Flag(bool value) { return value ? "true" : "false"; }
 
 // An answer made on the device for a request that was never sent.
@@ -373,7 +357,7 @@ void NetworkBackendClient::SendAccountDetails(AccountDetailsCallback callback) {
 }
 
 void NetworkBackendClient::SendLeaderboardData(LeaderboardDataRequest request, LeaderboardDataCallback callback) {
-  std::string path = "/v1/leaderboards/" + Encode(request.shortCode) + "?social=" + Flag(request.social) +
+  std::string path = "/v1/leaderboards/" + PercentEncode(request.shortCode) + "?social=" + Flag(request.social) +
                      "&dontErrorOnNotSocial=" + Flag(request.dontErrorOnNotSocial);
   if (request.entryCount > 0) path += "&entryCount=" + std::to_string(request.entryCount);
   Send(Call::Get(std::move(path)),
@@ -382,7 +366,7 @@ void NetworkBackendClient::SendLeaderboardData(LeaderboardDataRequest request, L
 
 void NetworkBackendClient::SendPlayerEntries(PlayerEntriesRequest request, PlayerEntriesCallback callback) {
   std::string path = "/v1/leaderboards/me";
-  for (std::size_t i = 0; i < request.boards.size(); ++i) path += (i == 0 ? "?boards=" : ",") + Encode(request.boards[i]);
+  for (std::size_t i = 0; i < request.boards.size(); ++i) path += (i == 0 ? "?boards=" : ",") + PercentEncode(request.boards[i]);
   Send(Call::Get(std::move(path)),
        Reading<PlayerEntriesAnswer>(BackendAnswers::ReadPlayerEntries, std::move(callback)));
 }

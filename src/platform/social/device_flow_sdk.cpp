@@ -55,24 +55,6 @@ struct MeAnswer {
   static constexpr auto kFields = std::make_tuple(JsonField("id", &MeAnswer::id), JsonField("name", &MeAnswer::name));
 };
 
-// application/x-www-form-urlencoded: everything but the unreserved characters as %XX.
-std::string FormValue(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
-  }
-  return out;
-}
-
 // Why no answer came or the answer is not a success, in a few words without its body.
 std::string Failure(const HttpResponse& response) {
   if (response.status == 0) return "the provider could not be reached (" + response.transportError + ")";
@@ -182,7 +164,7 @@ void DeviceFlowSdk::StartLogin(std::vector<std::string> permissions, LoginCallba
   request.method = "POST";
   request.path = prefix_ + "/oauth/device_authorization";
   request.contentType = kFormType;
-  request.body = "client_id=" + FormValue(kClientId) + "&scope=" + FormValue(flow_->scope);
+  request.body = "client_id=" + PercentEncode(kClientId) + "&scope=" + PercentEncode(flow_->scope);
   std::weak_ptr<DeviceFlowSdk*> weak = self_;
   lane_->Send(std::move(request), [weak, id = flow_->id](const HttpResponse& response) {
     if (auto self = weak.lock()) (*self)->OnAuthorization(id, response);
@@ -251,8 +233,8 @@ void DeviceFlowSdk::Poll() {
   request.method = "POST";
   request.path = prefix_ + "/oauth/token";
   request.contentType = kFormType;
-  request.body = "grant_type=" + FormValue(kDeviceGrant) + "&device_code=" + FormValue(flow_->deviceCode) +
-                 "&client_id=" + FormValue(kClientId);
+  request.body = "grant_type=" + PercentEncode(kDeviceGrant) + "&device_code=" + PercentEncode(flow_->deviceCode) +
+                 "&client_id=" + PercentEncode(kClientId);
   std::weak_ptr<DeviceFlowSdk*> weak = self_;
   lane_->Send(std::move(request), [weak, id = flow_->id](const HttpResponse& response) {
     if (auto self = weak.lock()) (*self)->OnToken(id, response);
@@ -335,7 +317,7 @@ void DeviceFlowSdk::LogOut() {
   revoke.method = "POST";
   revoke.path = prefix_ + "/oauth/revoke";
   revoke.contentType = kFormType;
-  revoke.body = "token=" + FormValue(token) + "&client_id=" + FormValue(kClientId);
+  revoke.body = "token=" + PercentEncode(token) + "&client_id=" + PercentEncode(kClientId);
   lane_->Send(std::move(revoke), nullptr);
 }
 
