@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/backend/http_lane.h"
+#include "platform/backend/real_time_timer.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/json/json.h"
@@ -85,7 +86,6 @@ struct DeviceFlowSdk::Flow {
   std::string scope;
   std::string deviceCode;  // a secret: never logged
   double intervalSeconds = kDefaultIntervalSeconds;
-  Clock::time_point nextPoll;
   Clock::time_point expiresAt;
   Handle<LoginPanel> panel;
 };
@@ -104,11 +104,13 @@ DeviceFlowSdk::DeviceFlowSdk(std::string provider, std::shared_ptr<SocialLoginMe
   options.connectTimeoutSeconds = knobs_.connectTimeoutSeconds;
   options.readWriteTimeoutSeconds = knobs_.readWriteTimeoutSeconds;
   lane_ = std::make_unique<HttpLane>(base_, options);
+  timer_ = std::make_unique<RealTimeTimer>();
 }
 
 DeviceFlowSdk::~DeviceFlowSdk() {
   self_.reset();
   if (flow_ && flow_->panel) flow_->panel->Close();
+  timer_.reset();
   lane_.reset();
 }
 
@@ -204,28 +206,22 @@ void DeviceFlowSdk::OnAuthorization(int flowId, const HttpResponse& response) {
 // The next poll after `providerSeconds` of the provider's time, waited in real time: frames may
 // run faster than real time (headless), the provider's interval does not.
 void DeviceFlowSdk::SchedulePoll(double providerSeconds) {
-  flow_->nextPoll = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(providerSeconds * knobs_.pollTimeScale));
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::duration<double>(providerSeconds * knobs_.pollTimeScale));
   std::weak_ptr<DeviceFlowSdk*> weak = self_;
-  MainThreadQueue::Post([weak, id = flow_->id] {
+  timer_->PostAfter(wait, [weak, id = flow_->id] {
     if (auto self = weak.lock()) (*self)->Tick(id);
   });
 }
 
-// Once a frame while a poll waits: closes an expired login, sends the poll when it is due, or
-// looks again in the next frame.
+// When a poll comes due: closes an expired login, or sends the poll.
 void DeviceFlowSdk::Tick(int flowId) {
   if (!flow_ || flow_->id != flowId) return;
-  const Clock::time_point now = Clock::now();
-  if (now >= flow_->expiresAt) {
+  if (Clock::now() >= flow_->expiresAt) {
     Log::Info("Social login: the code expired before the player used it");
     return EndLogin(std::string("the login code expired"));
   }
-  if (now >= flow_->nextPoll) return Poll();
-  std::weak_ptr<DeviceFlowSdk*> weak = self_;
-  MainThreadQueue::Post([weak, flowId] {
-    if (auto self = weak.lock()) (*self)->Tick(flowId);
-  });
+  Poll();
 }
 
 void DeviceFlowSdk::Poll() {

@@ -34,6 +34,7 @@ namespace Velorin {
 class HttpLane;
 struct HttpResponse;
 class LoginPanel;
+class RealTimeTimer;
 
 struct DeviceFlowSdkKnobs {
   // Real seconds waited for every second of polling interval the provider asks for; tests make
@@ -95,6 +96,7 @@ class DeviceFlowSdk : public SocialSdk {
   std::shared_ptr<SocialLoginMemory> memory_;
   DeviceFlowSdkKnobs knobs_;
   std::unique_ptr<HttpLane> lane_;
+  std::unique_ptr<RealTimeTimer> timer_;  // the waits between polls
   // Every callback handed elsewhere holds a weak copy, so none runs after the SDK is gone.
   std::shared_ptr<DeviceFlowSdk*> self_;
   std::shared_ptr<int> posted_ = std::make_shared<int>(0);
