@@ -168,6 +168,7 @@ leaderboard)
   start_server
   lang=en play board-en en home leaderboard checks shots
   lang=ar play board-ar ar home leaderboard checks shots
+  lang=zh play board-zh zh home leaderboard checks shots
   stop_server
   [ "$(inspect board quizRankingsTotal | count_rows)" = 123 ] || fail "the total should have 123 lines"
   # The login panel, for a player who has not logged in yet, in both languages.
