@@ -58,8 +58,8 @@ void SocialManager::OnInitComplete() {
   Log::Warning(std::string("Social network SDK initialised; logged in: ") + (loggedIn ? "True" : "False"));
   if (loggedIn)
     LoginSuccess();
-  else if (LeaderboardLoginWindow)
-    LeaderboardLoginWindow->SetActive(true);
+  else
+    ShowLoginWindow(true);
 }
 
 void SocialManager::FBLogin() {
@@ -93,7 +93,7 @@ void SocialManager::HandlePLogin(const SocialLoginResult& result) {
 }
 
 void SocialManager::LoginSuccess() {
-  if (LeaderboardLoginWindow) LeaderboardLoginWindow->SetActive(false);
+  ShowLoginWindow(false);
   // On real time, so a paused game does not hold the login back. Each login schedules a step
   // of its own.
   Handle<SocialManager> self(this);
@@ -130,7 +130,7 @@ void SocialManager::CallFBLogout() {
   if (homeFBLoginButton)
     if (GameObject* child = homeFBLoginButton->gameObject()->Find("RawImage"))
       if (auto* picture = child->GetComponent<RawImage>()) picture->enabled = false;
-  if (LeaderboardLoginWindow) LeaderboardLoginWindow->SetActive(true);
+  ShowLoginWindow(true);
 }
 
 void SocialManager::User_DisplayNameSet(std::string displayName) {
@@ -202,8 +202,14 @@ void SocialManager::GetFacebookProfileImage(const std::string& fbID, Handle<RawI
   });
 }
 
+void SocialManager::ShowLoginWindow(bool shown) {
+  if (LeaderboardLoginWindow) LeaderboardLoginWindow->SetActive(shown);
+  if (logoutControl) logoutControl->SetActive(!shown);
+}
+
 void SocialManager::VisitReferences(ReferenceMap& map) {
   map(LeaderboardLoginWindow);
+  map(logoutControl);
   map(homeFBLoginButton);
   for (RawImage*& image : avatarObjects) map(image);
   for (Text*& label : userNameDisplays) map(label);

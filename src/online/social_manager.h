@@ -40,6 +40,8 @@ class SocialManager : public Component {
 
   // Shown while the player is not logged in.
   GameObject* LeaderboardLoginWindow = nullptr;
+  // The logout control: shown exactly while the login window is not.
+  GameObject* logoutControl = nullptr;
   // The home screen's login button: an image with a button beside it on the same object, and the
   // children "Text" (a label) and "RawImage" (the player's picture).
   Image* homeFBLoginButton = nullptr;
@@ -83,6 +85,8 @@ class SocialManager : public Component {
 
  private:
   void LoginComplete();
+  // The login window, and the logout control opposite it.
+  void ShowLoginWindow(bool shown);
   void ShowOwnPicture(const TexturePtr& picture);
   void SetHomeButtonEnabled(bool enabled);
 };

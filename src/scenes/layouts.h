@@ -81,6 +81,7 @@ struct LeaderboardLayout {
   Popup_leaderboard* panel = nullptr;
   GameObject* loginWindow = nullptr;
   RawImage* ownAvatar = nullptr;
+  GameObject* logoutControl = nullptr;
 };
 LeaderboardLayout BuildLeaderboardLayout(GameObject* canvas, SocialManager* social);
 

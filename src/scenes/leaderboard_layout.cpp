@@ -105,6 +105,9 @@ LeaderboardLayout BuildLeaderboardLayout(GameObject* canvas, SocialManager* soci
   logout->onClick.AddPersistentListener(social, &SocialManager::CallFBLogout);
   Build::MirrorForRightToLeft({logout->gameObject()});
   out.ownAvatar = own;
+  // Until the social login says the player is logged in there is nobody to log out.
+  logout->gameObject()->SetActive(false);
+  out.logoutControl = logout->gameObject();
 
   GameObject* panelObject =
       Build::Group(root, "Popup_leaderboard", Fill({theme.margin, theme.topBarHeight, theme.margin, theme.margin}));

@@ -91,6 +91,7 @@ void WireSocial(SocialManager* social, const HomeLayout& home, const Leaderboard
   social->userNameDisplays = {home.loginName};
   social->avatarObjects = {home.loginAvatar, leaderboard.ownAvatar};
   social->LeaderboardLoginWindow = leaderboard.loginWindow;
+  social->logoutControl = leaderboard.logoutControl;
 }
 
 void BuildMainScene(Scene&) {

@@ -31,12 +31,15 @@ class SocialLoginTest : public Testing::TestWorld {
     otherPicture->enabled = false;
     window = GameObject::Create("LeaderboardLoginWindow");
     window->SetActive(false);
+    logout = GameObject::Create("logoutButton");
+    logout->SetActive(false);
 
     manager = GameObject::Create("SocialManager")->AddComponent<SocialManager>();
     manager->homeFBLoginButton = homeFace;
     manager->userNameDisplays = {homeName, otherName};
     manager->avatarObjects = {homePicture, otherPicture};
     manager->LeaderboardLoginWindow = window;
+    manager->logoutControl = logout;
     SocialManager::FBLoginSuccess.Add([this](const std::string& token) { tokens.push_back(token); });
   }
 
@@ -55,6 +58,7 @@ class SocialLoginTest : public Testing::TestWorld {
   Text* otherName = nullptr;
   RawImage* otherPicture = nullptr;
   GameObject* window = nullptr;
+  GameObject* logout = nullptr;
   SocialManager* manager = nullptr;
   std::vector<std::string> tokens;
 };
@@ -62,6 +66,7 @@ class SocialLoginTest : public Testing::TestWorld {
 TEST_F(SocialLoginTest, StartingLoggedOutShowsTheLoginWindowAndARememberedLoginCompletesASecondLater) {
   Init(false);
   EXPECT_TRUE(window->activeSelf());
+  EXPECT_FALSE(logout->activeSelf()) << "nobody to log out";
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Social network SDK initialised; logged in: False"));
   Seconds(2);
   EXPECT_TRUE(tokens.empty());
@@ -184,9 +189,13 @@ TEST_F(SocialLoginTest, LogoutRestoresTheLoginControlsOnlyWhenLoggedIn) {
   social->loggedIn = true;
   homeButton->enabled = false;
   otherName->text = "Ada";
+  manager->FBLogin();
+  EXPECT_FALSE(window->activeSelf());
+  EXPECT_TRUE(logout->activeSelf()) << "the logout control stands where the window is not";
   manager->CallFBLogout();
   EXPECT_EQ(social->logouts, 1);
   EXPECT_TRUE(window->activeSelf());
+  EXPECT_FALSE(logout->activeSelf());
   EXPECT_TRUE(homeFace->enabled);
   EXPECT_TRUE(homeButton->enabled);
   EXPECT_FALSE(homePicture->enabled);
