@@ -3,6 +3,7 @@
 #include "localization/localization_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/ui/image.h"
 
 namespace Velorin {
 
@@ -29,6 +30,7 @@ void RightToLeftMirror::Awake() {
     return;
   }
   if (const Text* label = GetComponent<Text>()) alignment_ = label->alignment;
+  if (const Image* image = GetComponent<Image>()) sprite_ = image->sprite;
   if (const RectTransform* rt = rectTransform()) {
     anchorMin_ = rt->anchorMin;
     anchorMax_ = rt->anchorMax;
@@ -45,6 +47,8 @@ void RightToLeftMirror::Apply() {
   if (!designed_) return;
   const bool mirror = LocalizationManager::isRightToLeftLanguage();
   if (Text* label = GetComponent<Text>()) label->alignment = mirror ? Mirrored(alignment_) : alignment_;
+  if (Image* image = GetComponent<Image>(); image && mirroredSprite)
+    image->sprite = mirror ? mirroredSprite : sprite_;
   RectTransform* rt = rectTransform();
   if (!mirrorPlacement || !rt) return;
   rt->anchorMin = mirror ? Vector2{1 - anchorMax_.x, anchorMin_.y} : anchorMin_;

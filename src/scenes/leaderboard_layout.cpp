@@ -1,5 +1,6 @@
 #include "online/popup_leaderboard.h"
 #include "online/screen_leaderboard.h"
+#include "localization/right_to_left_mirror.h"
 #include "online/social_manager.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/button.h"
@@ -73,9 +74,12 @@ GameObject* LoginWindow(GameObject* panel, float top, SocialManager* social) {
   Button* login = Build::Button(
       object, "LeaderboardLoginButton",
       {.at = Centre({theme.popupCardWidth / 2, theme.primaryButtonHeight}, {0, -theme.spacing.large})});
-  Build::Picture(login->gameObject(), "Icon",
-                 {.at = Fill(Uniform(theme.spacing.medium)), .sprite = "ui/arrow_right", .color = theme.colors.surface})
-      ->raycastTarget = false;
+  Image* arrow = Build::Picture(login->gameObject(), "Icon",
+                                {.at = Fill(Uniform(theme.spacing.medium)), .sprite = "ui/arrow_right",
+                                 .color = theme.colors.surface});
+  arrow->raycastTarget = false;
+  // Forward points the way the language reads.
+  arrow->gameObject()->AddComponent<RightToLeftMirror>()->mirroredSprite = Build::LoadSprite("ui/arrow_left");
   login->onClick.AddPersistentListener(social, &SocialManager::FBLogin);
   return object;
 }

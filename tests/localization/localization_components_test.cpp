@@ -118,5 +118,19 @@ TEST_F(LocalizationComponentsTest, MirrorFlipsAlignmentAndPlacementWhileArabicIs
   EXPECT_EQ(copy->rectTransform()->anchorMin, (Vector2{0, 1}));
 }
 
+TEST_F(LocalizationComponentsTest, AnArrowShowsItsMirroredSpriteWhileArabicIsCurrent) {
+  auto right = Sprite::Create(std::make_shared<Texture>(1, 1), {0, 0, 1, 1});
+  auto left = Sprite::Create(std::make_shared<Texture>(1, 1), {0, 0, 1, 1});
+  auto* arrow = GameObject::Create("Arrow")->AddComponent<Image>();
+  arrow->sprite = right;
+  arrow->gameObject()->AddComponent<RightToLeftMirror>()->mirroredSprite = left;
+  Frames(1);
+  EXPECT_EQ(arrow->sprite, right);
+  LocalizationManager::ChangeLanguage("ar");
+  EXPECT_EQ(arrow->sprite, left);
+  LocalizationManager::ChangeLanguage("en");
+  EXPECT_EQ(arrow->sprite, right);
+}
+
 }  // namespace
 }  // namespace Velorin
