@@ -23,6 +23,7 @@
 #include "content/tools/csv.h"
 #include "content/tools/legacy_data.h"
 #include "localization/localization.h"
+#include "platform/backend/backend_answers.h"
 #include "platform/automation/automation_script.h"
 #include "platform/engine/log.h"
 #include "platform/json/json.h"
@@ -242,6 +243,37 @@ inline void FuzzImageDecoder(std::string_view input) {
   }
 }
 
+// The member the device sign-in's log form must never show.
+struct SessionToken {
+  std::string authToken;
+  static constexpr auto kFields = std::make_tuple(JsonField("authToken", &SessionToken::authToken));
+};
+
+// The game server's answers as the backend client reads them: whatever arrives over the network,
+// each reader gives a value or an error, and what it hands on for the log is JSON in which the
+// session token reads "<redacted>".
+inline void FuzzBackendAnswers(std::string_view input) {
+  QuietLog quiet;
+  auto isJson = [](const std::string& text) { return Json::Read<AnyObject>("{\"v\":" + text + "}").ok(); };
+  if (auto device = BackendAnswers::ReadDeviceAuthentication(input)) {
+    Check(isJson(device->redactedJson), "the logged sign-in answer is JSON");
+    auto token = Json::Read<SessionToken>(device->redactedJson);
+    Check(token.ok() && token->authToken == "<redacted>", "the logged sign-in answer hides its token");
+  } else {
+    Check(!device.error().empty(), "a refused sign-in answer has an error text");
+  }
+  (void)BackendAnswers::ReadSocialConnect(input);
+  (void)BackendAnswers::ReadAccountDetails(input);
+  (void)BackendAnswers::ReadGameFriends(input);
+  if (auto board = BackendAnswers::ReadLeaderboardData(input)) Check(isJson(board->dataJson), "a board's data is JSON");
+  if (auto entries = BackendAnswers::ReadPlayerEntries(input))
+    for (const auto& [code, entry] : entries->entryJson) Check(isJson(entry), "an own entry is JSON");
+  HttpResponse response;
+  response.status = 400;
+  response.body = std::string(input);
+  Check(isJson(BackendAnswers::ErrorsJson(response)), "the errors handed on are JSON");
+}
+
 // Every target by the name of its folders under tests/fuzz/corpus and tests/fuzz/regressions.
 struct Target {
   const char* name;
@@ -255,6 +287,7 @@ inline constexpr Target kTargets[] = {
     {"csv", &FuzzCsv},
     {"automation_script", &FuzzAutomationScript},
     {"image_decoder", &FuzzImageDecoder},
+    {"backend_answers", &FuzzBackendAnswers},
 };
 
 }  // namespace Velorin::Fuzz
