@@ -96,7 +96,7 @@ quiz_scores)
   # A logged-in player's quiz reaches the category board and the total, once.
   start_server --dev-auto-approve Ada
   play login en home login idle
-  play quiz en home quiz idle
+  play quiz en home quiz brag idle
   stop_server
   score=$(score_of quiz)
   [ -n "$score" ] || fail "no score printed"
