@@ -106,6 +106,19 @@ quiz_scores)
     fail "the total lacks $score: $(inspect board quizRankingsTotal)"
   [ "$(inspect events | count_rows)" = 1 ] || fail "expected one event: $(inspect events)"
   ;;
+second_device)
+  # The same social login on a second device joins the first device's account: its quiz counts
+  # for Ada too, and the total holds both.
+  start_server --dev-auto-approve Ada
+  play first en home login quiz idle
+  data=$work/second play second en home login quiz idle
+  stop_server
+  first=$(score_of first)
+  second=$(score_of second)
+  [ "$(inspect events | count_rows)" = 2 ] || fail "expected two events: $(inspect events)"
+  inspect board quizRankingsTotal | grep -q $'\tAda\t'"$((first + second))"'$' ||
+    fail "Ada's total is not $((first + second)): $(inspect board quizRankingsTotal)"
+  ;;
 killed_offline)
   # The quiz ends while the server is down and the game is killed at once; the next run, with
   # the server up, delivers the score exactly once.
