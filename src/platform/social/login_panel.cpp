@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/render/renderer.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -19,11 +20,10 @@ constexpr Color kDim = Color::FromHex(0x000000, 0.55f);
 constexpr Color kSurface = Color::FromHex(0xFFFFFF);
 constexpr Color kRaised = Color::FromHex(0xF2F5F7);
 constexpr Color kInk = Color::FromHex(0x17324D);
-constexpr Color kAccent = Color::FromHex(0x1BA39C);
 constexpr Vector2 kReference{1080, 1920};
 constexpr float kMargin = 48;
 constexpr float kCardHeight = 600;
-constexpr float kAccentHeight = 24;
+constexpr float kCornerRadius = 32;
 constexpr float kCloseSize = 112;
 constexpr int kCodeSize = 120;
 constexpr int kAddressSize = 40;
@@ -39,6 +39,17 @@ GameObject* Place(GameObject* parent, const char* name, Vector2 anchorMin, Vecto
   rt.anchoredPosition = position;
   rt.sizeDelta = size;
   return object;
+}
+
+// The game's nine-sliced rounded shapes (ui/panel, ui/button), tinted; a plain rectangle when the
+// picture is missing.
+void Rounded(Image* image, const char* resource, Color color) {
+  image->color = color;
+  auto texture = Resources::LoadTexture(resource);
+  if (!texture) return;
+  image->sprite = Sprite::Create(texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+                                 {0.5f, 0.5f}, 100, {kCornerRadius, kCornerRadius, kCornerRadius, kCornerRadius});
+  image->type = Image::Type::Sliced;
 }
 
 Text* Label(GameObject* object, const std::string& text, int size, FontStyle style, int minSize) {
@@ -82,9 +93,7 @@ LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address
 
   // The card spans the width less the margins, so it fits narrow and tall screens alike.
   GameObject* card = Place(dim, "Card", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-2 * kMargin, kCardHeight});
-  card->AddComponent<Image>()->color = kSurface;
-  Place(card, "Accent", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kAccentHeight})->AddComponent<Image>()->color =
-      kAccent;
+  Rounded(card->AddComponent<Image>(), "ui/panel", kSurface);
 
   auto* panel = root->AddComponent<LoginPanel>();
   panel->onClose = std::move(onClose);
@@ -94,10 +103,10 @@ LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address
       Label(Place(card, "VerificationAddress", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -470}, {-2 * kMargin, 140}),
             address, kAddressSize, FontStyle::Normal, 20);
 
-  GameObject* close = Place(card, "Close", {1, 1}, {1, 1}, {1, 1}, {-kMargin / 2, -kMargin / 2 - kAccentHeight},
+  GameObject* close = Place(card, "Close", {1, 1}, {1, 1}, {1, 1}, {-kMargin / 2, -kMargin / 2},
                             {kCloseSize, kCloseSize});
   auto* face = close->AddComponent<Image>();
-  face->color = kRaised;
+  Rounded(face, "ui/button", kRaised);
   panel->closeButton = close->AddComponent<Button>();
   panel->closeButton->targetGraphic = face;
   GameObject* cross = GameObject::Create("Label", close);
