@@ -14,7 +14,7 @@ namespace Velorin {
 
 namespace {
 
-// The game's look (navy on white, the teal accent, the dim of a popup) in the platform's own
+// The game's look (navy on white, rounded cards, the dim of a popup) in the platform's own
 // words: platform/ cannot reach the scenes' theme. Sizes are at the 1080×1920 reference.
 constexpr Color kDim = Color::FromHex(0x000000, 0.55f);
 constexpr Color kSurface = Color::FromHex(0xFFFFFF);
