@@ -87,7 +87,7 @@ void Popup_leaderboard::AddLine(GameObject* container, const LeaderboardEntry& e
   if (Text* name = LabelOf(line, "Name")) {
     // A player's name is shown as typed: tags in it are letters, not markup.
     name->supportRichText = false;
-    name->text = entry.userName;
+    name->text = TextUtil::ToVisualOrder(entry.userName);
   }
   if (Text* score = LabelOf(line, "Score")) score->text = TextCulture::FormatN0(entry.score);
   RawImage* avatar = nullptr;

@@ -143,9 +143,9 @@ void SocialManager::User_DisplayNameSet(std::string displayName) {
     // A player's name is shown as typed: tags in it are letters, not markup.
     label->supportRichText = false;
     if (label == homeLabel)
-      label->text = IsLoggedIn() ? FirstWord(displayName) : std::string();
+      label->text = IsLoggedIn() ? TextUtil::ToVisualOrder(FirstWord(displayName)) : std::string();
     else
-      label->text = displayName;
+      label->text = TextUtil::ToVisualOrder(displayName);
   }
 }
 

@@ -166,7 +166,7 @@ void Popup_StartQuiz::ShowEntries(const std::string& requested, std::vector<Lead
         name->fontSize = kRankNameFontSize;
         // A player's name is shown as typed: tags in it are letters, not markup.
         name->supportRichText = false;
-        name->text = ShortName(entry.userName);
+        name->text = TextUtil::ToVisualOrder(ShortName(entry.userName));
       }
     if (GameObject* scoreObject = slot->Find("Score"))
       if (auto* score = scoreObject->GetComponent<Text>()) score->text = TextCulture::FormatN0(entry.score);

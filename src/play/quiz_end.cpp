@@ -187,7 +187,7 @@ void Screen_Quiz::ShowGameOverComplete() {
   CanvasGroup* group = GroupOf(GameOverComplete);
   group->alpha = 0;
   const std::shared_ptr<User> player = User::current();
-  if (bragName) bragName->text = player ? player->DisplayName() : "";
+  if (bragName) bragName->text = player ? TextUtil::ToVisualOrder(player->DisplayName()) : "";
   const std::size_t total = AllQuestions.size();
   const double percent =
       total ? 100.0 * static_cast<double>(CorrectAnswers.size()) / static_cast<double>(total) : 0;

@@ -197,6 +197,9 @@ TEST_F(OnlineScreensTest, TheLeaderboardFillsBothListsWithoutAnonymousLinesAndLo
   auto* loud = world.Find(panel + "GlobalList/Content/Entry 4/Name")->GetComponent<Text>();
   EXPECT_EQ(loud->text, "<size=200>Loud</size>");
   EXPECT_FALSE(loud->supportRichText) << "a name's tags are letters, not markup";
+  // A name typed in Arabic arrives in reading order and shows joined, read from the right.
+  EXPECT_EQ(world.Find(panel + "GlobalList/Content/Entry 6/Name")->GetComponent<Text>()->text,
+            "\uFEE2\uFEF3\uFEAE\uFEE3");
   EXPECT_EQ(world.Find(panel + "GlobalList/Content/Entry 1234/Rank")->GetComponent<Text>()->text, "1,234");
 
   Press("Canvas/Leaderboard/Popup_leaderboard/Tabs/FriendsTab");

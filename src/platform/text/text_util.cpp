@@ -2,6 +2,12 @@
 
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/ushape.h>
+
+#include <memory>
 
 #include "platform/engine/log.h"
 
@@ -19,6 +25,40 @@ std::string TextUtil::ToUpperInvariant(std::string_view utf8) {
     Log::Error(std::string("Text: upper-casing failed (") + u_errorName(status) + ")");
     return std::string(utf8);
   }
+  return out;
+}
+
+std::string TextUtil::ToVisualOrder(std::string_view utf8) {
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  bool rightToLeft = false;
+  for (int32_t i = 0; i < text.length() && !rightToLeft; i = text.moveIndex32(i, 1)) {
+    const auto direction = u_charDirection(text.char32At(i));
+    rightToLeft = direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
+  }
+  if (!rightToLeft || text.indexOf(static_cast<UChar>(0xFFFD)) >= 0) return std::string(utf8);
+
+  UErrorCode status = U_ZERO_ERROR;
+  // Joining is decided in reading order, where a letter's neighbours are its neighbours.
+  const int32_t length = text.length();
+  icu::UnicodeString shaped;
+  const int32_t shapedLength =
+      u_shapeArabic(text.getBuffer(), length, shaped.getBuffer(length), length,
+                    U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK, &status);
+  shaped.releaseBuffer(U_SUCCESS(status) ? shapedLength : 0);
+  std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(shapedLength, 0, &status), &ubidi_close);
+  if (U_SUCCESS(status)) ubidi_setPara(bidi.get(), shaped.getBuffer(), shapedLength, UBIDI_DEFAULT_LTR, nullptr, &status);
+  icu::UnicodeString visual;
+  if (U_SUCCESS(status)) {
+    const int32_t visualLength = ubidi_writeReordered(bidi.get(), visual.getBuffer(shapedLength), shapedLength,
+                                                      UBIDI_DO_MIRRORING, &status);
+    visual.releaseBuffer(U_SUCCESS(status) ? visualLength : 0);
+  }
+  if (U_FAILURE(status)) {
+    Log::Error(std::string("Text: ordering a right-to-left text failed (") + u_errorName(status) + ")");
+    return std::string(utf8);
+  }
+  std::string out;
+  visual.toUTF8String(out);
   return out;
 }
 

@@ -15,6 +15,13 @@ class TextUtil {
   // Replaces every occurrence of `from`, scanning left to right; an empty `from` changes nothing.
   static std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);
 
+  // A text typed in reading order (as players type their names) in the form the game's own
+  // right-to-left texts are stored in and drawn from: Arabic letters joined into their
+  // presentation forms and every run laid out in visual order, left to right (a paragraph that
+  // starts with a right-to-left letter reads from the right). Text without right-to-left letters,
+  // and ill-formed UTF-8, comes back unchanged.
+  static std::string ToVisualOrder(std::string_view utf8);
+
   // Splits at every `separator`; an empty separator yields the whole text as one part. With
   // `removeEmpty`, empty parts are left out.
   static std::vector<std::string> Split(std::string_view s, std::string_view separator,

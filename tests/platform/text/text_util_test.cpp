@@ -95,5 +95,26 @@ TEST(TextUtilTest, Split) {
   }
 }
 
+// Names typed in reading order become what the renderer draws: joined letters, visual order.
+TEST(TextUtilTest, ToVisualOrder) {
+  const UpperCase cases[] = {
+      {"Latin unchanged", "Ada Lovelace", "Ada Lovelace"},
+      {"empty", "", ""},
+      // Meem Reh Yeh Meem: meem joins on, reh ends its word's join, yeh starts again; read from
+      // the right, the last letter comes first.
+      {"Arabic joined and turned", "\u0645\u0631\u064A\u0645", "\uFEE2\uFEF3\uFEAE\uFEE3"},
+      {"a Latin name keeps its place before Arabic", "Ada \u0645\u0631\u064A\u0645",
+       "Ada \uFEE2\uFEF3\uFEAE\uFEE3"},
+      {"an Arabic paragraph puts the Latin word left", "\u0645\u0631\u064A\u0645 7",
+       "7 \uFEE2\uFEF3\uFEAE\uFEE3"},
+      {"lam alef is one ligature, no space left", "\u0644\u0627", "\uFEFB"},
+      {"ill-formed bytes kept", "\u0645\xff", "\u0645\xff"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TextUtil::ToVisualOrder(c.in), c.out);
+  }
+}
+
 }  // namespace
 }  // namespace Velorin
