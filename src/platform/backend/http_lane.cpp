@@ -15,19 +15,6 @@ struct HttpLane::Worker {
 
 namespace {
 
-// Counts a request from its sending to the end of its callback, also when the callback is
-// dropped unrun (a world torn down with answers still queued).
-class InFlightMark {
- public:
-  explicit InFlightMark(std::shared_ptr<std::atomic<int>> count) : count_(std::move(count)) { ++*count_; }
-  ~InFlightMark() { --*count_; }
-  InFlightMark(const InFlightMark&) = delete;
-  InFlightMark& operator=(const InFlightMark&) = delete;
-
- private:
-  std::shared_ptr<std::atomic<int>> count_;
-};
-
 HttpResponse ToResponse(const httplib::Result& result) {
   HttpResponse response;
   if (!result) {
@@ -97,10 +84,9 @@ void HttpLane::Send(HttpRequest request, Done done) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    jobs_.push_back({std::move(request), std::move(done)});
-    // Counted before a worker can take the job, so that Busy() never reads zero while a
+    // Counted from here to the end of its callback, so that Busy() never reads zero while a
     // request the caller has sent is on its way.
-    ++*inFlight_;
+    jobs_.push_back({std::move(request), std::move(done), inFlight_.Mark()});
   }
   wake_.notify_one();
 }
@@ -115,10 +101,6 @@ void HttpLane::Run(Worker& worker) {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    // The request counted at Send; from here the mark carries that count to the callback's end.
-    auto mark = std::make_shared<InFlightMark>(inFlight_);
-    --*inFlight_;
-
     httplib::Headers headers;
     for (const auto& [name, value] : job.request.headers) headers.emplace(name, value);
     httplib::Result result = job.request.method == "POST"
@@ -129,7 +111,7 @@ void HttpLane::Run(Worker& worker) {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
     }
-    MainThreadQueue::Post([mark, done = std::move(job.done), response = ToResponse(result)] {
+    MainThreadQueue::Post([mark = std::move(job.mark), done = std::move(job.done), response = ToResponse(result)] {
       if (done) done(response);
     });
   }

@@ -4,7 +4,6 @@
 // thread (MainThreadQueue), so callers never see a worker thread. Every connection has its
 // timeouts set (the library's built-in connect timeout is five minutes). Destroying the lane
 // cancels what is running, drops what waits, and joins the workers.
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -15,6 +14,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/main_thread_queue.h"
 
 namespace Velorin {
 
@@ -57,12 +58,13 @@ class HttpLane {
   // Sends on a worker; `done` runs on the main thread with the answer.
   void Send(HttpRequest request, Done done);
   // A request sent and its answer not yet handed to the main thread's callback.
-  bool Busy() const { return *inFlight_ > 0; }
+  bool Busy() const { return inFlight_.Any(); }
 
  private:
   struct Job {
     HttpRequest request;
     Done done;
+    std::shared_ptr<void> mark;  // counts the request as in flight
   };
   struct Worker;
 
@@ -70,7 +72,7 @@ class HttpLane {
 
   std::string baseUrl_;
   HttpLaneOptions options_;
-  std::shared_ptr<std::atomic<int>> inFlight_ = std::make_shared<std::atomic<int>>(0);
+  PendingWork inFlight_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;

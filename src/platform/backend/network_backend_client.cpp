@@ -84,9 +84,7 @@ std::chrono::milliseconds NetworkBackendClient::BackOff(double seconds) {
 }
 
 void NetworkBackendClient::Later(std::function<void()> work) {
-  auto mark = std::shared_ptr<std::atomic<int>>(later_.get(), [count = later_](std::atomic<int>*) { --*count; });
-  ++*later_;
-  MainThreadQueue::Post([mark, alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
+  later_.Post([alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
     if (alive.lock()) work();
   });
 }
@@ -458,7 +456,7 @@ void NetworkBackendClient::OnEventAnswer(const OutboxRow& row, const HttpRespons
 }
 
 bool NetworkBackendClient::Idle() const {
-  if (lane_->Busy() || timer_->Posted() || *later_ > 0) return false;
+  if (lane_->Busy() || timer_->Posted() || later_.Any()) return false;
   if (available_ != true) return true;
   // While the backend is there, a held connect or a row due now will go out: not idle yet.
   if (!heldConnects_.empty() || connectInFlight_ || eventInFlight_) return false;

@@ -18,7 +18,6 @@
 // SendLogEvent returns, and sent oldest first, one at a time, while a session exists and, while
 // the social SDK is logged in, only after this run's connect has been answered. Secrets never
 // reach the log: no body of an auth route, no Authorization header, no token.
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -117,7 +116,7 @@ class NetworkBackendClient final : public BackendClient {
   std::shared_ptr<OnlineStore> store_;
   NetworkBackendOptions options_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::shared_ptr<std::atomic<int>> later_ = std::make_shared<std::atomic<int>>(0);
+  PendingWork later_;
   std::minstd_rand jitter_;
 
   AvailabilityHandler handler_;

@@ -41,10 +41,7 @@ void RealTimeTimer::Run() {
     }
     std::function<void()> work = std::move(first->second);
     waiting_.erase(first);
-    // Counted from here until the work has run, or has been dropped with the queue.
-    auto mark = std::shared_ptr<std::atomic<int>>(posted_.get(), [count = posted_](std::atomic<int>*) { --*count; });
-    ++*posted_;
-    MainThreadQueue::Post([mark, work = std::move(work)] { work(); });
+    posted_.Post(std::move(work));
   }
 }
 

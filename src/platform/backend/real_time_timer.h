@@ -4,7 +4,6 @@
 // MainThreadQueue, so the work runs at the frame's fixed point like any network answer. Nothing
 // polls, and the main thread never waits. Destroying the timer drops what has not come due and
 // joins its thread.
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -12,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "platform/engine/main_thread_queue.h"
 
 namespace Velorin {
 
@@ -25,12 +26,12 @@ class RealTimeTimer {
   // Posts `work` to the main thread once `delay` has passed.
   void PostAfter(std::chrono::milliseconds delay, std::function<void()> work);
   // Work that has come due and waits on the main-thread queue to run.
-  bool Posted() const { return *posted_ > 0; }
+  bool Posted() const { return posted_.Any(); }
 
  private:
   void Run();
 
-  std::shared_ptr<std::atomic<int>> posted_ = std::make_shared<std::atomic<int>>(0);
+  PendingWork posted_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> waiting_;

@@ -3,8 +3,10 @@
 // may post; the world runs what was posted at one fixed point of its frame (world.h), in the
 // order posted. Work posted while the queue is being run waits for the next frame. Tearing a
 // world down drops whatever is still waiting.
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace Velorin {
 
@@ -16,6 +18,26 @@ class MainThreadQueue {
   // How many posted pieces of work wait to run.
   static std::size_t Pending();
   static void Clear();
+};
+
+// Counts a facility's own work on its way to the main thread, so it can tell whether any still
+// waits: each piece counts from its mark until it has run, or has been dropped unrun (a world torn
+// down with work still queued). Any thread may take marks.
+class PendingWork {
+ public:
+  // Counts until the mark is destroyed: hand it along with the work (through a worker, say).
+  std::shared_ptr<void> Mark() {
+    ++*count_;
+    return std::shared_ptr<void>(nullptr, [count = count_](void*) { --*count; });
+  }
+  // Posts `work` to the main-thread queue, counted until it has run.
+  void Post(std::function<void()> work) {
+    MainThreadQueue::Post([mark = Mark(), work = std::move(work)] { work(); });
+  }
+  bool Any() const { return *count_ > 0; }
+
+ private:
+  std::shared_ptr<std::atomic<int>> count_ = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace Velorin

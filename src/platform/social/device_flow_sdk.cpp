@@ -66,18 +66,6 @@ bool IsIdCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-// Counts a piece of work posted to the main thread until it has run or been dropped unrun.
-class PostedMark {
- public:
-  explicit PostedMark(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
-  ~PostedMark() { --*count_; }
-  PostedMark(const PostedMark&) = delete;
-  PostedMark& operator=(const PostedMark&) = delete;
-
- private:
-  std::shared_ptr<int> count_;
-};
-
 }  // namespace
 
 struct DeviceFlowSdk::Flow {
@@ -121,7 +109,7 @@ std::int64_t DeviceFlowSdk::Now() const {
 }
 
 void DeviceFlowSdk::Later(std::function<void()> work) {
-  MainThreadQueue::Post([mark = std::make_shared<PostedMark>(posted_), work = std::move(work)] { work(); });
+  posted_.Post(std::move(work));
 }
 
 void DeviceFlowSdk::Init(std::function<void()> onInitComplete) {
@@ -137,7 +125,7 @@ bool DeviceFlowSdk::IsLoggedIn() const {
 
 std::string DeviceFlowSdk::AccessToken() const { return IsLoggedIn() ? login_->accessToken : std::string(); }
 
-bool DeviceFlowSdk::Idle() const { return !flow_ && !lane_->Busy() && *posted_ == 0; }
+bool DeviceFlowSdk::Idle() const { return !flow_ && !lane_->Busy() && !posted_.Any(); }
 
 void DeviceFlowSdk::LogInWithReadPermissions(std::vector<std::string> permissions, LoginCallback callback) {
   StartLogin(std::move(permissions), std::move(callback));

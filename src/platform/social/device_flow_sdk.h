@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/engine/handle.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/social/social_login_memory.h"
 #include "platform/social/social_sdk.h"
 
@@ -99,7 +100,7 @@ class DeviceFlowSdk : public SocialSdk {
   std::unique_ptr<RealTimeTimer> timer_;  // the waits between polls
   // Every callback handed elsewhere holds a weak copy, so none runs after the SDK is gone.
   std::shared_ptr<DeviceFlowSdk*> self_;
-  std::shared_ptr<int> posted_ = std::make_shared<int>(0);
+  PendingWork posted_;
 
   std::optional<RememberedSocialLogin> login_;
   std::unique_ptr<Flow> flow_;
