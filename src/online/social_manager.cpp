@@ -13,12 +13,6 @@ namespace Velorin {
 
 namespace {
 
-constexpr std::size_t kLongestPictureId = 64;
-
-bool IsPictureIdCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
 // The first word of a name split at spaces; empty when the name holds none.
 std::string FirstWord(const std::string& name) {
   const auto words = TextUtil::Split(name, " ", true);
@@ -30,13 +24,6 @@ std::string FirstWord(const std::string& name) {
 bool SocialManager::IsLoggedIn() { return SocialSdk::Current().IsLoggedIn(); }
 
 std::vector<std::string> SocialManager::Permissions() { return {"public_profile", "email", "user_friends"}; }
-
-bool SocialManager::IsPictureId(std::string_view fbID) {
-  if (fbID.empty() || fbID.size() > kLongestPictureId) return false;
-  for (char c : fbID)
-    if (!IsPictureIdCharacter(c)) return false;
-  return true;
-}
 
 void SocialManager::Awake() {
   Instance = this;
@@ -178,7 +165,7 @@ void SocialManager::GetFacebookProfileImage(const std::string& fbID, Handle<RawI
   }
   // The id comes from other players' records and becomes part of a request path: only a plain
   // id may, so that no "../", '?' or '&' can point the request anywhere else.
-  if (!IsPictureId(fbID)) {
+  if (!IsGraphUserId(fbID)) {
     Log::Error("Refused to ask for the picture of an id that is not a plain social-network id.");
     if (callback) callback(nullptr);
     return;

@@ -51,8 +51,6 @@ class SocialManager : public Component {
   static bool IsLoggedIn();
   // The permissions of both login forms, in the order asked.
   static std::vector<std::string> Permissions();
-  // A social-network id that may go into a Graph path: 1 to 64 of A-Z, a-z, 0-9, '_' and '-'.
-  static bool IsPictureId(std::string_view fbID);
 
   void Awake() override;
 

@@ -62,10 +62,6 @@ std::string Failure(const HttpResponse& response) {
   return "the provider answered HTTP " + std::to_string(response.status);
 }
 
-bool IsIdCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
 }  // namespace
 
 struct DeviceFlowSdk::Flow {
@@ -311,7 +307,7 @@ bool DeviceFlowSdk::IsAllowedGraphPath(std::string_view path) {
   const std::size_t end = path.find('/', 1);
   if (end == std::string_view::npos) return false;
   const std::string_view id = path.substr(1, end - 1);
-  if (id.empty() || id.size() > 64 || !std::all_of(id.begin(), id.end(), IsIdCharacter)) return false;
+  if (!IsGraphUserId(id)) return false;
   const std::string_view rest = path.substr(end);
   return rest == "/picture?type=square&height=128&width=128" || rest == "/picture?type=square&height=256&width=256";
 }

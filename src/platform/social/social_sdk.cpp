@@ -1,5 +1,7 @@
 #include "platform/social/social_sdk.h"
 
+#include <algorithm>
+
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/statics.h"
 
@@ -20,15 +22,18 @@ std::shared_ptr<SocialSdk>& CurrentSdk() {
 
 }  // namespace
 
+bool IsGraphUserId(std::string_view id) {
+  auto allowed = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  };
+  return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), allowed);
+}
+
 SocialSdk& SocialSdk::Current() { return *CurrentSdk(); }
 
 void SocialSdk::SetCurrent(std::shared_ptr<SocialSdk> sdk) {
   CurrentSdk() = sdk ? std::move(sdk) : OfflineSdk();
 }
-
-}  // namespace Velorin
-
-namespace Velorin {
 
 void OfflineSocialSdk::Init(std::function<void()> onInitComplete) {
   if (onInitComplete) MainThreadQueue::Post(std::move(onInitComplete));

@@ -9,11 +9,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/texture.h"
 
 namespace Velorin {
+
+// A social-network user id that may stand in a Graph path: 1 to 64 of A-Z, a-z, 0-9, '_' and '-',
+// so it can name no other path and add no query.
+bool IsGraphUserId(std::string_view id);
 
 struct GraphPictureAnswer {
   // Absent or empty when the request succeeded.
