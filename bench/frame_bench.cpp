@@ -5,8 +5,8 @@
 // comparison (a new clear colour changes every pixel). The splash-like screen is an opaque
 // full-screen background with two logos whose canvas groups fade, one step a frame; the
 // full-screen fade is the whole screen under one fading group.
-#include <cmath>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 #include <string>
 #include <vector>

@@ -23,9 +23,9 @@ namespace {
 
 constexpr int kQuestions = 10000;
 constexpr int kPerCategory = 1000;
-constexpr const char* kWords[] = {"Femur",  "Tibia",   "Artery",  "Vein",    "Nerve",   "Muscle", "Tendon",
-                                  "Ligament", "Cortex", "Lobe",   "Gland",   "Duct",    "Valve",  "Ventricle",
-                                  "Atrium", "Sinus",   "Foramen", "Process", "Fossa",   "Bursa"};
+constexpr const char* kWords[] = {"Femur",    "Tibia",  "Artery",  "Vein",    "Nerve", "Muscle", "Tendon",
+                                  "Ligament", "Cortex", "Lobe",    "Gland",   "Duct",  "Valve",  "Ventricle",
+                                  "Atrium",   "Sinus",  "Foramen", "Process", "Fossa", "Bursa"};
 constexpr int kWordCount = static_cast<int>(std::size(kWords));
 
 VelorinGameData MakeCatalogue() {
@@ -40,8 +40,8 @@ VelorinGameData MakeCatalogue() {
       for (std::string* f : {&q.question, &q.question_SPANISH, &q.question_FRENCH, &q.question_ITALIAN,
                              &q.question_ARABIC, &q.question_CHINESE, &q.question_RUSSIAN})
         *f = picture;
-      const std::string label = std::string(kWords[i % kWordCount]) + " of the " + kWords[(i * 7 + 3) % kWordCount] +
-                                " (" + std::to_string(i) + ")";
+      const std::string label = std::string(kWords[i % kWordCount]) + " of the " +
+                                kWords[(i * 7 + 3) % kWordCount] + " (" + std::to_string(i) + ")";
       const char* tags[] = {"", " es", " fr", " it", " ar", " zh", " ru"};
       int n = 0;
       for (std::string* f :

@@ -199,47 +199,47 @@ void ServerApp::RouteProvider() {
                  "</form>");
   });
 
-  http_->Post(
-      "/social/device", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-        // Every attempt counts against the address, so codes cannot be guessed quickly.
-        if (!Allow(limiters_->providerAuthorization, req.remote_addr, res)) return;
-        bool freshNonce = false;
-        {
-          std::lock_guard lock(provider_->mutex);
-          auto it = provider_->nonces.find(Param(req, "nonce"));
-          if (it != provider_->nonces.end()) {
-            freshNonce = it->second > Now();
-            provider_->nonces.erase(it);
-          }
-        }
-        const std::string back = "<p><a href=\"/social/device\">Try again</a></p>";
-        if (!freshNonce)
-          return SendPage(res, 400, "Form expired", "<p>Please load the page again.</p>" + back);
-        auto userCode = NormalUserCode(Param(req, "user_code"));
-        bool approve = Param(req, "action") != "deny";
-        auto name = CleanDisplayName(Param(req, "name"));
-        if (approve && !name) {
-          return SendPage(res, 422, "Name not accepted",
-                          "<p>A name has 1 to 32 characters and no control characters.</p>" + back);
-        }
-        const std::string notFound = "<p>This code is unknown, expired or already used.</p>" + back;
-        std::int64_t now = Now();
-        // The provider user is made only for a code that is still waiting, so typing made-up
-        // codes leaves no users behind. Two forms racing for one code may both pass this look,
-        // and the loser then reuses or makes the user of its name; the decision itself stays
-        // once only.
-        if (!userCode || !store_->UserCodePending(*userCode, now)) {
-          return SendPage(res, 404, "Code not found", notFound);
-        }
-        std::string userId = approve ? store_->ProviderUserByName(*name, true).id : std::string();
-        if (!store_->DecideUserCode(*userCode, approve, userId, now)) {
-          return SendPage(res, 404, "Code not found", notFound);
-        }
-        if (!approve) return SendPage(res, 200, "Cancelled", "<p>Nothing was signed in.</p>");
-        SendPage(res, 200, "Signed in",
-                 "<p>You are signed in as <strong>" + EscapeHtml(store_->ProviderUserById(userId)->name) +
-                     "</strong>. You can go back to the game now.</p>");
-      }));
+  http_->Post("/social/device", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+                // Every attempt counts against the address, so codes cannot be guessed quickly.
+                if (!Allow(limiters_->providerAuthorization, req.remote_addr, res)) return;
+                bool freshNonce = false;
+                {
+                  std::lock_guard lock(provider_->mutex);
+                  auto it = provider_->nonces.find(Param(req, "nonce"));
+                  if (it != provider_->nonces.end()) {
+                    freshNonce = it->second > Now();
+                    provider_->nonces.erase(it);
+                  }
+                }
+                const std::string back = "<p><a href=\"/social/device\">Try again</a></p>";
+                if (!freshNonce)
+                  return SendPage(res, 400, "Form expired", "<p>Please load the page again.</p>" + back);
+                auto userCode = NormalUserCode(Param(req, "user_code"));
+                bool approve = Param(req, "action") != "deny";
+                auto name = CleanDisplayName(Param(req, "name"));
+                if (approve && !name) {
+                  return SendPage(res, 422, "Name not accepted",
+                                  "<p>A name has 1 to 32 characters and no control characters.</p>" + back);
+                }
+                const std::string notFound = "<p>This code is unknown, expired or already used.</p>" + back;
+                std::int64_t now = Now();
+                // The provider user is made only for a code that is still waiting, so typing made-up
+                // codes leaves no users behind. Two forms racing for one code may both pass this look,
+                // and the loser then reuses or makes the user of its name; the decision itself stays
+                // once only.
+                if (!userCode || !store_->UserCodePending(*userCode, now)) {
+                  return SendPage(res, 404, "Code not found", notFound);
+                }
+                std::string userId = approve ? store_->ProviderUserByName(*name, true).id : std::string();
+                if (!store_->DecideUserCode(*userCode, approve, userId, now)) {
+                  return SendPage(res, 404, "Code not found", notFound);
+                }
+                if (!approve) return SendPage(res, 200, "Cancelled", "<p>Nothing was signed in.</p>");
+                SendPage(res, 200, "Signed in",
+                         "<p>You are signed in as <strong>" +
+                             EscapeHtml(store_->ProviderUserById(userId)->name) +
+                             "</strong>. You can go back to the game now.</p>");
+              }));
 
   http_->Get("/social/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                const std::string header = req.get_header_value("Authorization");

@@ -200,12 +200,12 @@ TEST_P(StoreContract, IdentitiesFriendsAndDeviceCodes) {
   code.userCode = "BCDF-GHJK";
   code.expiresAt = 100;
   store_->AddDeviceCode(Sha256("dc"), code);
-  EXPECT_FALSE(store_->UserCodePending("BCDF-GHJB", 99));  // unknown
+  EXPECT_FALSE(store_->UserCodePending("BCDF-GHJB", 99));   // unknown
   EXPECT_FALSE(store_->UserCodePending("BCDF-GHJK", 100));  // expired
   EXPECT_TRUE(store_->UserCodePending("BCDF-GHJK", 99));
   EXPECT_FALSE(store_->DecideUserCode("BCDF-GHJK", true, ada.id, 100));  // expired
   EXPECT_TRUE(store_->DecideUserCode("BCDF-GHJK", true, ada.id, 99));
-  EXPECT_FALSE(store_->UserCodePending("BCDF-GHJK", 99));  // decided
+  EXPECT_FALSE(store_->UserCodePending("BCDF-GHJK", 99));            // decided
   EXPECT_FALSE(store_->DecideUserCode("BCDF-GHJK", false, "", 99));  // decided once
   EXPECT_TRUE(store_->RedeemDeviceCode(Sha256("dc")));
   EXPECT_FALSE(store_->RedeemDeviceCode(Sha256("dc")));  // redeemed once

@@ -72,10 +72,11 @@ void StartOnline(const OnlineSettings& settings, const std::filesystem::path& da
   }
   while (provider.size() > 1 && provider.back() == '/') provider.pop_back();
 
-  auto store = std::make_shared<OnlineStore>(
-      dataFolder.empty() ? std::string(OnlineStore::kMemory) : (dataFolder / "online.db").string());
+  auto store = std::make_shared<OnlineStore>(dataFolder.empty() ? std::string(OnlineStore::kMemory)
+                                                                : (dataFolder / "online.db").string());
   BackendClient::SetCurrent(std::make_shared<NetworkBackendClient>(backend.value(), store));
-  SocialSdk::SetCurrent(std::make_shared<DeviceFlowSdk>(provider, std::make_shared<OnlineSocialLoginMemory>(store)));
+  SocialSdk::SetCurrent(
+      std::make_shared<DeviceFlowSdk>(provider, std::make_shared<OnlineSocialLoginMemory>(store)));
 }
 
 }  // namespace Velorin

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "content/language_index.h"
-#include "platform/json/json.h"
 #include "platform/engine/texture.h"
+#include "platform/json/json.h"
 
 namespace Velorin {
 

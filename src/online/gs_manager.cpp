@@ -26,12 +26,13 @@ std::int32_t ToInt32(std::int64_t value, const char* what) {
   constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
   if (value < kLow || value > kHigh)
-    Log::Warning(std::string("Leaderboard ") + what + " " + std::to_string(value) + " is out of range; held at " +
-                 std::to_string(std::clamp(value, kLow, kHigh)));
+    Log::Warning(std::string("Leaderboard ") + what + " " + std::to_string(value) +
+                 " is out of range; held at " + std::to_string(std::clamp(value, kLow, kHigh)));
   return static_cast<std::int32_t>(std::clamp(value, kLow, kHigh));
 }
 
-LeaderboardEntry ToEntry(const BackendLeaderboardLine& line, std::int32_t rank, const std::string& scoreColumn) {
+LeaderboardEntry ToEntry(const BackendLeaderboardLine& line, std::int32_t rank,
+                         const std::string& scoreColumn) {
   LeaderboardEntry entry;
   entry.userId = line.userId;
   entry.userName = line.userName;
@@ -101,7 +102,9 @@ void GSManager::AuthenticateWithDevice() {
   });
 }
 
-void GSManager::SocialManager_FBLoginSuccess(std::string accessToken) { AuthenticateWithFacebook(accessToken); }
+void GSManager::SocialManager_FBLoginSuccess(std::string accessToken) {
+  AuthenticateWithFacebook(accessToken);
+}
 
 void GSManager::AuthenticateWithFacebook(const std::string& accessToken) {
   SocialConnectRequest request;
@@ -158,56 +161,57 @@ void GSManager::GetLeaderboard(bool friendsOnly, const std::string& leaderboardI
   request.social = friendsOnly;
   request.entryCount = kLeaderboardEntryCount;
   request.dontErrorOnNotSocial = true;
-  client.SendLeaderboardData(
-      std::move(request), [leaderboardID, callback](const LeaderboardDataAnswer& answer) {
-        if (!answer.errorsJson.empty()) {
-          Log::Error("Leaderboard Error: \n" + answer.errorsJson);
-          callback({});
-          return;
-        }
-        // The entries name other players and where they live: the log keeps only how many came.
-        Log::Warning("<color=Yellow>" + answer.shortCode + ": " + std::to_string(answer.lines.size()) +
-                     " entries</color>");
-        Log::Info("TRIED GETTING: " + leaderboardID + " and received data for: " + answer.shortCode);
+  client.SendLeaderboardData(std::move(request), [leaderboardID,
+                                                  callback](const LeaderboardDataAnswer& answer) {
+    if (!answer.errorsJson.empty()) {
+      Log::Error("Leaderboard Error: \n" + answer.errorsJson);
+      callback({});
+      return;
+    }
+    // The entries name other players and where they live: the log keeps only how many came.
+    Log::Warning("<color=Yellow>" + answer.shortCode + ": " + std::to_string(answer.lines.size()) +
+                 " entries</color>");
+    Log::Info("TRIED GETTING: " + leaderboardID + " and received data for: " + answer.shortCode);
 
-        // Only the total board keeps its score in the column "totalScore"; the id is compared
-        // exactly, so a differently cased one reads "score".
-        const std::string scoreColumn = leaderboardID == kTotalLeaderboard ? kTotalScoreColumn : kScoreColumn;
-        std::vector<LeaderboardEntry> entries;
-        entries.reserve(answer.lines.size());
-        for (const auto& line : answer.lines) {
-          // A line without a place on the board would show as rank 0 above the first.
-          if (!line.rank || *line.rank <= 0) {
-            Log::Warning("Leaderboard " + leaderboardID + " sent an entry without a rank; it is left out.");
-            continue;
-          }
-          entries.push_back(ToEntry(line, ToInt32(*line.rank, "rank"), scoreColumn));
-        }
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.rank < b.rank; });
-        callback(std::move(entries));
-      });
+    // Only the total board keeps its score in the column "totalScore"; the id is compared
+    // exactly, so a differently cased one reads "score".
+    const std::string scoreColumn = leaderboardID == kTotalLeaderboard ? kTotalScoreColumn : kScoreColumn;
+    std::vector<LeaderboardEntry> entries;
+    entries.reserve(answer.lines.size());
+    for (const auto& line : answer.lines) {
+      // A line without a place on the board would show as rank 0 above the first.
+      if (!line.rank || *line.rank <= 0) {
+        Log::Warning("Leaderboard " + leaderboardID + " sent an entry without a rank; it is left out.");
+        continue;
+      }
+      entries.push_back(ToEntry(line, ToInt32(*line.rank, "rank"), scoreColumn));
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.rank < b.rank; });
+    callback(std::move(entries));
+  });
 }
 
 void GSManager::GetPersonalRanking(PersonalRankingCallback callback) {
   PlayerEntriesRequest request;
   request.boards = {kTotalLeaderboard};
-  BackendClient::Current().SendPlayerEntries(std::move(request), [callback](const PlayerEntriesAnswer& answer) {
-    if (!answer.errorsJson.empty()) {
-      Log::Error(answer.errorsJson);
-      return;
-    }
-    auto own = answer.entryJson.find(kTotalLeaderboard);
-    if (own == answer.entryJson.end()) return;
-    Log::Info(own->second);
-    // The mapper refuses a number beyond 32 bits rather than wrap it: such a line is an error.
-    auto entry = Json::Read<LeaderboardEntry>(own->second);
-    if (!entry) {
-      Log::Error("The own ranking could not be read: " + entry.error());
-      return;
-    }
-    if (callback) callback(std::move(entry).value());
-  });
+  BackendClient::Current().SendPlayerEntries(
+      std::move(request), [callback](const PlayerEntriesAnswer& answer) {
+        if (!answer.errorsJson.empty()) {
+          Log::Error(answer.errorsJson);
+          return;
+        }
+        auto own = answer.entryJson.find(kTotalLeaderboard);
+        if (own == answer.entryJson.end()) return;
+        Log::Info(own->second);
+        // The mapper refuses a number beyond 32 bits rather than wrap it: such a line is an error.
+        auto entry = Json::Read<LeaderboardEntry>(own->second);
+        if (!entry) {
+          Log::Error("The own ranking could not be read: " + entry.error());
+          return;
+        }
+        if (callback) callback(std::move(entry).value());
+      });
 }
 
 void GSManager::GetGameFriends() {
@@ -236,13 +240,13 @@ void GSManager::GetGameFriends() {
       // friend again by id in the record it was asked for, if that record is still alive.
       std::weak_ptr<User> owner = user;
       const std::string friendId = from.id;
-      SocialManager::Instance->GetFacebookProfileImage(
-          facebookId->second, nullptr, [owner, friendId](TexturePtr picture) {
-            auto record = owner.lock();
-            if (!record || !record->friends) return;
-            for (Friend& f : *record->friends)
-              if (f.id == friendId) f.profilePicture = picture;
-          });
+      SocialManager::Instance->GetFacebookProfileImage(facebookId->second, nullptr,
+                                                       [owner, friendId](TexturePtr picture) {
+                                                         auto record = owner.lock();
+                                                         if (!record || !record->friends) return;
+                                                         for (Friend& f : *record->friends)
+                                                           if (f.id == friendId) f.profilePicture = picture;
+                                                       });
     }
   });
 }

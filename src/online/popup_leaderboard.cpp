@@ -66,7 +66,8 @@ void Popup_leaderboard::StartFill(const std::string& board, std::vector<Leaderbo
   StartSequence(FillLeaderboard(board, std::move(entries)));
 }
 
-Sequence Popup_leaderboard::FillLeaderboard(std::string BoardToFill, std::vector<LeaderboardEntry> LeaderboardData) {
+Sequence Popup_leaderboard::FillLeaderboard(std::string BoardToFill,
+                                            std::vector<LeaderboardEntry> LeaderboardData) {
   while (!SocialManager::IsLoggedIn()) co_await NextFrame();
   GameObject* container = BoardToFill == kGlobalBoard ? GlobalContent : FriendsContent;
   if (!container) co_return;

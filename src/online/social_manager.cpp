@@ -123,7 +123,8 @@ void SocialManager::CallFBLogout() {
 void SocialManager::User_DisplayNameSet(std::string displayName) {
   Text* homeLabel = nullptr;
   if (homeFBLoginButton)
-    if (GameObject* child = homeFBLoginButton->gameObject()->Find("Text")) homeLabel = child->GetComponent<Text>();
+    if (GameObject* child = homeFBLoginButton->gameObject()->Find("Text"))
+      homeLabel = child->GetComponent<Text>();
   for (Text* label : userNameDisplays) {
     if (!label) continue;
     Log::Info("SETTING NAME FROM DISPLAY NAME CHANGING: " + displayName);
@@ -175,18 +176,21 @@ void SocialManager::GetFacebookProfileImage(const std::string& fbID, Handle<RawI
     auto id = user->ExternalIds.find(kFacebookIdKey);
     ownId = id != user->ExternalIds.end() && id->second == fbID;
   }
-  const std::string path = "/" + fbID + "/picture?type=square" + (ownId ? kOwnPictureSize : kOtherPictureSize);
+  const std::string path =
+      "/" + fbID + "/picture?type=square" + (ownId ? kOwnPictureSize : kOtherPictureSize);
   // The answer may come after this manager is gone, so it captures nothing of it.
-  SocialSdk::Current().GraphPictureRequest(path, [fbID, rawImage, callback](const GraphPictureAnswer& answer) {
-    if (answer.error && !answer.error->empty()) {
-      Log::Error(*answer.error);
-      if (callback) callback(nullptr);
-      return;
-    }
-    Log::Warning("GOT RESPONSE FOR PROFILE IMAGE FOR: " + fbID);
-    if (rawImage && answer.texture) rawImage->texture = answer.texture;
-    if (callback) callback(answer.texture);
-  });
+  SocialSdk::Current().GraphPictureRequest(path,
+                                           [fbID, rawImage, callback](const GraphPictureAnswer& answer) {
+                                             if (answer.error && !answer.error->empty()) {
+                                               Log::Error(*answer.error);
+                                               if (callback) callback(nullptr);
+                                               return;
+                                             }
+                                             Log::Warning("GOT RESPONSE FOR PROFILE IMAGE FOR: " + fbID);
+                                             if (rawImage && answer.texture)
+                                               rawImage->texture = answer.texture;
+                                             if (callback) callback(answer.texture);
+                                           });
 }
 
 void SocialManager::ShowLoginWindow(bool shown) {

@@ -17,8 +17,9 @@ const float kBarSide = theme.margin + theme.menuIconSize + theme.spacing.medium;
 const float kVersionHeight = theme.fontSizes.small * 3.0f;
 
 Text* TitleBar(GameObject* screen, const std::string& name) {
-  return Build::Label(screen, name,
-                      {.at = Top(theme.topBarHeight, {kBarSide, 0, kBarSide, 0}), .style = theme.title, .bestFit = true});
+  return Build::Label(
+      screen, name,
+      {.at = Top(theme.topBarHeight, {kBarSide, 0, kBarSide, 0}), .style = theme.title, .bestFit = true});
 }
 
 // A card that grows with the rich text inside it; the text's links open through the handler.
@@ -50,9 +51,9 @@ Screen_About* BuildAboutLayout(GameObject* canvas) {
   auto* about = Build::ScreenObject<Screen_About>(canvas, "About");
   GameObject* screen = about->gameObject();
   about->aboutTitle = TitleBar(screen, "aboutTitle");
-  about->version = Build::Label(screen, "version",
-                                {.at = Top(kVersionHeight, {theme.margin, theme.topBarHeight, theme.margin, 0}),
-                                 .style = theme.small});
+  about->version = Build::Label(
+      screen, "version",
+      {.at = Top(kVersionHeight, {theme.margin, theme.topBarHeight, theme.margin, 0}), .style = theme.small});
   GameObject* container = Paragraphs(screen)->content->gameObject();
   about->bodyContainer = container;
   about->body = TextCard(container, "Paragraph", "body");

@@ -73,8 +73,8 @@ Popup_QuizSelection* BuildQuizSelectionLayout(GameObject* canvas) {
   // The switch at the leading edge, its label beside it.
   GameObject* timer =
       Build::Group(card, "Timer", Bottom(timerHeight, {theme.margin, 0, theme.margin, theme.margin}));
-  window->timerEnabledToggle =
-      Build::Toggle(timer, "timerEnabledToggle", {.at = Left(timerHeight), .isOn = true, .checkIcon = "ui/check"});
+  window->timerEnabledToggle = Build::Toggle(
+      timer, "timerEnabledToggle", {.at = Left(timerHeight), .isOn = true, .checkIcon = "ui/check"});
   TextStyle label = theme.bodyOnSurface;
   label.alignment = TextAnchor::MiddleLeft;
   window->timerEnabledLabel =

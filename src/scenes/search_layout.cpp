@@ -24,13 +24,15 @@ const float kListTop = kFieldTop + theme.listRowHeight + theme.spacing.medium;
 // The template of one result row: a white row with the label at the leading edge and a chevron
 // at the trailing one. It stays hidden; the screen places copies of it in the list.
 GameObject* EntryTemplate(GameObject* parent) {
-  Button* button = Build::Button(parent, "SearchEntry", {.at = Top(theme.listRowHeight), .style = theme.listRow});
+  Button* button =
+      Build::Button(parent, "SearchEntry", {.at = Top(theme.listRowHeight), .style = theme.listRow});
   GameObject* row = button->gameObject();
   row->AddComponent<LayoutElement>()->preferredHeight = theme.listRowHeight;
   const float side = theme.spacing.medium;
-  RichText* label = Build::RichLabel(
-      row, "Label",
-      {.at = Fill({side, 0, side + theme.searchChevronSize + side, 0}), .style = theme.listRow.label, .bestFit = true});
+  RichText* label = Build::RichLabel(row, "Label",
+                                     {.at = Fill({side, 0, side + theme.searchChevronSize + side, 0}),
+                                      .style = theme.listRow.label,
+                                      .bestFit = true});
   label->raycastTarget = false;
   Image* chevron = Build::Picture(row, "Chevron",
                                   {.at = Right(theme.searchChevronSize, {0, 0, side, 0}),
@@ -56,20 +58,23 @@ Button* IconButton(GameObject* parent, const std::string& name, Place at, std::s
 // fractions land on the structure) with the pin and the explore markers, the structure's name
 // under it, the arrows at the sides and the close control at the top.
 SearchDisplay* Preview(GameObject* screen) {
-  Image* panel = Build::Panel(screen, "SearchDisplay", {.at = Fill({0, kFieldTop, 0, 0}), .style = theme.backdrop});
+  Image* panel =
+      Build::Panel(screen, "SearchDisplay", {.at = Fill({0, kFieldTop, 0, 0}), .style = theme.backdrop});
   GameObject* preview = panel->gameObject();
   auto* display = preview->AddComponent<SearchDisplay>();
 
-  Button* close = IconButton(preview, "CloseDisplay",
-                             TopRight({theme.minTouchTarget, theme.minTouchTarget}, {theme.margin, 0}), "ui/close");
+  Button* close =
+      IconButton(preview, "CloseDisplay",
+                 TopRight({theme.minTouchTarget, theme.minTouchTarget}, {theme.margin, 0}), "ui/close");
   close->onClick.AddPersistentListener(preview, [](GameObject* p) { p->SetActive(false); });
   Build::MirrorForRightToLeft({close->gameObject()});
 
   const float arrow = theme.minTouchTarget;
   const float top = theme.minTouchTarget + theme.spacing.medium;
   const float nameHeight = theme.searchNameHeight;
-  GameObject* frame = Build::Group(
-      preview, "Frame", Fill({theme.margin, top, theme.margin, theme.margin + nameHeight + theme.spacing.medium}));
+  GameObject* frame =
+      Build::Group(preview, "Frame",
+                   Fill({theme.margin, top, theme.margin, theme.margin + nameHeight + theme.spacing.medium}));
   Image* picture = Build::Picture(frame, "Display", {.preserveAspect = false});
   auto* fitter = picture->gameObject()->AddComponent<AspectRatioFitter>();
   fitter->aspectMode = AspectRatioFitter::AspectMode::FitInParent;
@@ -83,8 +88,9 @@ SearchDisplay* Preview(GameObject* screen) {
   pin->raycastTarget = false;
   display->pin = pin;
 
-  Button* marker = Build::Button(preview, "ExploreMarker",
-                                 {.at = Centre({theme.minTouchTarget, theme.minTouchTarget}), .style = theme.iconButton});
+  Button* marker =
+      Build::Button(preview, "ExploreMarker",
+                    {.at = Centre({theme.minTouchTarget, theme.minTouchTarget}), .style = theme.iconButton});
   // A round dot: the rounded panel at no more than twice its corner is a circle.
   Build::Panel(marker->gameObject(), "Dot",
                {.at = Centre({theme.searchMarkerSize, theme.searchMarkerSize}),
@@ -100,9 +106,11 @@ SearchDisplay* Preview(GameObject* screen) {
   prev->onClick.AddPersistentListener(display, &SearchDisplay::Prev);
   next->onClick.AddPersistentListener(display, &SearchDisplay::Next);
   TextStyle nameStyle = theme.heading;
-  display->displayTxt = Build::RichLabel(
-      bottom, "displayTxt",
-      {.at = Fill({arrow + theme.spacing.medium, 0, arrow + theme.spacing.medium, 0}), .style = nameStyle, .bestFit = true});
+  display->displayTxt =
+      Build::RichLabel(bottom, "displayTxt",
+                       {.at = Fill({arrow + theme.spacing.medium, 0, arrow + theme.spacing.medium, 0}),
+                        .style = nameStyle,
+                        .bestFit = true});
   display->displayTxt->raycastTarget = false;
 
   preview->SetActive(false);
@@ -118,14 +126,17 @@ Screen_Search* BuildSearchLayout(GameObject* canvas) {
   GameObject* screen = search->gameObject();
   search->navigationColor = theme.colors.accent;
   search->searchTop = Build::Label(
-      screen, "searchTop", {.at = Top(theme.topBarHeight, {kBarSide, 0, kBarSide, 0}), .style = theme.title, .bestFit = true});
+      screen, "searchTop",
+      {.at = Top(theme.topBarHeight, {kBarSide, 0, kBarSide, 0}), .style = theme.title, .bestFit = true});
 
   InputField* field = Build::InputField(
       screen, "SearchString", {.at = Top(theme.listRowHeight, {theme.margin, kFieldTop, theme.margin, 0})});
-  field->onValueChanged.AddPersistentListener(search, [](Screen_Search* s, const std::string&) { s->Search(); });
+  field->onValueChanged.AddPersistentListener(search,
+                                              [](Screen_Search* s, const std::string&) { s->Search(); });
   search->SearchString = field;
   search->searchFieldEmpty = dynamic_cast<Text*>(field->placeholder.get());
-  Build::MirrorForRightToLeft({field->textComponent.get()->gameObject(), search->searchFieldEmpty->gameObject()});
+  Build::MirrorForRightToLeft(
+      {field->textComponent.get()->gameObject(), search->searchFieldEmpty->gameObject()});
 
   ScrollRect* list = Build::ScrollList(screen, "Results",
                                        {.at = Fill({theme.margin, kListTop, theme.margin, 0}),

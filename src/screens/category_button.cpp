@@ -18,7 +18,8 @@ void CategoryButton::Awake() {
 SpritePtr CategoryButton::Icon() { return image ? image->sprite : nullptr; }
 
 void CategoryButton::SpriteData() {
-  if (!category.empty() && GameManager::Instance) GameManager::Instance->AssignSpriteToCategory(category, Icon());
+  if (!category.empty() && GameManager::Instance)
+    GameManager::Instance->AssignSpriteToCategory(category, Icon());
   Localize();
 }
 

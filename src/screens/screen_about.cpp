@@ -14,7 +14,8 @@ std::string WithLinkColor(const std::string& text) {
   const std::string color = GameManager::GetTag(kPlaceholder);
   std::string out;
   std::size_t from = 0;
-  for (std::size_t at; (at = text.find(kPlaceholder, from)) != std::string::npos; from = at + kPlaceholder.size())
+  for (std::size_t at; (at = text.find(kPlaceholder, from)) != std::string::npos;
+       from = at + kPlaceholder.size())
     out += text.substr(from, at - from) + color;
   return out + text.substr(from);
 }

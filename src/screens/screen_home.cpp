@@ -26,7 +26,9 @@ void Screen_Home::LocalizeWordCloud() {
         word.label->text = found->GetLocalizedName();
 }
 
-void Screen_Home::Start() { Listen(CategoryButton::CategorySelected, &Screen_Home::CategoryButton_CategorySelected); }
+void Screen_Home::Start() {
+  Listen(CategoryButton::CategorySelected, &Screen_Home::CategoryButton_CategorySelected);
+}
 
 void Screen_Home::Update() {
   const LanguageData* language = LocalizationManager::CurrentLanguage();

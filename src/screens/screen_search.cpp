@@ -22,8 +22,8 @@ namespace {
 constexpr std::string_view kSeparators = " _,-\"";
 
 std::size_t CodePoints(std::string_view utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The words of a query, digits removed, upper-cased.
@@ -100,8 +100,10 @@ void Screen_Search::PrepareKeys() {
   keys_.reserve(searchData.size());
   pinnedByPicture_.clear();
   for (const QuizQuestion* q : searchData) {
-    keys_.push_back({TextUtil::ToUpperInvariant(q->ClassificationText()), TextUtil::ToUpperInvariant(q->QuestionText())});
-    if (q->type == QuizType::Image && q->pin.x > 0 && q->pin.y > 0) pinnedByPicture_[q->QuestionText()].push_back(q);
+    keys_.push_back(
+        {TextUtil::ToUpperInvariant(q->ClassificationText()), TextUtil::ToUpperInvariant(q->QuestionText())});
+    if (q->type == QuizType::Image && q->pin.x > 0 && q->pin.y > 0)
+      pinnedByPicture_[q->QuestionText()].push_back(q);
   }
 }
 

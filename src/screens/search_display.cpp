@@ -114,12 +114,14 @@ std::size_t SearchDisplay::markerCount() const {
 
 void SearchDisplay::Next() {
   if (!Screen_Search::Instance) return;
-  if (SearchEntry* entry = Screen_Search::Instance->GetNextSearchEntry(CurrentEntry.get())) InitiateImagePreview(entry);
+  if (SearchEntry* entry = Screen_Search::Instance->GetNextSearchEntry(CurrentEntry.get()))
+    InitiateImagePreview(entry);
 }
 
 void SearchDisplay::Prev() {
   if (!Screen_Search::Instance) return;
-  if (SearchEntry* entry = Screen_Search::Instance->GetPrevSearchEntry(CurrentEntry.get())) InitiateImagePreview(entry);
+  if (SearchEntry* entry = Screen_Search::Instance->GetPrevSearchEntry(CurrentEntry.get()))
+    InitiateImagePreview(entry);
 }
 
 void SearchDisplay::Update() {

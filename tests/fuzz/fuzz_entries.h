@@ -23,8 +23,8 @@
 #include "content/tools/csv.h"
 #include "content/tools/legacy_data.h"
 #include "localization/localization.h"
-#include "platform/backend/backend_answers.h"
 #include "platform/automation/automation_script.h"
+#include "platform/backend/backend_answers.h"
 #include "platform/engine/log.h"
 #include "platform/json/json.h"
 #include "platform/resources/image_decoder.h"
@@ -265,7 +265,8 @@ inline void FuzzBackendAnswers(std::string_view input) {
   (void)BackendAnswers::ReadSocialConnect(input);
   (void)BackendAnswers::ReadAccountDetails(input);
   (void)BackendAnswers::ReadGameFriends(input);
-  if (auto board = BackendAnswers::ReadLeaderboardData(input)) Check(isJson(board->dataJson), "a board's data is JSON");
+  if (auto board = BackendAnswers::ReadLeaderboardData(input))
+    Check(isJson(board->dataJson), "a board's data is JSON");
   if (auto entries = BackendAnswers::ReadPlayerEntries(input))
     for (const auto& [code, entry] : entries->entryJson) Check(isJson(entry), "an own entry is JSON");
   HttpResponse response;

@@ -86,7 +86,6 @@ TEST_F(LocalizationComponentsTest, BragLocalizerCopiesItsTextsWhenShown) {
   EXPECT_EQ(localizer->smartyPants->text, "Smarty pants");
 }
 
-
 TEST_F(LocalizationComponentsTest, MirrorFlipsAlignmentAndPlacementWhileArabicIsCurrent) {
   auto* label = GameObject::Create("Paragraph")->AddComponent<Text>();
   label->alignment = TextAnchor::UpperLeft;

@@ -72,7 +72,8 @@ TEST_F(GSManagerTest, LeaderboardRequestAsksForAHundredEntriesAndSortsTheAnswerS
   ASSERT_EQ(callbacks, 1);
   std::vector<std::string> order;
   for (const auto& e : received) order.push_back(e.userName);
-  EXPECT_EQ(order, (std::vector<std::string>{"A", "C", "B", "Huge"})) << "lines without a rank above 0 are left out";
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "C", "B", "Huge"}))
+      << "lines without a rank above 0 are left out";
   ASSERT_EQ(received.size(), 4u);
   EXPECT_EQ(received[0].score, 90);
   EXPECT_EQ(received[0].externalIds.at("FB"), "fb-a");
@@ -228,12 +229,14 @@ TEST_F(GSManagerSignInTest, AvailabilitySignsInAnUnknownDeviceAndAsksAgainWhenTh
   EXPECT_TRUE(log.Contains(LogLevel::Info, "Device is not authenticated.. starting authentication now."));
 
   backend->deviceRequests[0].callback({"", R"({"authToken":"<redacted>","userId":"p"})", true});
-  EXPECT_TRUE(log.Contains(LogLevel::Info, R"(Device Authentication Successful: {"authToken":"<redacted>","userId":"p"})"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           R"(Device Authentication Successful: {"authToken":"<redacted>","userId":"p"})"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "Did device authentication create new player? - True"));
   EXPECT_EQ(backend->accountRequests.size(), 1u);
 
   backend->deviceRequests[0].callback({R"({"DETAILS":"bad"})", "", std::nullopt});
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Error authenticating device with the game backend:\n{\"DETAILS\":\"bad\"}"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Error authenticating device with the game backend:\n{\"DETAILS\":\"bad\"}"));
   EXPECT_EQ(backend->accountRequests.size(), 1u) << "a failed sign-in asks for no details";
 }
 
@@ -318,7 +321,8 @@ TEST_F(GSManagerSignInTest, ASocialLoginConnectsTheAccountWithTheTokenAndTheThre
   EXPECT_EQ(backend->accountRequests.size(), 1u);
   backend->connectRequests[0].callback({R"({"e":"linked elsewhere"})", std::nullopt});
   EXPECT_EQ(backend->accountRequests.size(), 1u);
-  for (const auto& line : log.Lines()) EXPECT_EQ(line.message.find("token-xyz"), std::string::npos) << line.message;
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.message.find("token-xyz"), std::string::npos) << line.message;
 }
 
 TEST_F(GSManagerSignInTest, TheLeaderboardLogNamesTheBoardAndTheCountButNoPlayer) {
@@ -346,7 +350,9 @@ TEST_F(GSManagerSignInTest, ThePersonalRankingCallsBackOnlyForAWholeOwnLine) {
       {"own line", {"", {{"quizRankingsTotal", R"({"totalScore":12345,"rank":7,"userName":"Ada"})"}}}, true},
       {"errors", {R"({"e":1})", {{"quizRankingsTotal", R"({"rank":1})"}}}, false},
       {"no line on the board", {"", {{"other", R"({"rank":1})"}}}, false},
-      {"a score beyond 32 bits", {"", {{"quizRankingsTotal", R"({"totalScore":3000000000,"rank":1})"}}}, false},
+      {"a score beyond 32 bits",
+       {"", {{"quizRankingsTotal", R"({"totalScore":3000000000,"rank":1})"}}},
+       false},
   };
   backend->available = false;  // asked all the same
   for (const Case& c : cases) {
@@ -354,7 +360,8 @@ TEST_F(GSManagerSignInTest, ThePersonalRankingCallsBackOnlyForAWholeOwnLine) {
     std::optional<LeaderboardEntry> got;
     GSManager::GetPersonalRanking([&](LeaderboardEntry e) { got = e; });
     ASSERT_EQ(backend->playerEntriesRequests.size(), 1u) << c.what;
-    EXPECT_EQ(backend->playerEntriesRequests[0].request.boards, std::vector<std::string>{"quizRankingsTotal"});
+    EXPECT_EQ(backend->playerEntriesRequests[0].request.boards,
+              std::vector<std::string>{"quizRankingsTotal"});
     backend->playerEntriesRequests[0].callback(c.answer);
     EXPECT_EQ(got.has_value(), c.calledBack) << c.what;
     if (got) {

@@ -93,8 +93,11 @@ class OnlineScreensTest : public Testing::TestWorld {
 
   // Every picture asked for so far arrives, each in a colour of its own.
   void AnswerPictures() {
-    static const Rgba8 kColours[] = {{230, 120, 40, 255}, {60, 160, 220, 255}, {150, 90, 200, 255},
-                                     {90, 190, 110, 255}, {220, 70, 110, 255}};
+    static const Rgba8 kColours[] = {{230, 120, 40, 255},
+                                     {60, 160, 220, 255},
+                                     {150, 90, 200, 255},
+                                     {90, 190, 110, 255},
+                                     {220, 70, 110, 255}};
     for (; answeredPictures < social->pictureRequests.size(); ++answeredPictures) {
       const Rgba8 c = kColours[answeredPictures % std::size(kColours)];
       social->AnswerPicture(answeredPictures, {std::nullopt, Swatch(c.r, c.g, c.b)});
@@ -124,11 +127,13 @@ class OnlineScreensTest : public Testing::TestWorld {
     Press("Canvas/Menu/buttonsContainer/MenuPanel/Entries/MenuLeaderboard");
     ASSERT_EQ(backend->leaderboardRequests.size(), 2u);
     ASSERT_EQ(backend->playerEntriesRequests.size(), 1u);
-    backend->playerEntriesRequests[0].callback({{}, {{"quizRankingsTotal", R"({"totalScore":12345,"rank":7})"}}});
+    backend->playerEntriesRequests[0].callback(
+        {{}, {{"quizRankingsTotal", R"({"totalScore":12345,"rank":7})"}}});
     LeaderboardDataAnswer global;
     global.shortCode = "quizRankingsTotal";
-    const char* names[] = {"Maryam Mirzakhani", "Anonymous", "Emmy Noether", "<size=200>Loud</size>",
-                           "Ada Lovelace", "\u0645\u0631\u064a\u0645", "anonymous player", "Sophie Germain"};
+    const char* names[] = {"Maryam Mirzakhani",     "Anonymous",     "Emmy Noether",
+                           "<size=200>Loud</size>", "Ada Lovelace",  "\u0645\u0631\u064a\u0645",
+                           "anonymous player",      "Sophie Germain"};
     for (int i = 0; i < 8; ++i) {
       global.lines.push_back(Line(names[i], i + 1, 98765 - i * 4321, "totalScore"));
       if (i % 2 == 0) global.lines.back().externalIds["FB"] = std::to_string(2000 + i);
@@ -137,7 +142,8 @@ class OnlineScreensTest : public Testing::TestWorld {
     backend->AnswerLeaderboard(0, global);
     LeaderboardDataAnswer friends;
     friends.shortCode = "quizRankingsTotal";
-    friends.lines = {Line("Emmy Noether", 1, 90000, "totalScore"), Line("Ada Lovelace", 2, 12345, "totalScore")};
+    friends.lines = {Line("Emmy Noether", 1, 90000, "totalScore"),
+                     Line("Ada Lovelace", 2, 12345, "totalScore")};
     friends.lines[0].externalIds["FB"] = "2002";
     friends.lines[1].externalIds["FB"] = "1001";
     backend->AnswerLeaderboard(1, friends);
@@ -190,7 +196,8 @@ TEST_F(OnlineScreensTest, TheLeaderboardFillsBothListsWithoutAnonymousLinesAndLo
   OpenLeaderboard();
   const std::string panel = "Canvas/Leaderboard/Popup_leaderboard/";
   EXPECT_EQ(LineNames(panel + "GlobalList/Content"),
-            (std::vector<std::string>{"Entry 1", "Entry 3", "Entry 4", "Entry 5", "Entry 6", "Entry 8", "Entry 1234"}));
+            (std::vector<std::string>{"Entry 1", "Entry 3", "Entry 4", "Entry 5", "Entry 6", "Entry 8",
+                                      "Entry 1234"}));
   EXPECT_EQ(LineNames(panel + "FriendsList/Content"), (std::vector<std::string>{"Entry 1", "Entry 2"}));
   EXPECT_EQ(world.Find(panel + "OwnScore/myScore")->GetComponent<Text>()->text, "12,345 (#7)");
   EXPECT_EQ(world.Find("Canvas/Leaderboard/title")->GetComponent<Text>()->text, "LEADERBOARD");
@@ -241,8 +248,7 @@ void OnlineScreensTest::TakeSheet(const std::string& language) {
   LeaderboardDataAnswer top;
   top.shortCode = backend->leaderboardRequests[0].request.shortCode;
   top.lines = {Line("Anonymous", 1, 3000), Line("Emmy Noether", 2, 2840),
-               Line("عبد الرحمن بن محمد الخوارزمي", 3, 2710),
-               Line("Ada Lovelace", 4, 1990)};
+               Line("عبد الرحمن بن محمد الخوارزمي", 3, 2710), Line("Ada Lovelace", 4, 1990)};
   top.lines[1].externalIds["FB"] = "2002";
   top.lines[3].externalIds["FB"] = "1001";
   backend->AnswerLeaderboard(0, top);

@@ -133,8 +133,10 @@ TEST_F(PopupLeaderboardTest, AnEmptyListEmptiesItsContainerAndAFailedPictureKeep
   Frames(2);
   ASSERT_EQ(social->pictureRequests.size(), 1u) << "only the line with an FB id asks";
   social->AnswerPicture(0, {std::string("not found"), nullptr});
-  EXPECT_EQ(panel->GlobalContent->Find("Entry 1/Avatar")->GetComponent<RawImage>()->texture, panel->defaultAvatar);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "User has FB in externalIds, retrieving profile image from Facebook..."));
+  EXPECT_EQ(panel->GlobalContent->Find("Entry 1/Avatar")->GetComponent<RawImage>()->texture,
+            panel->defaultAvatar);
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "User has FB in externalIds, retrieving profile image from Facebook..."));
 
   Hide();
   Show();

@@ -96,9 +96,10 @@ TEST_F(SocialLoginTest, OnlyALoginResultWithoutAnyErrorTextAndALoggedInSdkComple
     bool completes;
   };
   Init(false);
-  for (const Case& c : {Case{"success", std::nullopt, true, true}, Case{"empty error text", std::string(), true, false},
-                        Case{"cancelled", std::string("cancelled"), false, false},
-                        Case{"no error but logged out", std::nullopt, false, false}}) {
+  for (const Case& c :
+       {Case{"success", std::nullopt, true, true}, Case{"empty error text", std::string(), true, false},
+        Case{"cancelled", std::string("cancelled"), false, false},
+        Case{"no error but logged out", std::nullopt, false, false}}) {
     for (bool publish : {false, true}) {
       tokens.clear();
       social->loggedIn = false;
@@ -132,8 +133,9 @@ TEST_F(SocialLoginTest, TheHomeLabelShowsTheFirstWordOnlyWhileLoggedInAndOtherLa
     std::string name;
     std::string home;
   };
-  for (const Case& c : {Case{true, "  Ada   King  Lovelace", "Ada"}, Case{true, "   ", ""}, Case{true, "", ""},
-                        Case{false, "Ada Lovelace", ""}, Case{true, "<b>Bold</b> Name", "<b>Bold</b>"}}) {
+  for (const Case& c :
+       {Case{true, "  Ada   King  Lovelace", "Ada"}, Case{true, "   ", ""}, Case{true, "", ""},
+        Case{false, "Ada Lovelace", ""}, Case{true, "<b>Bold</b> Name", "<b>Bold</b>"}}) {
     social->loggedIn = c.loggedIn;
     manager->User_DisplayNameSet(c.name);
     EXPECT_EQ(homeName->text, c.home) << c.name;
@@ -211,9 +213,9 @@ TEST_F(SocialLoginTest, OnlyPlainIdsGoIntoAPicturePath) {
     EXPECT_EQ(social->pictureRequests.back().path, "/" + id + "/picture?type=square&height=128&width=128");
   }
   social->pictureRequests.clear();
-  for (const std::string& id : {std::string(), std::string("../me"), std::string("1?x=1"), std::string("1&h=9"),
-                                std::string("1#f"), std::string("1/2"), std::string("a b"), longest + "a",
-                                std::string("\xd9\x85")}) {
+  for (const std::string& id :
+       {std::string(), std::string("../me"), std::string("1?x=1"), std::string("1&h=9"), std::string("1#f"),
+        std::string("1/2"), std::string("a b"), longest + "a", std::string("\xd9\x85")}) {
     int calls = 0;
     TexturePtr got = std::make_shared<Texture>(1, 1);
     manager->GetFacebookProfileImage(id, otherPicture, [&](TexturePtr t) {

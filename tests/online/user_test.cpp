@@ -64,12 +64,14 @@ TEST(UserLocationTest, DistanceInMilesKeepsItsConstantsAndIsZeroForOnePoint) {
 
 TEST(UserLocationTest, CoordinatesOffTheGlobeGiveNaN) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const Coordinate& bad : {Coordinate{nan, 0}, Coordinate{0, nan}, Coordinate{90.5, 0}, Coordinate{-91, 0},
-                                Coordinate{0, 180.1}, Coordinate{0, -200}}) {
-    EXPECT_TRUE(std::isnan(UserLocation::DistanceInMiles(bad, {0, 0}))) << bad.Latitude << "," << bad.Longitude;
+  for (const Coordinate& bad : {Coordinate{nan, 0}, Coordinate{0, nan}, Coordinate{90.5, 0},
+                                Coordinate{-91, 0}, Coordinate{0, 180.1}, Coordinate{0, -200}}) {
+    EXPECT_TRUE(std::isnan(UserLocation::DistanceInMiles(bad, {0, 0})))
+        << bad.Latitude << "," << bad.Longitude;
     EXPECT_TRUE(std::isnan(UserLocation::DistanceInMiles({0, 0}, bad)));
   }
-  EXPECT_FALSE(std::isnan(UserLocation::DistanceInMiles({90, 180}, {-90, -180}))) << "the edges are on the globe";
+  EXPECT_FALSE(std::isnan(UserLocation::DistanceInMiles({90, 180}, {-90, -180})))
+      << "the edges are on the globe";
 }
 
 TEST(LeaderboardEntryTest, OwnRankingJsonFillsOnlyTheKeysItHolds) {

@@ -72,7 +72,6 @@ TEST_F(ScenesTest, NothingOfTheSplashStaysLoadedOnceTheMainSceneIsUp) {
   EXPECT_TRUE(texture.expired()) << "the resource cache let the splash logo go";
 }
 
-
 // The main scene on a screen of `width` × `height`, its canvas fitted the way the game does it.
 struct SizedMainScene {
   SizedMainScene(World& world, int width, int height)

@@ -94,7 +94,8 @@ TEST_F(HomeAboutTest, HomeShowsTheEnglishOnlyButtonByLanguageAndOpensTheCategory
   EXPECT_TRUE(home->whoButton->activeSelf()) << "shown again in the first frame in English";
 
   std::vector<std::string> chosen;
-  auto sub = CategoryButton::CategorySelected.Subscribe([&](std::string c, SpritePtr) { chosen.push_back(c); });
+  auto sub =
+      CategoryButton::CategorySelected.Subscribe([&](std::string c, SpritePtr) { chosen.push_back(c); });
   empty->OnSelected();
   EXPECT_TRUE(chosen.empty()) << "a card without a category announces nothing";
   card->OnSelected();

@@ -28,7 +28,8 @@ TEST_F(HyperlinkHandlerTest, StorePagesOpenOnTheirReviewFormAndOtherLinksAsTheyA
       {kAndroidStoreLink, std::string(kAndroidStoreLink) + "?action=write-review"},
       {"https://apps.example/app/id42?mt=8", "https://apps.example/app/id42?mt=8&action=write-review"},
       {"https://velorin.example/feedback", "https://velorin.example/feedback"},
-      {"https://velorin.example/store/android/", "https://velorin.example/store/android/"},  // exact match only
+      {"https://velorin.example/store/android/",
+       "https://velorin.example/store/android/"},  // exact match only
       // The network's app link opens nothing on a desktop: the profile opens as the web page.
       {kProfileWebLink, kProfileWebLink},
   };

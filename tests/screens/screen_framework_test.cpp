@@ -2,17 +2,17 @@
 
 #include <any>
 
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/recording_backend.h"
 #include "platform/engine/input.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
 #include "screens/menu_button.h"
 #include "screens/popup_window.h"
 #include "screens/screen_manager.h"
 #include "sound/music_manager.h"
 #include "support/test_world.h"
-#include "platform/audio/audio.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/recording_backend.h"
-#include "platform/ui/event_system.h"
 
 namespace Velorin {
 namespace {

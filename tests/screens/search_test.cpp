@@ -20,7 +20,8 @@ namespace Velorin {
 namespace {
 
 // A picture question; the fixture folder holds the pictures "liver" and "a", no other.
-QuizQuestion Question(const std::string& name, const std::string& picture = "liver.png", QuizImagePin pin = {0.5f, 0.5f}) {
+QuizQuestion Question(const std::string& name, const std::string& picture = "liver.png",
+                      QuizImagePin pin = {0.5f, 0.5f}) {
   QuizQuestion q;
   q.question = picture;
   q.answer = name;
@@ -159,7 +160,8 @@ TEST_F(SearchTest, QueriesMatchEachWordInTurnWithoutDigitsOrSeparators) {
     std::string query;
     std::vector<std::string> rows;
   } cases[] = {
-      {"bone, 12 muscle", {"Beta blocker", "Bone marrow", "Muscle of bone", "Muscle fibre", "Muscle of bone"}},
+      {"bone, 12 muscle",
+       {"Beta blocker", "Bone marrow", "Muscle of bone", "Muscle fibre", "Muscle of bone"}},
       {"\"fibre\"_liver", {"Muscle fibre", "Liver"}},
       {"LIVER-png", {"Liver", "Bone marrow", "Liver", "Muscle fibre", "Muscle of bone"}},
       {"12 - 34 _", {}},
@@ -174,7 +176,8 @@ TEST_F(SearchTest, QueriesMatchEachWordInTurnWithoutDigitsOrSeparators) {
 
 TEST_F(SearchTest, TheFieldSearchesWhenEmptyOrLongerThanTwoCharacters) {
   UseCategories({Category("ABCDEAll", {Question("Abdomen"), Question("Liver"), Question("肝脏 右叶")})});
-  field->onValueChanged.AddPersistentListener(screen, [](Screen_Search* s, const std::string&) { s->Search(); });
+  field->onValueChanged.AddPersistentListener(screen,
+                                              [](Screen_Search* s, const std::string&) { s->Search(); });
   screen->Open();
   Seconds(0.4f);
   EXPECT_TRUE(Rows().empty()) << "the first page waits half a second";
@@ -304,9 +307,9 @@ TEST_F(SearchTest, ASwipeOfMoreThanAHundredPixelsSteps) {
     Vector2 to;
     std::string shown;
   } cases[] = {
-      {{380, 500}, "Colon"},   // 120 to the left: the next row
+      {{380, 500}, "Colon"},    // 120 to the left: the next row
       {{420, 500}, "Bladder"},  // 80: nothing
-      {{620, 500}, "Aorta"},   // 120 to the right: the previous row
+      {{620, 500}, "Aorta"},    // 120 to the right: the previous row
       {{540, 640}, "Bladder"},  // mostly up and down: no direction
   };
   for (const Case& c : cases) {
@@ -350,12 +353,12 @@ TEST_F(SearchTest, ArrowKeysStepAndEscapeClosesWhileTheFieldHasNoKeyboard) {
 }
 
 TEST_F(SearchTest, MarkersNameTheOtherStructuresOfThePicture) {
-  UseCategories({Category("ABCDEAll", {Question("Liver", "liver.png", {0.25f, 0.75f}),
-                                       Question("Gallbladder", "liver.png", {0.5f, 0.5f}),
-                                       Question("Gallbladder", "liver.png", {0.5f, 0.5f}),
-                                       Question("Hepatitis", "liver.png", {}), Question("Kidney", "a.png"),
-                                       Question("Portal vein", "liver.png", {0.25f, 0.75f}),
-                                       Question("Hepatic duct", "liver.png", {0.505f, 0.5f})})});
+  UseCategories({Category(
+      "ABCDEAll",
+      {Question("Liver", "liver.png", {0.25f, 0.75f}), Question("Gallbladder", "liver.png", {0.5f, 0.5f}),
+       Question("Gallbladder", "liver.png", {0.5f, 0.5f}), Question("Hepatitis", "liver.png", {}),
+       Question("Kidney", "a.png"), Question("Portal vein", "liver.png", {0.25f, 0.75f}),
+       Question("Hepatic duct", "liver.png", {0.505f, 0.5f})})});
   screen->LoadResults("", 0);
   Tap("Liver");
   Frames(1);

@@ -41,10 +41,13 @@ class FakeBackendClient : public BackendClient {
   bool Available() const override { return available; }
   bool HasAuthenticatedPlayer() const override { return !playerId.empty(); }
   std::string AuthenticatedPlayerId() const override { return playerId; }
-  void SetAvailabilityHandler(AvailabilityHandler handler) override { availabilityHandler = std::move(handler); }
+  void SetAvailabilityHandler(AvailabilityHandler handler) override {
+    availabilityHandler = std::move(handler);
+  }
   void Reconnect() override { ++reconnects; }
 
-  void SendDeviceAuthentication(DeviceAuthenticationRequest request, DeviceAuthenticationCallback callback) override {
+  void SendDeviceAuthentication(DeviceAuthenticationRequest request,
+                                DeviceAuthenticationCallback callback) override {
     deviceRequests.push_back({std::move(request), std::move(callback)});
   }
   void SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) override {
@@ -96,7 +99,9 @@ class FakeSocialSdk : public SocialSdk {
   };
   std::vector<PendingPicture> pictureRequests;
 
-  void Init(std::function<void()> onInitComplete) override { initCallbacks.push_back(std::move(onInitComplete)); }
+  void Init(std::function<void()> onInitComplete) override {
+    initCallbacks.push_back(std::move(onInitComplete));
+  }
   bool IsLoggedIn() const override { return loggedIn; }
   void LogInWithReadPermissions(std::vector<std::string> permissions, LoginCallback callback) override {
     loginRequests.push_back({std::move(permissions), false, std::move(callback)});

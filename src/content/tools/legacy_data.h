@@ -11,8 +11,8 @@
 #include "content/quiz_data.h"
 #include "platform/engine/math.h"
 #include "platform/engine/result.h"
-#include "platform/json/json.h"
 #include "platform/engine/texture.h"
+#include "platform/json/json.h"
 
 namespace Velorin {
 

@@ -12,8 +12,8 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/recording_backend.h"
-#include "platform/backend/backend_client.h"
 #include "platform/automation/automation_path.h"
+#include "platform/backend/backend_client.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -432,7 +432,8 @@ bool AutomationRunner::Execute(const ScriptCommand& c) {
       // Network answers come in real time, however fast the frames run: the bound is real time.
       const auto start = std::chrono::steady_clock::now();
       const auto bound = std::chrono::duration<double>(c.seconds);
-      while (!BackendClient::Current().Idle() || !SocialSdk::Current().Idle() || MainThreadQueue::Pending() > 0) {
+      while (!BackendClient::Current().Idle() || !SocialSdk::Current().Idle() ||
+             MainThreadQueue::Pending() > 0) {
         if (std::chrono::steady_clock::now() - start >= bound)
           return Fail("online work still in flight after " + Seconds(c.seconds) + " s");
         if (!StepFrame()) return false;

@@ -104,7 +104,8 @@ class LineReader {
       if (w_.size() < 3) return Usage("wait-until SECONDS EXPECTATION");
       return Seconds(1, c.seconds) && Expect(2, c.expect) && Op(c, ScriptOp::WaitUntil);
     }
-    if (op == "online-idle") return Shape(2, "online-idle SECONDS") && Seconds(1, c.seconds) && Op(c, ScriptOp::OnlineIdle);
+    if (op == "online-idle")
+      return Shape(2, "online-idle SECONDS") && Seconds(1, c.seconds) && Op(c, ScriptOp::OnlineIdle);
     if (op == "screenshot") return Shape(2, "screenshot FILE.png") && Op(c, ScriptOp::Screenshot, w_[1].text);
     if (op == "quit") return Shape(1, "quit") && Op(c, ScriptOp::Quit);
     return Fail("cannot read \"" + std::string(line_) + "\"");

@@ -55,15 +55,16 @@ std::string LocalError(std::string_view code, std::string_view message) {
 }
 
 std::string ErrorsJson(const HttpResponse& response) {
-  if (response.status == 0) return LocalError(response.transportError.empty() ? "unreachable" : response.transportError);
+  if (response.status == 0)
+    return LocalError(response.transportError.empty() ? "unreachable" : response.transportError);
   dom::parser parser;
   dom::object object;
   dom::object error;
   if (ParseObject(parser, response.body, object) && !object["error"].get_object().get(error)) {
     return simdjson::minify(error);
   }
-  return "{\"code\":\"http_" + std::to_string(response.status) + "\",\"status\":" + std::to_string(response.status) +
-         "}";
+  return "{\"code\":\"http_" + std::to_string(response.status) +
+         "\",\"status\":" + std::to_string(response.status) + "}";
 }
 
 std::string ErrorCode(std::string_view body) {
@@ -169,7 +170,8 @@ Result<PlayerEntriesAnswer> ReadPlayerEntries(std::string_view body) {
   if (!ParseObject(parser, body, object)) return Malformed<PlayerEntriesAnswer>("is not a JSON object");
   PlayerEntriesAnswer answer;
   for (auto field : object) {
-    if (field.value.is_object()) answer.entryJson.emplace(std::string(field.key), simdjson::minify(field.value));
+    if (field.value.is_object())
+      answer.entryJson.emplace(std::string(field.key), simdjson::minify(field.value));
   }
   return Result<PlayerEntriesAnswer>::Ok(std::move(answer));
 }
@@ -184,13 +186,15 @@ Result<GameFriendsAnswer> ReadGameFriends(std::string_view body) {
   for (dom::element item : friends) {
     dom::object entry;
     if (item.get_object().get(entry)) continue;
-    answer.friends.push_back({StringMember(entry, "id"), StringMember(entry, "displayName"), ExternalIds(entry)});
+    answer.friends.push_back(
+        {StringMember(entry, "id"), StringMember(entry, "displayName"), ExternalIds(entry)});
   }
   return Result<GameFriendsAnswer>::Ok(std::move(answer));
 }
 
 std::string EventBody(const LogEventRequest& request, std::string_view eventId) {
-  std::string body = "{\"eventKey\":" + Quote(request.eventKey) + ",\"eventId\":" + Quote(eventId) + ",\"attributes\":{";
+  std::string body =
+      "{\"eventKey\":" + Quote(request.eventKey) + ",\"eventId\":" + Quote(eventId) + ",\"attributes\":{";
   bool first = true;
   for (const auto& [name, value] : request.attributes) {
     if (!first) body += ',';

@@ -44,7 +44,8 @@ Result<BackendUrl> ParseBackendUrl(std::string_view text, bool allowInsecure) {
   const std::string quoted = "\"" + std::string(text) + "\"";
   BackendUrl url;
   const std::size_t colon = text.find("://");
-  if (colon == std::string_view::npos) return R::Fail(quoted + " is not an address: it needs http:// or https://");
+  if (colon == std::string_view::npos)
+    return R::Fail(quoted + " is not an address: it needs http:// or https://");
   url.scheme = Lower(text.substr(0, colon));
   if (url.scheme != "http" && url.scheme != "https") {
     return R::Fail(quoted + ": the scheme must be http or https, not " + url.scheme);
@@ -54,7 +55,8 @@ Result<BackendUrl> ParseBackendUrl(std::string_view text, bool allowInsecure) {
   const std::size_t end = rest.find_first_of("/?#");
   if (end != std::string_view::npos) {
     if (rest.substr(end) != "/") {
-      return R::Fail(quoted + ": the address may name only a scheme, a host and a port, no path, query or fragment");
+      return R::Fail(quoted +
+                     ": the address may name only a scheme, a host and a port, no path, query or fragment");
     }
     rest = rest.substr(0, end);
   }
@@ -96,7 +98,8 @@ Result<BackendUrl> ParseBackendUrl(std::string_view text, bool allowInsecure) {
     url.port = port;
   }
   if (url.scheme == "http" && !allowInsecure && !IsLoopbackHost(url.host)) {
-    return R::Fail(quoted + ": plain http is taken only to this machine (127.0.0.1, [::1], localhost); use https");
+    return R::Fail(quoted +
+                   ": plain http is taken only to this machine (127.0.0.1, [::1], localhost); use https");
   }
   return R::Ok(std::move(url));
 }

@@ -19,8 +19,9 @@ HttpResponse ToResponse(const httplib::Result& result) {
   HttpResponse response;
   if (!result) {
     const auto error = result.error();
-    response.transportError =
-        error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read ? "timeout" : "unreachable";
+    response.transportError = error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read
+                                  ? "timeout"
+                                  : "unreachable";
     return response;
   }
   response.status = result->status;
@@ -103,17 +104,18 @@ void HttpLane::Run(Worker& worker) {
     }
     httplib::Headers headers;
     for (const auto& [name, value] : job.request.headers) headers.emplace(name, value);
-    httplib::Result result = job.request.method == "POST"
-                                 ? worker.client->Post(job.request.path, headers, job.request.body,
-                                                       job.request.contentType)
-                                 : worker.client->Get(job.request.path, headers);
+    httplib::Result result =
+        job.request.method == "POST"
+            ? worker.client->Post(job.request.path, headers, job.request.body, job.request.contentType)
+            : worker.client->Get(job.request.path, headers);
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
     }
-    MainThreadQueue::Post([mark = std::move(job.mark), done = std::move(job.done), response = ToResponse(result)] {
-      if (done) done(response);
-    });
+    MainThreadQueue::Post(
+        [mark = std::move(job.mark), done = std::move(job.done), response = ToResponse(result)] {
+          if (done) done(response);
+        });
   }
 }
 

@@ -80,7 +80,8 @@ std::int64_t NetworkBackendClient::NowMs() {
 
 std::chrono::milliseconds NetworkBackendClient::BackOff(double seconds) {
   std::uniform_real_distribution<double> spread(0.8, 1.2);
-  return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000 * spread(jitter_) * options_.backOffScale));
+  return std::chrono::milliseconds(
+      static_cast<std::int64_t>(seconds * 1000 * spread(jitter_) * options_.backOffScale));
 }
 
 void NetworkBackendClient::Later(std::function<void()> work) {
@@ -253,34 +254,35 @@ void NetworkBackendClient::AuthenticateDevice(
 void NetworkBackendClient::Reauthenticate() {
   if (reauthenticating_) return;
   reauthenticating_ = true;
-  AuthenticateDevice("Anonymous", [this](const HttpResponse&, const std::string&, std::optional<bool>, bool signedIn) {
-    reauthenticating_ = false;
-    auto waiting = std::move(waitingForSession_);
-    waitingForSession_.clear();
-    for (auto& resend : waiting) resend(signedIn);
-    PumpConnect();
-    PumpOutbox();
-  });
+  AuthenticateDevice("Anonymous",
+                     [this](const HttpResponse&, const std::string&, std::optional<bool>, bool signedIn) {
+                       reauthenticating_ = false;
+                       auto waiting = std::move(waitingForSession_);
+                       waitingForSession_.clear();
+                       for (auto& resend : waiting) resend(signedIn);
+                       PumpConnect();
+                       PumpOutbox();
+                     });
 }
 
 void NetworkBackendClient::SendDeviceAuthentication(DeviceAuthenticationRequest request,
                                                     DeviceAuthenticationCallback callback) {
-  AuthenticateDevice(request.displayName,
-                     [this, callback = std::move(callback)](const HttpResponse& response, const std::string& redacted,
-                                                            std::optional<bool> newPlayer, bool signedIn) {
-                       DeviceAuthenticationAnswer answer;
-                       if (signedIn) {
-                         answer.redactedAnswerJson = redacted;
-                         answer.newPlayer = newPlayer;
-                       } else {
-                         answer.errorsJson = ErrorsJson(response);
-                       }
-                       if (callback) callback(answer);
-                       if (signedIn) {
-                         PumpConnect();
-                         PumpOutbox();
-                       }
-                     });
+  AuthenticateDevice(request.displayName, [this, callback = std::move(callback)](
+                                              const HttpResponse& response, const std::string& redacted,
+                                              std::optional<bool> newPlayer, bool signedIn) {
+    DeviceAuthenticationAnswer answer;
+    if (signedIn) {
+      answer.redactedAnswerJson = redacted;
+      answer.newPlayer = newPlayer;
+    } else {
+      answer.errorsJson = ErrorsJson(response);
+    }
+    if (callback) callback(answer);
+    if (signedIn) {
+      PumpConnect();
+      PumpOutbox();
+    }
+  });
 }
 
 // ---- The held social connect ----
@@ -291,7 +293,8 @@ void NetworkBackendClient::SendSocialConnect(SocialConnectRequest request, Socia
 }
 
 void NetworkBackendClient::PumpConnect() {
-  if (connectInFlight_ || heldConnects_.empty() || available_ != true || !session_ || reauthenticating_) return;
+  if (connectInFlight_ || heldConnects_.empty() || available_ != true || !session_ || reauthenticating_)
+    return;
   connectInFlight_ = true;
   const SocialConnectRequest& request = heldConnects_.front().request;
   Call call;
@@ -308,9 +311,10 @@ void NetworkBackendClient::PumpConnect() {
     const bool later = response.status == 0 || response.status == 429 || response.status >= 500;
     if (later) {
       if (response.status != 0) {
-        auto wait = response.retryAfterSeconds >= 0
-                        ? std::chrono::milliseconds(static_cast<std::int64_t>(response.retryAfterSeconds * 1000))
-                        : BackOff(kEventBackOffFirstSeconds);
+        auto wait =
+            response.retryAfterSeconds >= 0
+                ? std::chrono::milliseconds(static_cast<std::int64_t>(response.retryAfterSeconds * 1000))
+                : BackOff(kEventBackOffFirstSeconds);
         connectInFlight_ = true;  // nothing else goes out before the wait is over
         timer_->PostAfter(wait, [this, alive = std::weak_ptr<bool>(alive_)] {
           if (!alive.lock()) return;
@@ -354,8 +358,10 @@ void NetworkBackendClient::SendAccountDetails(AccountDetailsCallback callback) {
        Reading<AccountDetailsAnswer>(BackendAnswers::ReadAccountDetails, std::move(callback)));
 }
 
-void NetworkBackendClient::SendLeaderboardData(LeaderboardDataRequest request, LeaderboardDataCallback callback) {
-  std::string path = "/v1/leaderboards/" + PercentEncode(request.shortCode) + "?social=" + Flag(request.social) +
+void NetworkBackendClient::SendLeaderboardData(LeaderboardDataRequest request,
+                                               LeaderboardDataCallback callback) {
+  std::string path = "/v1/leaderboards/" + PercentEncode(request.shortCode) +
+                     "?social=" + Flag(request.social) +
                      "&dontErrorOnNotSocial=" + Flag(request.dontErrorOnNotSocial);
   if (request.entryCount > 0) path += "&entryCount=" + std::to_string(request.entryCount);
   Send(Call::Get(std::move(path)),
@@ -364,13 +370,15 @@ void NetworkBackendClient::SendLeaderboardData(LeaderboardDataRequest request, L
 
 void NetworkBackendClient::SendPlayerEntries(PlayerEntriesRequest request, PlayerEntriesCallback callback) {
   std::string path = "/v1/leaderboards/me";
-  for (std::size_t i = 0; i < request.boards.size(); ++i) path += (i == 0 ? "?boards=" : ",") + PercentEncode(request.boards[i]);
+  for (std::size_t i = 0; i < request.boards.size(); ++i)
+    path += (i == 0 ? "?boards=" : ",") + PercentEncode(request.boards[i]);
   Send(Call::Get(std::move(path)),
        Reading<PlayerEntriesAnswer>(BackendAnswers::ReadPlayerEntries, std::move(callback)));
 }
 
 void NetworkBackendClient::SendListGameFriends(GameFriendsCallback callback) {
-  Send(Call::Get("/v1/friends"), Reading<GameFriendsAnswer>(BackendAnswers::ReadGameFriends, std::move(callback)));
+  Send(Call::Get("/v1/friends"),
+       Reading<GameFriendsAnswer>(BackendAnswers::ReadGameFriends, std::move(callback)));
 }
 
 // ---- Events and the outbox ----
@@ -395,7 +403,8 @@ void NetworkBackendClient::SendLogEvent(LogEventRequest request, LogEventCallbac
 bool NetworkBackendClient::OutboxMayDeliver() const {
   if (available_ != true || !session_ || reauthenticating_) return false;
   // A logged-in player's scores count for the connected account, so they wait for the connect.
-  if (SocialSdk::Current().IsLoggedIn() && (!connectAnswered_ || connectInFlight_ || !heldConnects_.empty())) {
+  if (SocialSdk::Current().IsLoggedIn() &&
+      (!connectAnswered_ || connectInFlight_ || !heldConnects_.empty())) {
     return false;
   }
   return true;
@@ -449,7 +458,8 @@ void NetworkBackendClient::OnEventAnswer(const OutboxRow& row, const HttpRespons
   if (response.status == 429 && response.retryAfterSeconds >= 0) {
     wait = std::chrono::milliseconds(static_cast<std::int64_t>(response.retryAfterSeconds) * 1000);
   } else {
-    const double seconds = std::min(kEventBackOffLastSeconds, kEventBackOffFirstSeconds * (1 << std::min(attempts - 1, 9)));
+    const double seconds =
+        std::min(kEventBackOffLastSeconds, kEventBackOffFirstSeconds * (1 << std::min(attempts - 1, 9)));
     wait = BackOff(seconds);
   }
   store_->PostponeOutboxRow(row.seq, attempts, NowMs() + wait.count());

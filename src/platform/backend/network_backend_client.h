@@ -45,7 +45,8 @@ struct NetworkBackendOptions {
 
 class NetworkBackendClient final : public BackendClient {
  public:
-  NetworkBackendClient(BackendUrl url, std::shared_ptr<OnlineStore> store, NetworkBackendOptions options = {});
+  NetworkBackendClient(BackendUrl url, std::shared_ptr<OnlineStore> store,
+                       NetworkBackendOptions options = {});
   ~NetworkBackendClient() override;
   NetworkBackendClient(const NetworkBackendClient&) = delete;
   NetworkBackendClient& operator=(const NetworkBackendClient&) = delete;
@@ -57,7 +58,8 @@ class NetworkBackendClient final : public BackendClient {
   void SetAvailabilityHandler(AvailabilityHandler handler) override;
   void Reconnect() override;
 
-  void SendDeviceAuthentication(DeviceAuthenticationRequest request, DeviceAuthenticationCallback callback) override;
+  void SendDeviceAuthentication(DeviceAuthenticationRequest request,
+                                DeviceAuthenticationCallback callback) override;
   void SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) override;
   void SendAccountDetails(AccountDetailsCallback callback) override;
   void SendLeaderboardData(LeaderboardDataRequest request, LeaderboardDataCallback callback) override;
@@ -77,7 +79,9 @@ class NetworkBackendClient final : public BackendClient {
     bool authenticated = true;  // carries the session and is sent again after a 401
 
     static Call Get(std::string path) { return {"GET", std::move(path), {}, true}; }
-    static Call Post(std::string path, std::string body) { return {"POST", std::move(path), std::move(body), true}; }
+    static Call Post(std::string path, std::string body) {
+      return {"POST", std::move(path), std::move(body), true};
+    }
   };
   struct HeldConnect {
     SocialConnectRequest request;

@@ -130,8 +130,8 @@ struct OnlineStore::Connection {
 
   ~Connection() {
     for (StatementPtr* s : {&getDevice, &addDevice, &getSession, &clearSession, &addSession, &getSocial,
-                            &clearSocial, &addSocial, &addRow, &oldestRow, &deleteRow, &postponeRow, &countRows,
-                            &begin, &commit, &rollback}) {
+                            &clearSocial, &addSocial, &addRow, &oldestRow, &deleteRow, &postponeRow,
+                            &countRows, &begin, &commit, &rollback}) {
       s->reset();
     }
     sqlite3_close(db);
@@ -165,7 +165,8 @@ struct OnlineStore::Connection {
   }
 };
 
-std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std::string& path, OpenFailure& failure) {
+std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std::string& path,
+                                                                       OpenFailure& failure) {
   auto c = std::make_unique<Connection>();
   int rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -216,8 +217,11 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
       {c->getSocial, "SELECT provider, access_token, user_id, name, expires_at FROM social_login LIMIT 1"},
       {c->clearSocial, "DELETE FROM social_login"},
       {c->addSocial,
-       "INSERT INTO social_login (provider, access_token, user_id, name, expires_at) VALUES (?1, ?2, ?3, ?4, ?5)"},
-      {c->addRow, "INSERT INTO outbox (event_id, body, created_at, attempts, next_attempt_at) VALUES (?1, ?2, ?3, 0, 0)"},
+       "INSERT INTO social_login (provider, access_token, user_id, name, expires_at) VALUES (?1, ?2, ?3, ?4, "
+       "?5)"},
+      {c->addRow,
+       "INSERT INTO outbox (event_id, body, created_at, attempts, next_attempt_at) VALUES (?1, ?2, ?3, 0, "
+       "0)"},
       {c->oldestRow,
        "SELECT seq, event_id, body, created_at, attempts, next_attempt_at FROM outbox ORDER BY seq LIMIT 1"},
       {c->deleteRow, "DELETE FROM outbox WHERE seq = ?1"},
@@ -274,12 +278,12 @@ bool OnlineStore::Open(const std::string& path) {
   }
   auto moved = MoveDamagedFileAside(path);
   if (!moved) {
-    Log::Error("Online store: could not open " + path + " (" + failure.text + ") and could not move it aside (" +
-               moved.error() + ")" + kInMemory);
+    Log::Error("Online store: could not open " + path + " (" + failure.text +
+               ") and could not move it aside (" + moved.error() + ")" + kInMemory);
     return false;
   }
-  Log::Error("Online store: could not open " + path + " (" + failure.text + "); moved it to " + moved.value() +
-             " and started a fresh store");
+  Log::Error("Online store: could not open " + path + " (" + failure.text + "); moved it to " +
+             moved.value() + " and started a fresh store");
   if (!PrepareFileMode(path, why) || !(db_ = Connection::Open(path, failure))) {
     Log::Error("Online store: could not start a fresh store at " + path + kInMemory);
     return false;
@@ -311,7 +315,8 @@ std::optional<StoredSession> OnlineStore::Session() const {
   if (!db_) return std::nullopt;
   StatementUse use(db_->getSession.get());
   if (sqlite3_step(use.get()) != SQLITE_ROW) return std::nullopt;
-  return StoredSession{ColumnText(use.get(), 0), ColumnText(use.get(), 1), sqlite3_column_int64(use.get(), 2)};
+  return StoredSession{ColumnText(use.get(), 0), ColumnText(use.get(), 1),
+                       sqlite3_column_int64(use.get(), 2)};
 }
 
 bool OnlineStore::SaveSession(const StoredSession& session) {
@@ -351,7 +356,9 @@ bool OnlineStore::SaveSocialLogin(const RememberedSocialLogin& login) {
   });
 }
 
-bool OnlineStore::ForgetSocialLogin() { return db_ && db_->Run(db_->clearSocial.get(), "forget the social login"); }
+bool OnlineStore::ForgetSocialLogin() {
+  return db_ && db_->Run(db_->clearSocial.get(), "forget the social login");
+}
 
 bool OnlineStore::AddOutboxRow(std::string_view eventId, std::string_view body, std::int64_t nowMs) {
   if (!db_) return false;
@@ -367,7 +374,7 @@ std::optional<OutboxRow> OnlineStore::OldestOutboxRow() const {
   StatementUse use(db_->oldestRow.get());
   sqlite3_stmt* s = use.get();
   if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
-  return OutboxRow{sqlite3_column_int64(s, 0), ColumnText(s, 1),           ColumnText(s, 2),
+  return OutboxRow{sqlite3_column_int64(s, 0), ColumnText(s, 1),         ColumnText(s, 2),
                    sqlite3_column_int64(s, 3), sqlite3_column_int(s, 4), sqlite3_column_int64(s, 5)};
 }
 

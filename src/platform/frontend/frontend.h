@@ -13,8 +13,8 @@
 
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
-#include "platform/render/renderer.h"
 #include "platform/engine/texture.h"
+#include "platform/render/renderer.h"
 
 namespace Velorin {
 

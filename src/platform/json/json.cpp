@@ -228,7 +228,8 @@ std::size_t TooDeep(std::string_view text) {
       case '"': {
         const char* quote = p;
         for (;;) {
-          quote = static_cast<const char*>(std::memchr(quote + 1, '"', static_cast<std::size_t>(end - quote - 1)));
+          quote = static_cast<const char*>(
+              std::memchr(quote + 1, '"', static_cast<std::size_t>(end - quote - 1)));
           if (quote == nullptr) return std::string_view::npos;
           // The opening quote stops this walk back, so it stays inside the string.
           const char* run = quote;

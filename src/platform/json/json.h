@@ -20,8 +20,8 @@
 // malformed document gives "malformed JSON near byte N: ..." where simdjson can place it. A
 // document whose arrays and objects nest deeper than Json::kMaxDepth gives "JSON nested deeper
 // than 64 levels at byte N", naming the bracket that goes too deep; our files nest a few levels,
-// and the limit keeps every pass over a hostile file within a small, fixed amount of stack. The record is handed on only when the whole document was read. A
-// leading byte order mark is skipped.
+// and the limit keeps every pass over a hostile file within a small, fixed amount of stack. The record is
+// handed on only when the whole document was read. A leading byte order mark is skipped.
 //
 // Writing (Json::Write) emits members in declaration order, compact on one line or indented
 // with four spaces and one member or element per line. Strings keep UTF-8 as it is and escape

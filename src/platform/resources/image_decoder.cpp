@@ -215,8 +215,8 @@ TexturePtr ImageDecoder::DecodeImageFromMemory(std::span<const std::uint8_t> byt
   auto tooLarge = [](std::int64_t width, std::int64_t height) {
     return width > kMaxMemorySide || height > kMaxMemorySide;
   };
-  const std::string limit = " pixels is larger than a downloaded picture may be (" +
-                            std::to_string(kMaxMemorySide) + " a side)";
+  const std::string limit =
+      " pixels is larger than a downloaded picture may be (" + std::to_string(kMaxMemorySide) + " a side)";
   if (tooLarge(header->width, header->height) ||
       tooLarge(header->largestFrameWidth, header->largestFrameHeight))
     return refuse(SizeText(header->width, header->height) + limit);

@@ -97,8 +97,7 @@ pid_t DesktopUrlOpener::Spawn(const std::string& url) {
   // The opener may stay up as long as the browser it starts; waiting on a thread of its own
   // keeps the frame loop going and leaves no zombie behind.
   std::thread([pid] {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
   }).detach();
   return pid;
 }

@@ -20,8 +20,8 @@ constexpr const char* kDefaultScope = "public_profile email user_friends";
 constexpr const char* kDeviceGrant = "urn:ietf:params:oauth:grant-type:device_code";
 constexpr const char* kFormType = "application/x-www-form-urlencoded";
 constexpr const char* kOwnPicture = "/me/picture?type=square&height=256&width=256";
-constexpr double kDefaultIntervalSeconds = 5;   // RFC 8628 3.2, when the provider names none
-constexpr double kSlowDownSeconds = 5;          // RFC 8628 3.5
+constexpr double kDefaultIntervalSeconds = 5;  // RFC 8628 3.2, when the provider names none
+constexpr double kSlowDownSeconds = 5;         // RFC 8628 3.5
 constexpr std::int64_t kDefaultCodeSeconds = 600;
 constexpr std::int64_t kDefaultTokenSeconds = 3600;
 constexpr std::size_t kMaxTokenLength = 2048;
@@ -34,26 +34,29 @@ struct AuthorizationAnswer {
   std::string verificationUriComplete;
   std::int64_t expiresIn = kDefaultCodeSeconds;
   std::int64_t interval = 0;
-  static constexpr auto kFields = std::make_tuple(
-      JsonField("device_code", &AuthorizationAnswer::deviceCode), JsonField("user_code", &AuthorizationAnswer::userCode),
-      JsonField("verification_uri", &AuthorizationAnswer::verificationUri),
-      JsonField("verification_uri_complete", &AuthorizationAnswer::verificationUriComplete),
-      JsonField("expires_in", &AuthorizationAnswer::expiresIn), JsonField("interval", &AuthorizationAnswer::interval));
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("device_code", &AuthorizationAnswer::deviceCode),
+                      JsonField("user_code", &AuthorizationAnswer::userCode),
+                      JsonField("verification_uri", &AuthorizationAnswer::verificationUri),
+                      JsonField("verification_uri_complete", &AuthorizationAnswer::verificationUriComplete),
+                      JsonField("expires_in", &AuthorizationAnswer::expiresIn),
+                      JsonField("interval", &AuthorizationAnswer::interval));
 };
 
 struct TokenAnswer {
   std::string accessToken;
   std::int64_t expiresIn = 0;
   std::string error;
-  static constexpr auto kFields =
-      std::make_tuple(JsonField("access_token", &TokenAnswer::accessToken),
-                      JsonField("expires_in", &TokenAnswer::expiresIn), JsonField("error", &TokenAnswer::error));
+  static constexpr auto kFields = std::make_tuple(JsonField("access_token", &TokenAnswer::accessToken),
+                                                  JsonField("expires_in", &TokenAnswer::expiresIn),
+                                                  JsonField("error", &TokenAnswer::error));
 };
 
 struct MeAnswer {
   std::string id;
   std::string name;
-  static constexpr auto kFields = std::make_tuple(JsonField("id", &MeAnswer::id), JsonField("name", &MeAnswer::name));
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("id", &MeAnswer::id), JsonField("name", &MeAnswer::name));
 };
 
 // Why no answer came or the answer is not a success, in a few words without its body.
@@ -104,9 +107,7 @@ std::int64_t DeviceFlowSdk::Now() const {
       .count();
 }
 
-void DeviceFlowSdk::Later(std::function<void()> work) {
-  posted_.Post(std::move(work));
-}
+void DeviceFlowSdk::Later(std::function<void()> work) { posted_.Post(std::move(work)); }
 
 void DeviceFlowSdk::Init(std::function<void()> onInitComplete) {
   login_ = memory_ ? memory_->Load() : std::nullopt;
@@ -127,7 +128,8 @@ void DeviceFlowSdk::LogInWithReadPermissions(std::vector<std::string> permission
   StartLogin(std::move(permissions), std::move(callback));
 }
 
-void DeviceFlowSdk::LogInWithPublishPermissions(std::vector<std::string> permissions, LoginCallback callback) {
+void DeviceFlowSdk::LogInWithPublishPermissions(std::vector<std::string> permissions,
+                                                LoginCallback callback) {
   // The provider knows one kind of grant; both ask for the same thing.
   StartLogin(std::move(permissions), std::move(callback));
 }
@@ -143,7 +145,8 @@ void DeviceFlowSdk::StartLogin(std::vector<std::string> permissions, LoginCallba
   flow_ = std::make_unique<Flow>();
   flow_->id = nextFlowId_++;
   flow_->callback = std::move(callback);
-  for (const std::string& permission : permissions) flow_->scope += (flow_->scope.empty() ? "" : " ") + permission;
+  for (const std::string& permission : permissions)
+    flow_->scope += (flow_->scope.empty() ? "" : " ") + permission;
   if (flow_->scope.empty()) flow_->scope = kDefaultScope;
 
   HttpRequest request;
@@ -213,7 +216,8 @@ void DeviceFlowSdk::Poll() {
   request.method = "POST";
   request.path = prefix_ + "/oauth/token";
   request.contentType = kFormType;
-  request.body = "grant_type=" + PercentEncode(kDeviceGrant) + "&device_code=" + PercentEncode(flow_->deviceCode) +
+  request.body = "grant_type=" + PercentEncode(kDeviceGrant) +
+                 "&device_code=" + PercentEncode(flow_->deviceCode) +
                  "&client_id=" + PercentEncode(kClientId);
   std::weak_ptr<DeviceFlowSdk*> weak = self_;
   lane_->Send(std::move(request), [weak, id = flow_->id](const HttpResponse& response) {
@@ -250,16 +254,20 @@ void DeviceFlowSdk::OnToken(int flowId, const HttpResponse& response) {
     Log::Info("Social login: the provider ended the login (" + error + ")");
     return EndLogin(error);
   }
-  const std::string failure = error.empty() ? Failure(response) : "the provider refused the login (" + error + ")";
+  const std::string failure =
+      error.empty() ? Failure(response) : "the provider refused the login (" + error + ")";
   Log::Warning("Social login failed: " + failure);
   EndLogin(failure);
 }
 
-void DeviceFlowSdk::OnMe(int flowId, const std::string& token, std::int64_t expiresIn, const HttpResponse& response) {
+void DeviceFlowSdk::OnMe(int flowId, const std::string& token, std::int64_t expiresIn,
+                         const HttpResponse& response) {
   if (!flow_ || flow_->id != flowId) return;
-  Result<MeAnswer> me = response.status == 200 ? Json::Read<MeAnswer>(response.body) : Result<MeAnswer>::Fail("");
+  Result<MeAnswer> me =
+      response.status == 200 ? Json::Read<MeAnswer>(response.body) : Result<MeAnswer>::Fail("");
   if (!me || me->id.empty()) {
-    const std::string failure = response.status == 200 ? "the provider did not say who logged in" : Failure(response);
+    const std::string failure =
+        response.status == 200 ? "the provider did not say who logged in" : Failure(response);
     Log::Warning("Social login failed: " + failure);
     return EndLogin(failure);
   }
@@ -270,7 +278,8 @@ void DeviceFlowSdk::OnMe(int flowId, const std::string& token, std::int64_t expi
   login.name = me->name;
   login.expiresAt = Now() + (expiresIn > 0 ? expiresIn : kDefaultTokenSeconds);
   // Without a place to keep it the login still holds for this run.
-  if (memory_ && !memory_->Save(login)) Log::Warning("Social login: the login could not be remembered for the next run");
+  if (memory_ && !memory_->Save(login))
+    Log::Warning("Social login: the login could not be remembered for the next run");
   login_ = std::move(login);
   // Pictures of another player's "me" must not be shown as this one's.
   ForgetPictures();
@@ -309,7 +318,8 @@ bool DeviceFlowSdk::IsAllowedGraphPath(std::string_view path) {
   const std::string_view id = path.substr(1, end - 1);
   if (!IsGraphUserId(id)) return false;
   const std::string_view rest = path.substr(end);
-  return rest == "/picture?type=square&height=128&width=128" || rest == "/picture?type=square&height=256&width=256";
+  return rest == "/picture?type=square&height=128&width=128" ||
+         rest == "/picture?type=square&height=256&width=256";
 }
 
 void DeviceFlowSdk::ForgetPictures() {
@@ -325,7 +335,8 @@ void DeviceFlowSdk::GraphPictureRequest(std::string path, GraphPictureCallback c
       if (callback) callback(answer);
     });
   };
-  if (!IsAllowedGraphPath(path)) return answerLater({"the Graph path is not one of the allowed picture paths", {}});
+  if (!IsAllowedGraphPath(path))
+    return answerLater({"the Graph path is not one of the allowed picture paths", {}});
   if (!IsLoggedIn()) return answerLater({"not logged in to the social network", {}});
   if (auto cached = pictureIndex_.find(path); cached != pictureIndex_.end()) {
     pictures_.splice(pictures_.begin(), pictures_, cached->second);
@@ -339,9 +350,10 @@ void DeviceFlowSdk::GraphPictureRequest(std::string path, GraphPictureCallback c
   request.path = prefix_ + "/graph" + path;
   request.headers.emplace_back("Authorization", "Bearer " + login_->accessToken);
   std::weak_ptr<DeviceFlowSdk*> weak = self_;
-  lane_->Send(std::move(request), [weak, path, generation = pictureGeneration_](const HttpResponse& response) {
-    if (auto self = weak.lock()) (*self)->OnPicture(path, generation, response);
-  });
+  lane_->Send(std::move(request),
+              [weak, path, generation = pictureGeneration_](const HttpResponse& response) {
+                if (auto self = weak.lock()) (*self)->OnPicture(path, generation, response);
+              });
 }
 
 void DeviceFlowSdk::OnPicture(const std::string& path, int generation, const HttpResponse& response) {
@@ -354,7 +366,8 @@ void DeviceFlowSdk::OnPicture(const std::string& path, int generation, const Htt
     answer.error = "the answer is not a PNG picture";
   } else {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(response.body.data());
-    answer.texture = ImageDecoder::DecodeImageFromMemory(std::span(bytes, response.body.size()), "graph" + path);
+    answer.texture =
+        ImageDecoder::DecodeImageFromMemory(std::span(bytes, response.body.size()), "graph" + path);
     if (!answer.texture) answer.error = "the picture could not be decoded";
   }
   if (answer.texture && generation == pictureGeneration_) {

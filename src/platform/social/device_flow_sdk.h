@@ -54,7 +54,8 @@ class DeviceFlowSdk : public SocialSdk {
   static constexpr int kDownloadThreads = 2;
 
   // `provider`: the provider's address with its path, such as "http://127.0.0.1:8470/social".
-  DeviceFlowSdk(std::string provider, std::shared_ptr<SocialLoginMemory> memory, DeviceFlowSdkKnobs knobs = {});
+  DeviceFlowSdk(std::string provider, std::shared_ptr<SocialLoginMemory> memory,
+                DeviceFlowSdkKnobs knobs = {});
   ~DeviceFlowSdk() override;
   DeviceFlowSdk(const DeviceFlowSdk&) = delete;
   DeviceFlowSdk& operator=(const DeviceFlowSdk&) = delete;

@@ -47,8 +47,9 @@ void Rounded(Image* image, const char* resource, Color color) {
   image->color = color;
   auto texture = Resources::LoadTexture(resource);
   if (!texture) return;
-  image->sprite = Sprite::Create(texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
-                                 {0.5f, 0.5f}, 100, {kCornerRadius, kCornerRadius, kCornerRadius, kCornerRadius});
+  image->sprite = Sprite::Create(
+      texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+      {0.5f, 0.5f}, 100, {kCornerRadius, kCornerRadius, kCornerRadius, kCornerRadius});
   image->type = Image::Type::Sliced;
 }
 
@@ -70,7 +71,8 @@ Text* Label(GameObject* object, const std::string& text, int size, FontStyle sty
 
 }  // namespace
 
-LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address, std::function<void()> onClose) {
+LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address,
+                             std::function<void()> onClose) {
   GameObject* root = GameObject::Create(kName);
   root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
   auto* scaler = root->AddComponent<CanvasScaler>();
@@ -92,19 +94,21 @@ LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address
   dim->AddComponent<Image>()->color = kDim;
 
   // The card spans the width less the margins, so it fits narrow and tall screens alike.
-  GameObject* card = Place(dim, "Card", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-2 * kMargin, kCardHeight});
+  GameObject* card =
+      Place(dim, "Card", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-2 * kMargin, kCardHeight});
   Rounded(card->AddComponent<Image>(), "ui/panel", kSurface);
 
   auto* panel = root->AddComponent<LoginPanel>();
   panel->onClose = std::move(onClose);
-  panel->userCode = Label(Place(card, "UserCode", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -280}, {-2 * kMargin, 200}),
-                          code, kCodeSize, FontStyle::Bold, 48);
+  panel->userCode =
+      Label(Place(card, "UserCode", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -280}, {-2 * kMargin, 200}), code,
+            kCodeSize, FontStyle::Bold, 48);
   panel->verificationAddress =
       Label(Place(card, "VerificationAddress", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -470}, {-2 * kMargin, 140}),
             address, kAddressSize, FontStyle::Normal, 20);
 
-  GameObject* close = Place(card, "Close", {1, 1}, {1, 1}, {1, 1}, {-kMargin / 2, -kMargin / 2},
-                            {kCloseSize, kCloseSize});
+  GameObject* close =
+      Place(card, "Close", {1, 1}, {1, 1}, {1, 1}, {-kMargin / 2, -kMargin / 2}, {kCloseSize, kCloseSize});
   auto* face = close->AddComponent<Image>();
   Rounded(face, "ui/button", kRaised);
   panel->closeButton = close->AddComponent<Button>();

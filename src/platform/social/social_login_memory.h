@@ -8,10 +8,10 @@
 namespace Velorin {
 
 struct RememberedSocialLogin {
-  std::string provider;     // the provider's address, so a login at another provider is not reused
+  std::string provider;  // the provider's address, so a login at another provider is not reused
   std::string accessToken;
-  std::string userId;       // the provider's id of the player
-  std::string name;         // the provider's display name of the player
+  std::string userId;          // the provider's id of the player
+  std::string name;            // the provider's display name of the player
   std::int64_t expiresAt = 0;  // seconds since the epoch
 };
 

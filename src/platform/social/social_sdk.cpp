@@ -43,7 +43,8 @@ void OfflineSocialSdk::LogInWithReadPermissions(std::vector<std::string>, LoginC
   if (callback) MainThreadQueue::Post([callback] { callback(SocialLoginResult{"offline"}); });
 }
 
-void OfflineSocialSdk::LogInWithPublishPermissions(std::vector<std::string> permissions, LoginCallback callback) {
+void OfflineSocialSdk::LogInWithPublishPermissions(std::vector<std::string> permissions,
+                                                   LoginCallback callback) {
   LogInWithReadPermissions(std::move(permissions), std::move(callback));
 }
 

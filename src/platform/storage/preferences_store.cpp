@@ -119,8 +119,8 @@ struct PreferencesStore::Connection {
   }
 };
 
-std::unique_ptr<PreferencesStore::Connection> PreferencesStore::Connection::Open(const std::string& path, Mode mode,
-                                                                                 int busyTimeoutMs,
+std::unique_ptr<PreferencesStore::Connection> PreferencesStore::Connection::Open(const std::string& path,
+                                                                                 Mode mode, int busyTimeoutMs,
                                                                                  Failure& failure) {
   auto fail = [&](int code, std::string text, bool unusable = false) {
     failure = {code, unusable, std::move(text)};

@@ -34,7 +34,8 @@ class StatementUse {
 // Binds a copy of the text (so a temporary may be bound); an empty view may have no data
 // pointer, and SQLite would read a null pointer as SQL NULL, so it becomes the empty text.
 inline int BindText(sqlite3_stmt* s, int index, std::string_view text) {
-  return sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  return sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_TRANSIENT,
+                             SQLITE_UTF8);
 }
 
 // The column's text, also one holding zero bytes; SQL NULL reads as empty.

@@ -29,7 +29,8 @@ std::string TextUtil::ToUpperInvariant(std::string_view utf8) {
 }
 
 std::string TextUtil::ToVisualOrder(std::string_view utf8) {
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
   bool rightToLeft = false;
   for (int32_t i = 0; i < text.length() && !rightToLeft; i = text.moveIndex32(i, 1)) {
     const auto direction = u_charDirection(text.char32At(i));
@@ -41,16 +42,18 @@ std::string TextUtil::ToVisualOrder(std::string_view utf8) {
   // Joining is decided in reading order, where a letter's neighbours are its neighbours.
   const int32_t length = text.length();
   icu::UnicodeString shaped;
-  const int32_t shapedLength =
-      u_shapeArabic(text.getBuffer(), length, shaped.getBuffer(length), length,
-                    U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK, &status);
+  const int32_t shapedLength = u_shapeArabic(
+      text.getBuffer(), length, shaped.getBuffer(length), length,
+      U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK, &status);
   shaped.releaseBuffer(U_SUCCESS(status) ? shapedLength : 0);
-  std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(shapedLength, 0, &status), &ubidi_close);
-  if (U_SUCCESS(status)) ubidi_setPara(bidi.get(), shaped.getBuffer(), shapedLength, UBIDI_DEFAULT_LTR, nullptr, &status);
+  std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(shapedLength, 0, &status),
+                                                      &ubidi_close);
+  if (U_SUCCESS(status))
+    ubidi_setPara(bidi.get(), shaped.getBuffer(), shapedLength, UBIDI_DEFAULT_LTR, nullptr, &status);
   icu::UnicodeString visual;
   if (U_SUCCESS(status)) {
-    const int32_t visualLength = ubidi_writeReordered(bidi.get(), visual.getBuffer(shapedLength), shapedLength,
-                                                      UBIDI_DO_MIRRORING, &status);
+    const int32_t visualLength = ubidi_writeReordered(bidi.get(), visual.getBuffer(shapedLength),
+                                                      shapedLength, UBIDI_DO_MIRRORING, &status);
     visual.releaseBuffer(U_SUCCESS(status) ? visualLength : 0);
   }
   if (U_FAILURE(status)) {

@@ -24,9 +24,9 @@ std::string ReadText(const std::filesystem::path& path) {
 class ContentPackTest : public ::testing::Test {
  protected:
   ContentPackTest() {
-    WriteText(
-        from / "quizdata.json",
-        R"({"categories": [{"name": "AN01 Arm", "extra": 1, "questions": [{"answer": "Humerus", "pin": {"x": 0.5, "y": 0.25}}]}], "images": []})");
+    WriteText(from / "quizdata.json",
+              R"({"categories": [{"name": "AN01 Arm", "extra": 1, "questions": )"
+              R"([{"answer": "Humerus", "pin": {"x": 0.5, "y": 0.25}}]}], "images": []})");
     for (const char* tag : {"en", "es", "fr", "it", "ar", "zh-Hans", "ru"})
       WriteText(from / "localization" / (std::string("strings-") + tag + ".json"),
                 std::string(R"({"startQuiz": "go )") + tag + "\"}");

@@ -47,13 +47,15 @@ TEST(BackendAnswers, DeviceAnswerIsRedactedWhole) {
   ASSERT_TRUE(session) << session.error();
   EXPECT_EQ(session->authToken, "s3cr3t");
   EXPECT_EQ(session->newPlayer, true);
-  EXPECT_EQ(session->redactedJson,
-            R"({"authToken":"<redacted>","expiresIn":60,"userId":"p1","displayName":"A \"q\"","newPlayer":true})");
+  EXPECT_EQ(
+      session->redactedJson,
+      R"({"authToken":"<redacted>","expiresIn":60,"userId":"p1","displayName":"A \"q\"","newPlayer":true})");
   EXPECT_FALSE(ReadDeviceAuthentication(R"({"userId":"p1"})"));
 }
 
 TEST(BackendAnswers, ErrorsAreTheServersErrorObjectOrAPlainCode) {
-  HttpResponse refused{422, "", R"({"error":{"code":"invalid_category","field":"attributes.category"}})", "", -1};
+  HttpResponse refused{422, "", R"({"error":{"code":"invalid_category","field":"attributes.category"}})", "",
+                       -1};
   EXPECT_EQ(ErrorsJson(refused), R"({"code":"invalid_category","field":"attributes.category"})");
   EXPECT_EQ(ErrorCode(refused.body), "invalid_category");
   EXPECT_EQ(ErrorsJson(HttpResponse{0, "timeout", "", "", -1}), R"({"code":"timeout"})");
@@ -61,9 +63,10 @@ TEST(BackendAnswers, ErrorsAreTheServersErrorObjectOrAPlainCode) {
 }
 
 TEST(BackendAnswers, EventBodyKeepsTheAttributesInOrder) {
-  LogEventRequest request{"SubmitScoreForCategory", {{"score", std::int64_t{12}}, {"category", std::string("Th\"x")}}, true};
-  EXPECT_EQ(EventBody(request, "00ff"),
-            R"({"eventKey":"SubmitScoreForCategory","eventId":"00ff","attributes":{"score":12,"category":"Th\"x"}})");
+  LogEventRequest request{
+      "SubmitScoreForCategory", {{"score", std::int64_t{12}}, {"category", std::string("Th\"x")}}, true};
+  EXPECT_EQ(EventBody(request, "00ff"), R"({"eventKey":"SubmitScoreForCategory","eventId":"00ff",)"
+                                        R"("attributes":{"score":12,"category":"Th\"x"}})");
 }
 
 }  // namespace

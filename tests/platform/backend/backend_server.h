@@ -38,8 +38,8 @@ class BackendServer {
     Server::RateLimit many{6000, 1000};
     config.limits = Server::RateLimits{many, many, many, many, many, many, many, many};
     if (configure) configure(config);
-    app = std::make_unique<Server::ServerApp>(std::move(config),
-                                              std::make_unique<Server::SqliteStore>(Server::SqliteStore::kMemory));
+    app = std::make_unique<Server::ServerApp>(
+        std::move(config), std::make_unique<Server::SqliteStore>(Server::SqliteStore::kMemory));
     auto started = app->Start();
     if (!started) throw std::runtime_error(started.error());
   }
@@ -121,7 +121,9 @@ class BackendTest : public TestWorld {
 
   static LogEventRequest Score(int score, std::string category = "HeadandNeck") {
     return {"SubmitScoreForCategory",
-            {{"score", std::int64_t{score}}, {"totalScore", std::int64_t{score}}, {"category", std::move(category)}},
+            {{"score", std::int64_t{score}},
+             {"totalScore", std::int64_t{score}},
+             {"category", std::move(category)}},
             true};
   }
 };

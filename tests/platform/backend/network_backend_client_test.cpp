@@ -42,7 +42,8 @@ TEST_F(Backend, DeviceSignInIsKeptAndReusedByTheNextRunWithItsTokenNeverLogged) 
     token = store->Session()->token;
     secret = store->Device().secret;
     EXPECT_EQ(token.size(), 43u);
-    EXPECT_NE(answer.redactedAnswerJson.find(R"("authToken":"<redacted>")"), npos) << answer.redactedAnswerJson;
+    EXPECT_NE(answer.redactedAnswerJson.find(R"("authToken":"<redacted>")"), npos)
+        << answer.redactedAnswerJson;
     EXPECT_NE(answer.redactedAnswerJson.find(playerId), npos);
     EXPECT_EQ(answer.redactedAnswerJson.find(token), npos);
     // The game logs the answer as it is handed over.
@@ -164,7 +165,8 @@ TEST_F(Backend, OutboxOfAnEarlierRunIsDeliveredByTheNextOne) {
   const int port = BackendServer::FreePort();
   {
     auto client = Client({"http", "127.0.0.1", port}, std::make_shared<OnlineStore>(path));
-    client->SendLogEvent(Score(30), [](const LogEventAnswer&) { ADD_FAILURE() << "no answer came in this run"; });
+    client->SendLogEvent(Score(30),
+                         [](const LogEventAnswer&) { ADD_FAILURE() << "no answer came in this run"; });
   }
   Frames(2);
   BackendServer server(port);
@@ -183,7 +185,8 @@ TEST_F(Backend, EventRefusedForGoodIsDroppedAndLoggedAndDoesNotHoldTheNextOneBac
   auto client = Client(server.Url(), store);
   ASSERT_TRUE(SignIn(*client));
   std::vector<std::string> errors;
-  client->SendLogEvent(Score(10, "Not a category"), [&](const LogEventAnswer& a) { errors.push_back(a.errorsJson); });
+  client->SendLogEvent(Score(10, "Not a category"),
+                       [&](const LogEventAnswer& a) { errors.push_back(a.errorsJson); });
   client->SendLogEvent(Score(20), [&](const LogEventAnswer& a) { errors.push_back(a.errorsJson); });
   ASSERT_TRUE(Until([&] { return errors.size() == 2 && client->Idle(); }));
   EXPECT_NE(errors[0].find(R"("code":"invalid_category")"), npos) << errors[0];
@@ -198,15 +201,15 @@ TEST_F(Backend, SocialConnectIsHeldUntilASessionExistsAndEventsWaitForIt) {
   BackendServer server;
   Server::ProviderUser alice = server.store().ProviderUserByName("Alice", true);
   const std::string accessToken = Server::NewSecretToken();
-  server.store().AddProviderToken(Server::Sha256(accessToken), alice.id, "public_profile", server.now + 3'600'000);
+  server.store().AddProviderToken(Server::Sha256(accessToken), alice.id, "public_profile",
+                                  server.now + 3'600'000);
 
   auto store = std::make_shared<OnlineStore>();
   auto client = Client(server.Url(), store);
   ASSERT_TRUE(Until([&] { return client->Available(); }));
   std::vector<std::string> order;
-  client->SendSocialConnect({accessToken}, [&](const SocialConnectAnswer& a) {
-    order.push_back("connect " + a.errorsJson);
-  });
+  client->SendSocialConnect(
+      {accessToken}, [&](const SocialConnectAnswer& a) { order.push_back("connect " + a.errorsJson); });
   client->SendLogEvent(Score(25), [&](const LogEventAnswer& a) { order.push_back("event " + a.errorsJson); });
   Frames(10);
   EXPECT_TRUE(order.empty());
@@ -262,7 +265,8 @@ TEST_F(Backend, BoardsOwnEntriesAndFriendsAreReadFromTheServersAnswers) {
                              BoardCase{"CategoryLeaderboard.category.HeadandNeck", "score"}}) {
     SCOPED_TRACE(c.code);
     std::optional<LeaderboardDataAnswer> board;
-    client->SendLeaderboardData({c.code, false, 100, true}, [&](const LeaderboardDataAnswer& a) { board = a; });
+    client->SendLeaderboardData({c.code, false, 100, true},
+                                [&](const LeaderboardDataAnswer& a) { board = a; });
     ASSERT_TRUE(Until([&] { return board.has_value(); }));
     EXPECT_EQ(board->errorsJson, "");
     EXPECT_EQ(board->shortCode, c.code);
@@ -278,7 +282,8 @@ TEST_F(Backend, BoardsOwnEntriesAndFriendsAreReadFromTheServersAnswers) {
   std::optional<GameFriendsAnswer> friends;
   client->SendListGameFriends([&](const GameFriendsAnswer& a) { friends = a; });
   std::optional<LeaderboardDataAnswer> social;
-  client->SendLeaderboardData({"quizRankingsTotal", true, 100, false}, [&](const LeaderboardDataAnswer& a) { social = a; });
+  client->SendLeaderboardData({"quizRankingsTotal", true, 100, false},
+                              [&](const LeaderboardDataAnswer& a) { social = a; });
   ASSERT_TRUE(Until([&] { return mine && friends && social; }));
   EXPECT_EQ(mine->errorsJson, "");
   ASSERT_EQ(mine->entryJson.size(), 1u) << "no line on a board the player never played";

@@ -43,7 +43,8 @@ TEST(OnlineStore, DeviceCredentialIsMadeOnceInTheFormsTheServerTakes) {
     OnlineStore store(path);
     first = store.Device();
   }
-  EXPECT_TRUE(std::regex_match(first.id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+  EXPECT_TRUE(std::regex_match(
+      first.id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
       << first.id;
   EXPECT_TRUE(std::regex_match(first.secret, std::regex("[A-Za-z0-9_-]{43}"))) << first.secret;
   OnlineStore again(path);

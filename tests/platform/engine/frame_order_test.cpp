@@ -54,8 +54,8 @@ TEST_F(FrameOrderTest, EveryStepOfAFrameRunsInTheWrittenOrder) {
   GameObject::Destroy(stepper->gameObject());
   Frames(1);
 
-  EXPECT_EQ(journal, (Journal{"input", "main-thread queue", "update", "timed wait", "tween advance", "tween complete", "layout",
-                              "draw", "end-of-frame wait", "destroy"}));
+  EXPECT_EQ(journal, (Journal{"input", "main-thread queue", "update", "timed wait", "tween advance",
+                              "tween complete", "layout", "draw", "end-of-frame wait", "destroy"}));
 }
 
 }  // namespace

@@ -194,7 +194,6 @@ TEST_F(WindowFrontendTest, ClosingTheWindowStopsTheLoop) {
   EXPECT_TRUE(frontend->quitting());
 }
 
-
 // Without an accelerated renderer (the dummy driver has no OpenGL; a software rasteriser is
 // treated alike) a window is drawn in memory and shown through its framebuffer, and a partial
 // frame sends only its own area to the window.

@@ -44,7 +44,9 @@ std::string ArraysUnder(std::string_view prefix, int levels) {
   return std::string(prefix) + "\"x\":" + Repeat("[", levels) + "0" + Repeat("]", levels) + "}";
 }
 
-std::string TooDeepAt(std::size_t byte) { return "JSON nested deeper than 64 levels at byte " + std::to_string(byte); }
+std::string TooDeepAt(std::size_t byte) {
+  return "JSON nested deeper than 64 levels at byte " + std::to_string(byte);
+}
 
 TEST(JsonDepthTest, NestingIsLimitedWithTheBytePositionAndStringsDoNotCount) {
   ASSERT_EQ(Json::kMaxDepth, 64);
@@ -55,7 +57,8 @@ TEST(JsonDepthTest, NestingIsLimitedWithTheBytePositionAndStringsDoNotCount) {
   };
   const Case cases[] = {
       {"200,000 open brackets", std::string(200000, '['), TooDeepAt(64)},
-      {"200,000 open brackets after a byte order mark", "\xEF\xBB\xBF" + std::string(200000, '['), TooDeepAt(67)},
+      {"200,000 open brackets after a byte order mark", "\xEF\xBB\xBF" + std::string(200000, '['),
+       TooDeepAt(67)},
       {"a long chain of objects", Repeat(R"({"a":)", 200000), TooDeepAt(64 * 5)},
       {"64 levels of objects", Repeat(R"({"a":)", 64) + "1" + Repeat("}", 64), ""},
       {"65 levels of objects", Repeat(R"({"a":)", 65) + "1" + Repeat("}", 65), TooDeepAt(64 * 5)},
@@ -66,8 +69,8 @@ TEST(JsonDepthTest, NestingIsLimitedWithTheBytePositionAndStringsDoNotCount) {
       {"brackets inside a string", "{\"x\":\"" + std::string(200000, '[') + "\"}", ""},
       {"brackets after an escaped quote", "{\"x\":\"\\\"" + std::string(65, '[') + "\"}", ""},
       {"brackets after an escaped backslash", ArraysUnder(R"({"s":"\\",)", 64), TooDeepAt(14 + 63)},
-      {"a fault at the bottom of 64 levels",
-       "{\"x\":" + Repeat("[", 63) + "12x" + Repeat("]", 63) + "}", "malformed JSON near byte 68:"},
+      {"a fault at the bottom of 64 levels", "{\"x\":" + Repeat("[", 63) + "12x" + Repeat("]", 63) + "}",
+       "malformed JSON near byte 68:"},
   };
   for (const Reader& reader : kReaders) {
     for (const Case& c : cases) {

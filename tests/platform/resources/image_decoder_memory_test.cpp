@@ -18,8 +18,8 @@ namespace {
 
 // A PNG made by the project's own writer, as bytes.
 std::vector<std::uint8_t> PngBytes(const Texture& picture) {
-  const auto file = std::filesystem::path(::testing::TempDir()) /
-                    ("velorin-memory-" + std::to_string(::getpid()) + ".png");
+  const auto file =
+      std::filesystem::path(::testing::TempDir()) / ("velorin-memory-" + std::to_string(::getpid()) + ".png");
   EXPECT_TRUE(SavePng(picture, file));
   auto bytes = ResourceFile::ReadBytes(file);
   std::filesystem::remove(file);

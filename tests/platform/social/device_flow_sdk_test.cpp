@@ -47,10 +47,11 @@ class Provider {
     config.log = [](const std::string&) {};
     config.clock = [this] {
       const auto real = std::chrono::duration<double, std::milli>(SteadyClock::now() - start_).count();
-      return std::int64_t{1'700'000'000'000} + static_cast<std::int64_t>(real * kProviderSpeed) + skipMillis.load();
+      return std::int64_t{1'700'000'000'000} + static_cast<std::int64_t>(real * kProviderSpeed) +
+             skipMillis.load();
     };
-    app_ = std::make_unique<Server::ServerApp>(std::move(config),
-                                               std::make_unique<Server::SqliteStore>(Server::SqliteStore::kMemory));
+    app_ = std::make_unique<Server::ServerApp>(
+        std::move(config), std::make_unique<Server::SqliteStore>(Server::SqliteStore::kMemory));
     auto port = app_->Start();
     if (!port) throw std::runtime_error(port.error());
     port_ = port.value();
@@ -71,7 +72,8 @@ class Provider {
     const auto at = page->body.find(key) + key.size();
     const std::string nonce = page->body.substr(at, page->body.find('"', at) - at);
     auto decided = client->Post(
-        "/social/device", httplib::Params{{"nonce", nonce}, {"user_code", userCode}, {"name", name}, {"action", action}});
+        "/social/device",
+        httplib::Params{{"nonce", nonce}, {"user_code", userCode}, {"name", name}, {"action", action}});
     return decided ? decided->status : 0;
   }
 
@@ -298,10 +300,9 @@ TEST_F(DeviceFlowSdkTest, SlowDownMakesThePollsFurtherApart) {
   std::mutex mutex;
   std::vector<SteadyClock::time_point> polls;
   fake.server.Post("/social/oauth/device_authorization", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(
-        R"({"device_code":"dc","user_code":"BCDF-GHJK","verification_uri":"http://127.0.0.1/d",)"
-        R"("expires_in":600,"interval":1})",
-        "application/json");
+    res.set_content(R"({"device_code":"dc","user_code":"BCDF-GHJK","verification_uri":"http://127.0.0.1/d",)"
+                    R"("expires_in":600,"interval":1})",
+                    "application/json");
   });
   fake.server.Post("/social/oauth/token", [&](const httplib::Request&, httplib::Response& res) {
     std::lock_guard lock(mutex);
@@ -372,7 +373,8 @@ TEST_F(DeviceFlowSdkTest, ALoginExpiredOrAtAnotherProviderIsNoLogin) {
 std::string AvatarPng(int side) {
   Texture picture(side, side, "avatar");
   picture.Fill({27, 163, 156, 255});
-  const auto file = std::filesystem::path(::testing::TempDir()) / ("velorin-avatar-" + std::to_string(::getpid()) + ".png");
+  const auto file =
+      std::filesystem::path(::testing::TempDir()) / ("velorin-avatar-" + std::to_string(::getpid()) + ".png");
   SavePng(picture, file);
   auto bytes = ResourceFile::ReadBytes(file);
   std::filesystem::remove(file);

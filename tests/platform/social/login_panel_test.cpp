@@ -47,7 +47,8 @@ TEST_P(LoginPanelTest, FitsTheScreenCoversWhatIsBelowAndClosesOnce) {
   const Rect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
   GameObject* root = world.Find(LoginPanel::kName);
   ASSERT_EQ(root, panel->gameObject());
-  for (const char* path : {"Dim/Card", "Dim/Card/UserCode", "Dim/Card/VerificationAddress", "Dim/Card/Close"}) {
+  for (const char* path :
+       {"Dim/Card", "Dim/Card/UserCode", "Dim/Card/VerificationAddress", "Dim/Card/Close"}) {
     SCOPED_TRACE(path);
     GameObject* part = root->Find(path);
     ASSERT_TRUE(part);
@@ -75,8 +76,8 @@ TEST_P(LoginPanelTest, FitsTheScreenCoversWhatIsBelowAndClosesOnce) {
   EXPECT_EQ(world.Find(LoginPanel::kName), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneScreens, LoginPanelTest, ::testing::Values(Screen{540, 960}, Screen{1125, 2436}),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(PhoneScreens, LoginPanelTest,
+                         ::testing::Values(Screen{540, 960}, Screen{1125, 2436}), [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 

@@ -253,7 +253,8 @@ std::vector<DamageCase> DamageCases() {
 std::vector<fs::path> FilesMovedAside(const TempDir& dir) {
   std::vector<fs::path> aside;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
-    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) aside.push_back(entry.path());
+    if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+      aside.push_back(entry.path());
   }
   return aside;
 }
@@ -326,8 +327,8 @@ class LockHolder {
  public:
   explicit LockHolder(const std::string& path) {
     EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE; INSERT INTO preferences VALUES ('other', 1)", nullptr, nullptr,
-                           nullptr),
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE; INSERT INTO preferences VALUES ('other', 1)", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK)
         << sqlite3_errmsg(db_);
   }
@@ -383,7 +384,8 @@ TEST(PreferencesStoreTest, AFileHeldTooLongIsLeftAsItIs) {
         EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Preferences: could not save best ("));
       } else {
         EXPECT_TRUE(store.inMemory());
-        EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Preferences: " + path + " is in use by another program"));
+        EXPECT_TRUE(
+            log.ContainsPrefix(LogLevel::Error, "Preferences: " + path + " is in use by another program"));
       }
     }
     EXPECT_TRUE(FilesMovedAside(dir).empty());
@@ -412,8 +414,7 @@ std::string InReadOnlyPlace(bool folder) {
   if (child == 0) {
     close(pipeFds[0]);
     auto report = [&](const std::string& line) {
-      if (write(pipeFds[1], line.data(), line.size())) {
-      }
+      if (write(pipeFds[1], line.data(), line.size())) {}
       _exit(0);
     };
     if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) report("skip: cannot drop root");
@@ -437,7 +438,8 @@ std::string InReadOnlyPlace(bool folder) {
   close(pipeFds[1]);
   std::string line;
   char buffer[256];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    line.append(buffer, static_cast<std::size_t>(n));
   close(pipeFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -521,9 +523,13 @@ class FullDisk {
     if (Of(f)->disk->full_) return SQLITE_FULL;
     return Real(f)->pMethods->xWrite(Real(f), data, n, at);
   }
-  static int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+  static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    return Real(f)->pMethods->xTruncate(Real(f), size);
+  }
   static int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
-  static int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+  static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return Real(f)->pMethods->xFileSize(Real(f), size);
+  }
   static int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
   static int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
   static int CheckReservedLock(sqlite3_file* f, int* out) {
@@ -533,7 +539,9 @@ class FullDisk {
     return Real(f)->pMethods->xFileControl(Real(f), op, arg);
   }
   static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-  static int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+  static int DeviceCharacteristics(sqlite3_file* f) {
+    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+  }
   static int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
     return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
   }
@@ -541,7 +549,9 @@ class FullDisk {
     return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
   }
   static void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-  static int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+  static int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+  }
 
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};

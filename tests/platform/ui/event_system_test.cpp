@@ -280,23 +280,33 @@ void AddScrollView(GameObject* panel, GameObject*) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventSystemReleaseTest,
-    ::testing::Values(
-        ReleaseCase{"Tap", {{kDown, kOn}, {kUp, kOn}}, 1, 1},
-        ReleaseCase{"ReleasedAwayFromTheButton", {{kDown, kOn}, {kUp, kOff}}, 1, 0},
-        ReleaseCase{"PressedOnALabelInsideTheButton", {{kDown, kOn}, {kUp, kOn}}, 1, 1,
-                    [](GameObject*, GameObject* button) {
-                      Box("Label", button, {0, 0, 200, 100})->AddComponent<Text>()->text = "Go";
-                    }},
-        ReleaseCase{"WobbleWithinTheDragThreshold",
-                    {{kDown, kOn}, {kMove, kOn + Vector2{0, 5}}, {kUp, kOn + Vector2{0, 5}}}, 1, 1,
-                    AddScrollView},
-        ReleaseCase{"ScrollViewTakesThePressOver",
-                    {{kDown, kOn}, {kMove, kOn + Vector2{0, 60}}, {kUp, kOn + Vector2{0, 60}}}, 0, 0,
-                    AddScrollView},
-        ReleaseCase{"Cancelled", {{kDown, kOn}, {InputType::PointerCancel, kOn}}, 0, 0},
-        ReleaseCase{"PressedElsewhere", {{kDown, kOff}, {kUp, kOn}}, 0, 0},
-        ReleaseCase{"ButtonHiddenBeforeTheRelease", {{kDown, kOn}, {kUp, kOn}}, 0, 0, {},
-                    [](GameObject* button) { button->SetActive(false); }}),
+    ::testing::Values(ReleaseCase{"Tap", {{kDown, kOn}, {kUp, kOn}}, 1, 1},
+                      ReleaseCase{"ReleasedAwayFromTheButton", {{kDown, kOn}, {kUp, kOff}}, 1, 0},
+                      ReleaseCase{"PressedOnALabelInsideTheButton",
+                                  {{kDown, kOn}, {kUp, kOn}},
+                                  1,
+                                  1,
+                                  [](GameObject*, GameObject* button) {
+                                    Box("Label", button, {0, 0, 200, 100})->AddComponent<Text>()->text = "Go";
+                                  }},
+                      ReleaseCase{"WobbleWithinTheDragThreshold",
+                                  {{kDown, kOn}, {kMove, kOn + Vector2{0, 5}}, {kUp, kOn + Vector2{0, 5}}},
+                                  1,
+                                  1,
+                                  AddScrollView},
+                      ReleaseCase{"ScrollViewTakesThePressOver",
+                                  {{kDown, kOn}, {kMove, kOn + Vector2{0, 60}}, {kUp, kOn + Vector2{0, 60}}},
+                                  0,
+                                  0,
+                                  AddScrollView},
+                      ReleaseCase{"Cancelled", {{kDown, kOn}, {InputType::PointerCancel, kOn}}, 0, 0},
+                      ReleaseCase{"PressedElsewhere", {{kDown, kOff}, {kUp, kOn}}, 0, 0},
+                      ReleaseCase{"ButtonHiddenBeforeTheRelease",
+                                  {{kDown, kOn}, {kUp, kOn}},
+                                  0,
+                                  0,
+                                  {},
+                                  [](GameObject* button) { button->SetActive(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventSystemTest, DisabledReleaseListenerIsSkippedAndTheOthersStillHear) {
