@@ -17,6 +17,7 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/text/text_culture.h"
 #include "platform/text/text_util.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -30,19 +31,11 @@ namespace Velorin {
 
 namespace {
 
-// UTF-8 lead bytes start a character; continuation bytes (10xxxxxx) do not.
-bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
 // A name longer than the slot holds: its first characters and "..". Counted in characters, not
 // bytes, so a name is never cut inside one.
 std::string ShortName(const std::string& name) {
-  const auto length = std::count_if(name.begin(), name.end(), StartsCharacter);
-  if (static_cast<std::size_t>(length) <= Popup_StartQuiz::kRankNameMaxLength) return name;
-  std::size_t kept = 0;
-  std::size_t end = 0;
-  for (; end < name.size(); ++end)
-    if (StartsCharacter(name[end]) && kept++ == Popup_StartQuiz::kRankNameShortLength) break;
-  return name.substr(0, end) + "..";
+  if (Utf8::CodePointCount(name) <= Popup_StartQuiz::kRankNameMaxLength) return name;
+  return std::string(Utf8::FirstCodePoints(name, Popup_StartQuiz::kRankNameShortLength)) + "..";
 }
 
 }  // namespace

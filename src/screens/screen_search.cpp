@@ -9,6 +9,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/text/text_culture.h"
 #include "platform/text/text_util.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rich_text.h"
@@ -20,11 +21,6 @@ namespace Velorin {
 namespace {
 
 constexpr std::string_view kSeparators = " _,-\"";
-
-std::size_t CodePoints(std::string_view utf8) {
-  return static_cast<std::size_t>(std::count_if(
-      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 // The words of a query, digits removed, upper-cased.
 std::vector<std::string> QueryWords(const std::string& query) {
@@ -116,7 +112,7 @@ const std::vector<const QuizQuestion*>& Screen_Search::PinnedOn(const std::strin
 void Screen_Search::Search() {
   if (!SearchString) return;
   const std::string text = SearchString->text();
-  const std::size_t length = CodePoints(text);
+  const std::size_t length = Utf8::CodePointCount(text);
   if (length == 0 || length > 2) LoadResults(text, 0);
 }
 

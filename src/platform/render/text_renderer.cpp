@@ -7,6 +7,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/sdl_handles.h"
+#include "platform/text/utf8.h"
 
 namespace Velorin {
 namespace {
@@ -49,26 +50,6 @@ struct Line {
   float skip = 0;
   float y = 0;  // top, from the top of the block
 };
-
-std::size_t NextCodePoint(const std::string& s, std::size_t i) {
-  ++i;
-  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  return i;
-}
-
-// The code point that starts at `i`; `next` is where the following one starts. A malformed
-// sequence reads as U+FFFD, as SDL_ttf shows it.
-char32_t DecodeAt(const std::string& s, std::size_t i, std::size_t& next) {
-  next = NextCodePoint(s, i);
-  auto lead = static_cast<unsigned char>(s[i]);
-  if (lead < 0x80) return lead;
-  std::size_t length = next - i;
-  std::size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (expected == 0 || length != expected) return 0xFFFD;
-  char32_t cp = lead & (0x7F >> expected);
-  for (std::size_t k = i + 1; k < next; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
-  return cp;
-}
 
 // Chinese, Japanese and Korean characters, and the full-width forms that go with them: a line
 // may break before or after each of them, as these scripts put no spaces between words.
@@ -241,7 +222,7 @@ class LineSetter {
     int current = FontFallback::kOwnFont;
     bool opens = false;
     for (std::size_t i = begin, next = begin; i < end; i = next) {
-      char32_t c = DecodeAt(text, i, next);
+      char32_t c = Utf8::Decode(text, i, next);
       int font = fallback_.active() ? FontFor(span, c) : FontFallback::kOwnFont;
       bool breaks = lastChar_ != 0 && BreaksBetween(lastChar_, c);
       if (i == begin) {
@@ -356,7 +337,7 @@ class LineSetter {
       std::size_t end = start, fit = start;
       float fitWidth = 0;
       while (end < piece.text.size()) {
-        end = NextCodePoint(piece.text, end);
+        end = Utf8::Next(piece.text, end);
         float w = Measure(font, piece.text.substr(start, end - start));
         if (w > room) break;
         fit = end;
@@ -367,7 +348,7 @@ class LineSetter {
           Finish(line);
           continue;
         }
-        fit = NextCodePoint(piece.text, start);  // at least one character a line
+        fit = Utf8::Next(piece.text, start);  // at least one character a line
         fitWidth = Measure(font, piece.text.substr(start, fit - start));
       }
       Append(line, piece, piece.text.substr(start, fit - start), fitWidth);

@@ -6,46 +6,16 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/time.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/event_system.h"
 
 namespace Velorin {
-namespace {
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-std::size_t CodePointCount(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(
-      s.begin(), s.end(), [](char c) { return !IsContinuation(static_cast<unsigned char>(c)); }));
-}
-
-// The start of the character at or before `i`.
-std::size_t Boundary(std::string_view s, std::size_t i) {
-  i = std::min(i, s.size());
-  while (i > 0 && i < s.size() && IsContinuation(static_cast<unsigned char>(s[i]))) --i;
-  return i;
-}
-
-std::size_t Next(std::string_view s, std::size_t i) {
-  if (i >= s.size()) return s.size();
-  ++i;
-  while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i]))) ++i;
-  return i;
-}
-
-std::size_t Prev(std::string_view s, std::size_t i) {
-  if (i == 0) return 0;
-  --i;
-  while (i > 0 && IsContinuation(static_cast<unsigned char>(s[i]))) --i;
-  return i;
-}
-
-}  // namespace
 
 std::string InputField::Clean(std::string_view s, std::size_t room) const {
   std::string out;
   std::size_t taken = 0;
   for (std::size_t i = 0; i < s.size();) {
-    std::size_t next = Next(s, i);
+    std::size_t next = Utf8::Next(s, i);
     unsigned char c = static_cast<unsigned char>(s[i]);
     bool lineBreak = c == '\n' || c == '\r';
     bool control = c < 0x20 && !lineBreak && c != '\t';
@@ -63,7 +33,7 @@ void InputField::Set(std::string text, bool notify) {
   std::string cleaned = Clean(text, characterLimit > 0 ? static_cast<std::size_t>(characterLimit) : 0);
   if (cleaned == text_) return;
   text_ = std::move(cleaned);
-  caret_ = Boundary(text_, caret_);
+  caret_ = Utf8::StartOf(text_, caret_);
   Changed(notify);
 }
 
@@ -77,7 +47,7 @@ void InputField::UpdateLabel() {
   if (placeholder) placeholder->enabled = text_.empty();
 }
 
-void InputField::SetCaretPosition(std::size_t bytes) { caret_ = Boundary(text_, bytes); }
+void InputField::SetCaretPosition(std::size_t bytes) { caret_ = Utf8::StartOf(text_, bytes); }
 
 void InputField::ActivateInputField() {
   if (!IsInteractable()) return;
@@ -96,7 +66,7 @@ void InputField::DeactivateInputField() {
 void InputField::OnEnable() {
   Selectable::OnEnable();
   focused_ = false;
-  caret_ = Boundary(text_, caret_);
+  caret_ = Utf8::StartOf(text_, caret_);
   UpdateLabel();
 }
 
@@ -124,7 +94,7 @@ void InputField::OnDeselect() { DeactivateInputField(); }
 
 void InputField::OnTextInput(const std::string& typed) {
   if (!focused_) return;
-  std::size_t used = CodePointCount(text_);
+  std::size_t used = Utf8::CodePointCount(text_);
   std::size_t limit = static_cast<std::size_t>(std::max(characterLimit, 0));
   std::string insert = Clean(typed, limit > used ? limit - used : 0);
   if (insert.empty()) return;
@@ -138,7 +108,7 @@ void InputField::OnKey(Key key) {
   switch (key) {
     case Key::Backspace:
       if (caret_ > 0) {
-        std::size_t from = Prev(text_, caret_);
+        std::size_t from = Utf8::Previous(text_, caret_);
         text_.erase(from, caret_ - from);
         caret_ = from;
         Changed(true);
@@ -146,15 +116,15 @@ void InputField::OnKey(Key key) {
       break;
     case Key::Delete:
       if (caret_ < text_.size()) {
-        text_.erase(caret_, Next(text_, caret_) - caret_);
+        text_.erase(caret_, Utf8::Next(text_, caret_) - caret_);
         Changed(true);
       }
       break;
     case Key::Left:
-      caret_ = Prev(text_, caret_);
+      caret_ = Utf8::Previous(text_, caret_);
       break;
     case Key::Right:
-      caret_ = Next(text_, caret_);
+      caret_ = Utf8::Next(text_, caret_);
       break;
     case Key::Home:
       caret_ = 0;

@@ -5,19 +5,12 @@
 #include <vector>
 
 #include "platform/engine/rect_transform.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/rich_text.h"
 
 namespace Velorin {
-namespace {
-
-std::size_t CodePoints(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 1 : 0;
-  return n;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 float HorizontalAlignment(TextAnchor anchor) {
   return static_cast<float>(static_cast<int>(anchor) % 3) * 0.5f;
@@ -39,7 +32,7 @@ Vector2 Text::EstimateSize(const Text& label, std::string_view plain, int size, 
     std::size_t end = plain.find('\n', start);
     std::string_view line =
         plain.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    float width = static_cast<float>(CodePoints(line)) * advance;
+    float width = static_cast<float>(Utf8::CodePointCount(line)) * advance;
     if (wrapWidth > 0 && width > wrapWidth) {
       // Greedy wrapping at spaces; a word longer than the width is broken anywhere.
       float x = 0;
@@ -48,7 +41,7 @@ Vector2 Text::EstimateSize(const Text& label, std::string_view plain, int size, 
       while (i < line.size()) {
         std::size_t space = line.find(' ', i);
         std::size_t wordEnd = space == std::string_view::npos ? line.size() : space;
-        float w = static_cast<float>(CodePoints(line.substr(i, wordEnd - i))) * advance;
+        float w = static_cast<float>(Utf8::CodePointCount(line.substr(i, wordEnd - i))) * advance;
         float lead = x > 0 ? advance : 0;
         if (x > 0 && x + lead + w > wrapWidth) {
           widest = std::max(widest, x);
