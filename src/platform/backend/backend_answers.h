@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/backend/backend_client.h"
-#include "platform/backend/http_lane.h"
 #include "platform/engine/result.h"
+#include "platform/net/http_lane.h"
 
 namespace Velorin::BackendAnswers {
 

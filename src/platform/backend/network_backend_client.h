@@ -31,9 +31,9 @@
 
 #include "platform/backend/backend_client.h"
 #include "platform/backend/backend_config.h"
-#include "platform/backend/http_lane.h"
 #include "platform/backend/online_store.h"
-#include "platform/backend/real_time_timer.h"
+#include "platform/net/http_lane.h"
+#include "platform/net/real_time_timer.h"
 
 namespace Velorin {
 

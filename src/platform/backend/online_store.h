@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/social/social_login_memory.h"
+#include "platform/net/social_login_memory.h"
 
 namespace Velorin {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/backend/http_lane.h"
-#include "platform/backend/real_time_timer.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/json/json.h"
+#include "platform/net/http_lane.h"
+#include "platform/net/real_time_timer.h"
 #include "platform/resources/image_decoder.h"
 #include "platform/services/url_opener.h"
 #include "platform/social/login_panel.h"

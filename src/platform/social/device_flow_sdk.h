@@ -27,7 +27,7 @@
 
 #include "platform/engine/handle.h"
 #include "platform/engine/main_thread_queue.h"
-#include "platform/social/social_login_memory.h"
+#include "platform/net/social_login_memory.h"
 #include "platform/social/social_sdk.h"
 
 namespace Velorin {

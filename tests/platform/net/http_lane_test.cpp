@@ -1,4 +1,4 @@
-#include "platform/backend/http_lane.h"
+#include "platform/net/http_lane.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/backend/real_time_timer.h"
+#include "platform/net/real_time_timer.h"
 
 #include <utility>
 
