@@ -6,8 +6,6 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/text/text_util.h"
 #include "platform/ui/sprite.h"
-#include "screens/screen.h"
-#include "screens/screen_search.h"
 
 namespace Velorin {
 
@@ -34,7 +32,6 @@ void GameManager::LoadGameData() {
   }
   gameData = std::make_unique<VelorinGameData>(std::move(parsed).value());
   if (FinishedLoadingData.HasListeners()) FinishedLoadingData.Raise();
-  if (auto* search = dynamic_cast<Screen_Search*>(Screen::Find("Search"))) search->BuildSearchResults();
   Log::Info("Loaded QuizData with " + std::to_string(gameData->categories.size()) +
             " Category definitions and " + std::to_string(gameData->images.size()) + " Image definitions.");
 }

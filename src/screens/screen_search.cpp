@@ -45,6 +45,7 @@ std::vector<std::string> QueryWords(const std::string& query) {
 
 void Screen_Search::Awake() {
   Instance = this;
+  Listen(GameManager::FinishedLoadingData, &Screen_Search::BuildSearchResults);
   // The upper-cased keys follow the language, even while the screen is hidden.
   Listen(LocalizationManager::OnLanguageChanged, [this] {
     PrepareKeys();

@@ -50,7 +50,7 @@ class Screen_Search : public Screen {
   void Open(const ScreenArgs& args = {}) override;
   void VisitReferences(ReferenceMap& map) override;
 
-  // Builds the corpus once, right after the quiz data has loaded.
+  // Builds the corpus once the quiz data has loaded (it listens to FinishedLoadingData).
   void BuildSearchResults();
   void Search();
   void LoadResults(const std::string& searchString, int startingIndex);
