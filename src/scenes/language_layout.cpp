@@ -1,5 +1,4 @@
 #include "localization/language_list.h"
-#include "localization/screen_language_selection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -8,6 +7,7 @@
 #include "scenes/builders.h"
 #include "scenes/grid_layout.h"
 #include "scenes/layouts.h"
+#include "screens/screen_language_selection.h"
 
 namespace Velorin {
 

@@ -6,7 +6,6 @@
 
 #include "localization/language_list.h"
 #include "localization/localization_manager.h"
-#include "localization/screen_language_selection.h"
 #include "platform/engine/input.h"
 #include "platform/resources/assets.h"
 #include "platform/resources/resources.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/toggle.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
+#include "screens/screen_language_selection.h"
 #include "screens/screen_manager.h"
 #include "support/test_world.h"
 

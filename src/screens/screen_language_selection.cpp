@@ -1,4 +1,4 @@
-#include "localization/screen_language_selection.h"
+#include "screens/screen_language_selection.h"
 
 #include "localization/localization_manager.h"
 #include "platform/engine/game_object.h"
