@@ -14,8 +14,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/screen_capture.h"
 #include "platform/engine/tween.h"
-#include "platform/render/renderer.h"
 #include "platform/services/rate_prompt.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/text/text_culture.h"
@@ -235,8 +235,8 @@ Sequence Screen_Quiz::DoGetScreenshotReady() {
   screenshot = std::make_shared<Texture>(width, height, "screenshot");
   // An opaque picture, as a 24-bit one would be: black until the screen's pixels arrive.
   screenshot->Fill({0, 0, 0, 255});
-  Renderer* renderer = Renderer::Current();
-  TexturePtr read = renderer ? renderer->ReadPixels(area) : nullptr;
+  ScreenCapture* capture = ScreenCapture::Current();
+  TexturePtr read = capture ? capture->ReadPixels(area) : nullptr;
   if (!read) co_return;
   // The read starts at the area's lower-left corner, as the picture does; rows are stored from
   // the top, so a read cut short by the screen's edge lines up with the picture's bottom.

@@ -22,7 +22,7 @@ Frontend::~Frontend() {
 
 void Frontend::Detach() {
   world_.SetDrawHandler({});
-  if (renderer_ && Renderer::Current() == renderer_.get()) Renderer::SetCurrent(nullptr);
+  if (renderer_ && ScreenCapture::Current() == renderer_.get()) ScreenCapture::SetCurrent(nullptr);
   drawer_.reset();
   recorder_.reset();
   renderer_.reset();
@@ -33,7 +33,7 @@ void Frontend::Attach(std::unique_ptr<SdlRenderer> renderer) {
   if (!renderer_) return;  // the world still runs; nothing is drawn
   recorder_ = std::make_unique<FrameRecorder>(*renderer_);
   drawer_ = std::make_unique<SceneDrawer>(*recorder_, *text_);
-  Renderer::SetCurrent(renderer_.get());
+  ScreenCapture::SetCurrent(renderer_.get());
   world_.SetDrawHandler([this] { DrawFrame(); });
 }
 

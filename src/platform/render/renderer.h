@@ -11,26 +11,15 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/screen_capture.h"
 #include "platform/engine/texture.h"
 #include "platform/ui/painter.h"  // Vertex
 
 namespace Velorin {
 
-struct Size {
-  int width = 0, height = 0;
-  bool operator==(const Size&) const = default;
-};
-
-class Renderer {
+// The renderer is also the screen the game captures from (outputSize, ReadPixels).
+class Renderer : public ScreenCapture {
  public:
-  virtual ~Renderer() = default;
-
-  // The renderer of the running frontend, null when there is none (plain engine tests).
-  static Renderer* Current() { return current_; }
-  static void SetCurrent(Renderer* renderer) { current_ = renderer; }
-
-  virtual Size outputSize() const = 0;
-
   virtual void BeginFrame(Color clear) = 0;
   // Begins a frame that redraws only `area` (whole pixels) of the last one: the pixels outside it
   // keep the last frame's picture, every draw is clipped to it, and it starts cleared to `clear`.
@@ -56,13 +45,6 @@ class Renderer {
   virtual Rect currentClip() const = 0;
   virtual void EndFrame() = 0;
   virtual void Present() = 0;
-
-  // The pixels of a screen rectangle of the last frame (clamped to the output), rows from the
-  // top; null when the rectangle is empty or the backend cannot read.
-  virtual TexturePtr ReadPixels(Rect screenRect) = 0;
-
- private:
-  static inline Renderer* current_ = nullptr;
 };
 
 // Intersection of two rectangles; an empty one (zero width or height) when they do not meet.

@@ -328,7 +328,7 @@ struct SdlRenderer::Impl {
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlRenderer::~SdlRenderer() {
-  if (Renderer::Current() == this) Renderer::SetCurrent(nullptr);
+  if (ScreenCapture::Current() == this) ScreenCapture::SetCurrent(nullptr);
   // Textures go before the renderer that made them.
   impl_->scaled.clear();
   impl_->cache.clear();

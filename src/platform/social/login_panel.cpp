@@ -2,7 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
-#include "platform/render/renderer.h"
+#include "platform/engine/screen_capture.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -79,10 +79,10 @@ LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address
   scaler->referenceResolution = kReference;
   scaler->matchWidthOrHeight = 0.5f;
   // The frontend fits the scenes' canvases when the screen changes; one made between those times
-  // takes the screen's size from the renderer now. Without a renderer (plain engine tests) it
+  // takes the screen's size now. Without a screen (plain engine tests) it
   // keeps the reference size.
-  if (Renderer* renderer = Renderer::Current()) {
-    const Size screen = renderer->outputSize();
+  if (ScreenCapture* capture = ScreenCapture::Current()) {
+    const Size screen = capture->outputSize();
     if (screen.width > 0 && screen.height > 0)
       scaler->Apply(static_cast<float>(screen.width), static_cast<float>(screen.height));
   }
