@@ -5,6 +5,7 @@
 #include "online/gs_manager.h"
 #include "online/social_manager.h"
 #include "platform/resources/resources.h"
+#include "platform/social/login_panel.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
@@ -94,10 +95,19 @@ void WireSocial(SocialManager* social, const HomeLayout& home, const Leaderboard
   social->logoutControl = leaderboard.logoutControl;
 }
 
+// The social login's panel is made by the SDK when a login has its code; it takes the game's look.
+void StyleLoginPanel() {
+  LoginPanel::look = LoginPanelLook{
+      theme.colors.dim,          theme.colors.surface, theme.colors.raisedCard, theme.colors.textOnSurface,
+      theme.referenceResolution, theme.margin,         theme.loginCardHeight,   theme.cornerRadius,
+      theme.loginCloseSize,      theme.loginCodeSize,  theme.loginAddressSize,  theme.fontSizes.title};
+}
+
 void BuildMainScene(Scene&) {
   ScreenManager* screens = AddManagers();
   MusicManager* music = AddSoundManagers();
   SocialManager* social = AddOnlineManagers();
+  StyleLoginPanel();
   GameObject* canvas = Build::RootCanvas("Canvas");
   BuildBackground(canvas);
   const HomeLayout home = BuildHomeLayout(canvas, social);

@@ -159,6 +159,11 @@ struct Theme {
   float searchNameHeight = 160;
   float searchPinSize = 72;
   float searchMarkerSize = 48;
+  // The social login's panel: a card with the code large, the address under it, a close control.
+  float loginCardHeight = 600;
+  float loginCloseSize = 112;
+  int loginCodeSize = 120;
+  int loginAddressSize = 40;
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};

@@ -14,20 +14,6 @@ namespace Velorin {
 
 namespace {
 
-// The game's look (navy on white, rounded cards, the dim of a popup) in the platform's own
-// words: platform/ cannot reach the scenes' theme. Sizes are at the 1080×1920 reference.
-constexpr Color kDim = Color::FromHex(0x000000, 0.55f);
-constexpr Color kSurface = Color::FromHex(0xFFFFFF);
-constexpr Color kRaised = Color::FromHex(0xF2F5F7);
-constexpr Color kInk = Color::FromHex(0x17324D);
-constexpr Vector2 kReference{1080, 1920};
-constexpr float kMargin = 48;
-constexpr float kCardHeight = 600;
-constexpr float kCornerRadius = 32;
-constexpr float kCloseSize = 112;
-constexpr int kCodeSize = 120;
-constexpr int kAddressSize = 40;
-
 // A child placed by its anchors, its pivot, its offset from the anchors and its size.
 GameObject* Place(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
                   Vector2 position, Vector2 size) {
@@ -43,22 +29,22 @@ GameObject* Place(GameObject* parent, const char* name, Vector2 anchorMin, Vecto
 
 // The game's nine-sliced rounded shapes (ui/panel, ui/button), tinted; a plain rectangle when the
 // picture is missing.
-void Rounded(Image* image, const char* resource, Color color) {
+void Rounded(Image* image, const char* resource, Color color, float radius) {
   image->color = color;
   auto texture = Resources::LoadTexture(resource);
   if (!texture) return;
   image->sprite = Sprite::Create(
       texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
-      {0.5f, 0.5f}, 100, {kCornerRadius, kCornerRadius, kCornerRadius, kCornerRadius});
+      {0.5f, 0.5f}, 100, {radius, radius, radius, radius});
   image->type = Image::Type::Sliced;
 }
 
-Text* Label(GameObject* object, const std::string& text, int size, FontStyle style, int minSize) {
+Text* Label(GameObject* object, const std::string& text, Color ink, int size, FontStyle style, int minSize) {
   auto* label = object->AddComponent<Text>();
   label->text = text;
   // Both texts come from the provider; markup in them is shown as it is.
   label->supportRichText = false;
-  label->color = kInk;
+  label->color = ink;
   label->fontSize = size;
   label->fontStyle = style;
   label->alignment = TextAnchor::MiddleCenter;
@@ -73,10 +59,11 @@ Text* Label(GameObject* object, const std::string& text, int size, FontStyle sty
 
 LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address,
                              std::function<void()> onClose) {
+  const LoginPanelLook& l = look;
   GameObject* root = GameObject::Create(kName);
   root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
   auto* scaler = root->AddComponent<CanvasScaler>();
-  scaler->referenceResolution = kReference;
+  scaler->referenceResolution = l.reference;
   scaler->matchWidthOrHeight = 0.5f;
   // The frontend fits the scenes' canvases when the screen changes; one made between those times
   // takes the screen's size now. Without a screen (plain engine tests) it
@@ -91,32 +78,32 @@ LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address
   // The dim covers the screen and catches every tap, so nothing below reacts while the panel is up.
   GameObject* dim = GameObject::Create("Dim", root);
   dim->rectTransform()->Stretch();
-  dim->AddComponent<Image>()->color = kDim;
+  dim->AddComponent<Image>()->color = l.dim;
 
   // The card spans the width less the margins, so it fits narrow and tall screens alike.
   GameObject* card =
-      Place(dim, "Card", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-2 * kMargin, kCardHeight});
-  Rounded(card->AddComponent<Image>(), "ui/panel", kSurface);
+      Place(dim, "Card", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-2 * l.margin, l.cardHeight});
+  Rounded(card->AddComponent<Image>(), "ui/panel", l.surface, l.cornerRadius);
 
   auto* panel = root->AddComponent<LoginPanel>();
   panel->onClose = std::move(onClose);
   panel->userCode =
-      Label(Place(card, "UserCode", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -280}, {-2 * kMargin, 200}), code,
-            kCodeSize, FontStyle::Bold, 48);
+      Label(Place(card, "UserCode", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -280}, {-2 * l.margin, 200}), code,
+            l.ink, l.codeSize, FontStyle::Bold, 48);
   panel->verificationAddress =
-      Label(Place(card, "VerificationAddress", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -470}, {-2 * kMargin, 140}),
-            address, kAddressSize, FontStyle::Normal, 20);
+      Label(Place(card, "VerificationAddress", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -470}, {-2 * l.margin, 140}),
+            address, l.ink, l.addressSize, FontStyle::Normal, 20);
 
-  GameObject* close =
-      Place(card, "Close", {1, 1}, {1, 1}, {1, 1}, {-kMargin / 2, -kMargin / 2}, {kCloseSize, kCloseSize});
+  GameObject* close = Place(card, "Close", {1, 1}, {1, 1}, {1, 1}, {-l.margin / 2, -l.margin / 2},
+                            {l.closeSize, l.closeSize});
   auto* face = close->AddComponent<Image>();
-  Rounded(face, "ui/button", kRaised);
+  Rounded(face, "ui/button", l.raised, l.cornerRadius);
   panel->closeButton = close->AddComponent<Button>();
   panel->closeButton->targetGraphic = face;
   GameObject* cross = GameObject::Create("Label", close);
   cross->rectTransform()->Stretch();
   // A multiplication sign: a cross drawn by the font, not a word.
-  Label(cross, "\xC3\x97", 72, FontStyle::Normal, 24);
+  Label(cross, "\xC3\x97", l.ink, l.crossSize, FontStyle::Normal, 24);
 
   Handle<LoginPanel> self(panel);
   panel->closeButton->onClick.AddListener([self] {

@@ -11,11 +11,30 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/statics.h"
 
 namespace Velorin {
 
 class Button;
 class Text;
+
+// How the panel looks, in units of `reference`. The scene hands over the game's theme
+// (LoginPanel::look); until one does (plain engine tests), the panel is black on white.
+struct LoginPanelLook {
+  Color dim{0, 0, 0, 0.5f};
+  Color surface{1, 1, 1, 1};
+  Color raised{1, 1, 1, 1};  // the close control's face
+  Color ink{0, 0, 0, 1};
+  Vector2 reference{1080, 1920};
+  float margin = 48;
+  float cardHeight = 600;
+  float cornerRadius = 32;  // the border of the nine-sliced ui/panel and ui/button pictures
+  float closeSize = 112;
+  int codeSize = 120;
+  int addressSize = 40;
+  int crossSize = 72;  // the close control's cross, a character of the font
+};
 
 class LoginPanel : public Component {
  public:
@@ -28,6 +47,9 @@ class LoginPanel : public Component {
   Button* closeButton = nullptr;
   // Runs when the player closes the panel, before it goes.
   std::function<void()> onClose;
+
+  // The look of every panel shown from now on.
+  static inline StaticValue<LoginPanelLook> look;
 
   // Builds the panel over the screen as it is now; it survives scene loads. The address is shown
   // as text, never as markup.
