@@ -1,7 +1,8 @@
 #pragma once
 // The layout of each screen and popup, one source file each (<screen>_layout.cpp). A layout
 // builds its objects under the canvas it is given and returns the components that the scene
-// hands to the Parts, so the scene file only calls the layouts in order and wires the results.
+// hands to the game's managers and screens, so the scene file only calls the layouts in order and
+// wires the results.
 #include <vector>
 
 #include "platform/engine/game_object.h"
