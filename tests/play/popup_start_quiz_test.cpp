@@ -272,10 +272,16 @@ TEST_F(PopupStartQuizTest, AReplyAfterThePopupIsGoneIsDropped) {
   Open("ABCDEHeart");
   GameObject::Destroy(popup->gameObject());
   Frames(1);
+  ASSERT_EQ(canvas->Find("Popup - StartQuiz"), nullptr);
+  log.Clear();
+  // A named player with a picture: a popup still on show would fill a slot and ask for it.
   LeaderboardDataAnswer answer;
   answer.lines = {Testing::Line("Ada", 1, 10)};
-  backend->AnswerLeaderboard(0, answer);  // must not touch the destroyed popup
-  SUCCEED();
+  answer.lines[0].externalIds["FB"] = "fb-ada";
+  backend->AnswerLeaderboard(0, answer);
+  Seconds(2);
+  EXPECT_TRUE(social->pictureRequests.empty()) << "nothing is shown, so no picture is fetched";
+  EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
 }
 
 TEST_F(PopupStartQuizTest, InitGivesThePreviewPlayerTheCategorysFrames) {
