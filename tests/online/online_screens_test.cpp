@@ -19,6 +19,7 @@
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "play/popup_start_quiz.h"
 #include "scenes/scenes.h"
 #include "screens/screen.h"
 #include "support/online_fakes.h"
@@ -28,6 +29,16 @@ namespace Velorin {
 namespace {
 
 using Testing::Line;
+
+// The colours of the pictures that arrive, in the order they were asked for.
+constexpr Rgba8 kColours[] = {
+    {230, 120, 40, 255}, {60, 160, 220, 255}, {150, 90, 200, 255}, {90, 190, 110, 255}, {220, 70, 110, 255}};
+
+bool IsPictureColour(Rgba8 c) {
+  for (const Rgba8& k : kColours)
+    if (c.r == k.r && c.g == k.g && c.b == k.b) return true;
+  return false;
+}
 
 // A picture of one colour, as a downloaded avatar would be.
 TexturePtr Swatch(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -93,11 +104,6 @@ class OnlineScreensTest : public Testing::TestWorld {
 
   // Every picture asked for so far arrives, each in a colour of its own.
   void AnswerPictures() {
-    static const Rgba8 kColours[] = {{230, 120, 40, 255},
-                                     {60, 160, 220, 255},
-                                     {150, 90, 200, 255},
-                                     {90, 190, 110, 255},
-                                     {220, 70, 110, 255}};
     for (; answeredPictures < social->pictureRequests.size(); ++answeredPictures) {
       const Rgba8 c = kColours[answeredPictures % std::size(kColours)];
       social->AnswerPicture(answeredPictures, {std::nullopt, Swatch(c.r, c.g, c.b)});
@@ -112,6 +118,19 @@ class OnlineScreensTest : public Testing::TestWorld {
     else
       object->GetComponent<Toggle>()->SetIsOn(true);  // a tab
     Step(1);
+  }
+
+  // The middle of an object on screen, in world units (y up), and the colour drawn there.
+  Vector2 MiddleOf(GameObject* object) {
+    EXPECT_NE(object, nullptr);
+    return object ? object->rectTransform()->worldRect().center() : Vector2{};
+  }
+  Vector2 MiddleOf(const std::string& path) { return MiddleOf(world.Find(path)); }
+  template <class Where>
+  Rgba8 PixelAtMiddleOf(Where where) {
+    const Vector2 at = MiddleOf(where);
+    TexturePtr shot = front.Capture();
+    return shot->GetPixel(static_cast<int>(at.x), shot->height() - 1 - static_cast<int>(at.y));
   }
 
   void Shot(const std::string& name) {
@@ -220,7 +239,8 @@ TEST_F(OnlineScreensTest, TheLeaderboardFillsBothListsWithoutAnonymousLinesAndLo
 }
 
 // The pictures of the online screens, written to online-sheet/ in the build folder to be looked
-// at; the checks only say each was drawn.
+// at. The checks read the pictures back: the players' pictures are drawn where their controls
+// are, and a leaderboard line reads from the right in Arabic.
 void OnlineScreensTest::TakeSheet(const std::string& language) {
   Start(language);
   Shot(language + "-1-home-logged-out");
@@ -234,8 +254,15 @@ void OnlineScreensTest::TakeSheet(const std::string& language) {
   backend->playerEntriesRequests.clear();
   LogIn();
   Shot(language + "-3-home-logged-in");
+  const Rgba8 own = PixelAtMiddleOf("Canvas/Home/homeFBLoginButton/RawImage");
+  EXPECT_TRUE(own.r == kColours[0].r && own.g == kColours[0].g && own.b == kColours[0].b)
+      << "the player's own picture, the first asked for, is on the login button";
   OpenLeaderboard();
   Shot(language + "-4-leaderboard-global");
+  const std::string first = "Canvas/Leaderboard/Popup_leaderboard/GlobalList/Content/Entry 1/";
+  EXPECT_TRUE(IsPictureColour(PixelAtMiddleOf(first + "Avatar"))) << "the first line's picture is drawn";
+  const bool avatarFirst = MiddleOf(first + "Avatar").x < MiddleOf(first + "Name").x;
+  EXPECT_EQ(avatarFirst, language != "ar") << "the line reads from the right in Arabic";
   Press("Canvas/Leaderboard/Popup_leaderboard/Tabs/FriendsTab");
   Step(5);
   Shot(language + "-5-leaderboard-friends");
@@ -255,6 +282,9 @@ void OnlineScreensTest::TakeSheet(const std::string& language) {
   AnswerPictures();
   Step(120);
   Shot(language + "-6-category-popup");
+  auto* popup = world.Find("Canvas/Popup - StartQuiz")->GetComponent<Popup_StartQuiz>();
+  EXPECT_TRUE(IsPictureColour(PixelAtMiddleOf(popup->friendRankObjects.at(0)->Find("RawImage"))))
+      << "the first named player's picture is in the popup";
 }
 
 TEST_F(OnlineScreensTest, SheetInEnglish) { TakeSheet("en"); }
