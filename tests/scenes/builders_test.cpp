@@ -65,38 +65,44 @@ TEST_F(BuildersTest, PlacesSitWhereTheirNamesSay) {
   }
 }
 
-TEST_F(BuildersTest, WidgetsAreNamedTypedAndStyledFromTheTheme) {
-  Text* label =
-      Build::Label(canvas, "question", {.at = Top(200), .style = theme.heading, .text = "Which bone?"});
+TEST_F(BuildersTest, WidgetsAreNamedTypedAndTakeTheStyleTheyAreGiven) {
+  // A style of the test's own, so the check is that the builder applies it, whatever the theme.
+  const TextStyle big{50, Color::FromHex(0x123456), FontStyle::Bold};
+  Text* label = Build::Label(canvas, "question", {.at = Top(200), .style = big, .text = "Which bone?"});
   EXPECT_EQ(label->gameObject()->name, "question");
-  EXPECT_EQ(label->fontSize, theme.fontSizes.heading);
-  EXPECT_EQ(label->color, theme.colors.text);
+  EXPECT_EQ(label->fontSize, big.size);
+  EXPECT_EQ(label->color, big.color);
+  EXPECT_EQ(label->fontStyle, FontStyle::Bold);
   EXPECT_EQ(label->text, "Which bone?");
-  // Rich labels shrink to fit as plain ones do.
+  // Rich labels shrink to fit as plain ones do, from the style's size down to the minimum asked.
   for (Text* fitted :
-       {static_cast<Text*>(Build::Label(canvas, "plain", {.style = theme.heading, .bestFit = true})),
-        static_cast<Text*>(Build::RichLabel(canvas, "rich", {.style = theme.heading, .bestFit = true}))}) {
+       {static_cast<Text*>(Build::Label(canvas, "plain", {.style = big, .bestFit = true, .minSize = 20})),
+        static_cast<Text*>(
+            Build::RichLabel(canvas, "rich", {.style = big, .bestFit = true, .minSize = 20}))}) {
     EXPECT_TRUE(fitted->resizeTextForBestFit) << fitted->gameObject()->name;
-    EXPECT_EQ(fitted->resizeTextMaxSize, theme.fontSizes.heading);
-    EXPECT_EQ(fitted->resizeTextMinSize, theme.fontSizes.small);
+    EXPECT_EQ(fitted->resizeTextMaxSize, big.size);
+    EXPECT_EQ(fitted->resizeTextMinSize, 20);
   }
 
-  Button* start =
-      Build::Button(canvas, "startQuizButton", {.at = Bottom(theme.primaryButtonHeight), .label = "Start"});
+  const ButtonStyle style{{"ui/button", Color::FromHex(0x2040C0)}, Color::FromHex(0x102060), big, 150};
+  Button* start = Build::Button(canvas, "startQuizButton",
+                                {.at = Bottom(style.height), .style = style, .label = "Start"});
   EXPECT_EQ(canvas->Find("startQuizButton"), start->gameObject());
   ASSERT_NE(Build::LabelOf(start), nullptr);
   EXPECT_EQ(Build::LabelOf(start)->text, "Start");
   EXPECT_TRUE(Build::LabelOf(start)->resizeTextForBestFit) << "labels shrink rather than clip";
   auto* face = start->GetComponent<Image>();
-  EXPECT_EQ(face->color, theme.colors.accent);
-  EXPECT_EQ(face->type, Image::Type::Sliced);
-  EXPECT_EQ(start->rectTransform()->worldRect().height, 144);
-  // The pressed tint turns the accent into the pressed accent.
+  EXPECT_EQ(face->color, style.face.color);
+  EXPECT_EQ(face->type, Image::Type::Sliced) << "the rounded picture keeps its corners at any size";
+  EXPECT_EQ(start->rectTransform()->worldRect().height, style.height);
+  // Held, the face shows the style's pressed colour.
   Color pressed = face->color;
   pressed.r *= start->colors.pressedColor.r;
   pressed.g *= start->colors.pressedColor.g;
   pressed.b *= start->colors.pressedColor.b;
-  EXPECT_NEAR(pressed.g, theme.colors.accentPressed.g, 1e-4f);
+  EXPECT_NEAR(pressed.r, style.pressed.r, 1e-4f);
+  EXPECT_NEAR(pressed.g, style.pressed.g, 1e-4f);
+  EXPECT_NEAR(pressed.b, style.pressed.b, 1e-4f);
   EXPECT_EQ(Build::LabelOf(Build::Button(canvas, "OpenMenu", {.style = theme.secondaryButton})), nullptr);
 
   Toggle* timer = Build::Toggle(canvas, "timerToggle", {.at = Bottom(96), .label = "Timer", .isOn = true});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,17 +33,45 @@ class ScenesTest : public Testing::TestWorld {
   std::filesystem::path previousRoot;
 };
 
-TEST_F(ScenesTest, MainSceneShowsTheTitleInTheThemeAndLinksInTheLinkColour) {
+// The contrast ratio of two colours, by the relative luminance of WCAG 2.
+double Contrast(Color a, Color b) {
+  auto channel = [](float c) { return c <= 0.03928f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  auto luminance = [&](Color c) {
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ScenesTest, TextOnTheBackgroundAndOnCardsKeepsItsContrast) {
+  struct Case {
+    const char* what;
+    Color text, behind;
+  };
+  const Case cases[] = {
+      {"title on the background", theme.title.color, theme.colors.background},
+      {"body on the background", theme.body.color, theme.colors.background},
+      {"secondary text on the background", theme.secondary.color, theme.colors.background},
+      {"credit line on the background", theme.credit.color, theme.colors.background},
+      {"text on a card", theme.bodyOnSurface.color, theme.card.color},
+      {"text on a raised card", theme.bodyOnSurface.color, theme.raised.color},
+      {"a list row's label", theme.listRow.label.color, theme.listRow.face.color},
+      {"a secondary button's label", theme.secondaryButton.label.color, theme.secondaryButton.face.color},
+      {"a difficulty entry's label", theme.difficultyEntry.label.color, theme.difficultyEntry.face.color},
+  };
+  for (const Case& c : cases) EXPECT_GE(Contrast(c.text, c.behind), 4.5) << c.what;
+}
+
+TEST_F(ScenesTest, MainSceneShowsTheTitleAndGivesTheTextsTheLinkColourOfTheTheme) {
   world.LoadScene(kMainSceneIndex);
   auto* title = world.Find("Canvas/Home/Title")->GetComponent<Text>();
   EXPECT_EQ(title->text, "Velorin");
-  EXPECT_EQ(title->fontSize, theme.fontSizes.title);
-  EXPECT_EQ(title->color, theme.colors.text);
-  EXPECT_EQ(world.Find("Canvas/Background")->GetComponent<Image>()->color, theme.colors.background);
+  EXPECT_GE(Contrast(title->color, world.Find("Canvas/Background")->GetComponent<Image>()->color), 4.5);
 
+  // The about texts' link tag is written from the theme, so the colour lives in one place.
   bool linkTag = false;
   for (const auto& tag : GameManager::Instance->tags)
-    if (tag.tag == "$LINKCOLOR") linkTag = tag.value == "#3399FF";
+    if (tag.tag == "$LINKCOLOR") linkTag = tag.value == HexCode(Palette::kLink);
   EXPECT_TRUE(linkTag);
 }
 
