@@ -159,6 +159,11 @@ struct Theme {
   float searchNameHeight = 160;
   float searchPinSize = 72;
   float searchMarkerSize = 48;
+  // The review: the home entry, and on its results a row per structure (its mark, its name over
+  // the days until it comes back).
+  float reviewEntryHeight = 144;
+  float reviewRowHeight = 208;
+  float reviewMarkSize = 64;
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};
@@ -172,6 +177,7 @@ struct Theme {
   TextStyle titleOnSurface{fontSizes.title, colors.textOnSurface, FontStyle::Bold};
   TextStyle displayOnSurface{fontSizes.display, colors.accent, FontStyle::Bold};
   TextStyle countChip{fontSizes.body, colors.surface, FontStyle::Bold};
+  TextStyle smallOnSurface{fontSizes.small, colors.textOnSurface};
 
   PanelStyle card{"ui/panel", colors.surface};
   PanelStyle raised{"ui/panel", colors.raisedCard};
