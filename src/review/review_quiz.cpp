@@ -16,7 +16,8 @@ ReviewQuiz BuildReviewQuiz(int today, std::size_t limit) {
     for (const QuizQuestion& question : due.category->questions)
       if (question.classification == due.classification) pictures.push_back(&question);
     if (pictures.empty()) continue;
-    const QuizQuestion* asked = pictures[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pictures.size())))];
+    const QuizQuestion* asked =
+        pictures[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pictures.size())))];
     quiz.questions.emplace_back(due.category->name, "", asked,
                                 GameManager::Instance->GetWrongAnswers(due.category->name, "", *asked));
   }

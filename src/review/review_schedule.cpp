@@ -60,7 +60,8 @@ std::optional<ReviewEntry> ParseReviewEntry(std::string_view text) {
   }
   if (parts.size() != 4 || parts[0] != kFormatVersion) return std::nullopt;
   ReviewEntry entry;
-  if (!ReadNumber(parts[1], entry.level) || !ReadNumber(parts[2], entry.due) || !ReadNumber(parts[3], entry.last))
+  if (!ReadNumber(parts[1], entry.level) || !ReadNumber(parts[2], entry.due) ||
+      !ReadNumber(parts[3], entry.last))
     return std::nullopt;
   // Only what an answer can write: a known interval, counted from the last answer.
   if (entry.level < 0 || entry.level >= kReviewIntervalCount || entry.last < 0 ||

@@ -54,7 +54,8 @@ void Screen_Review::Show(const ReviewOutcomes& outcomes) {
       for (const ReviewOutcome& outcome : outcomes_.items) {
         GameObject* row = GameObject::Instantiate(entryTemplate, list);
         if (GameObject* mark = row->Find("Mark"))
-          if (auto* image = mark->GetComponent<Image>()) image->sprite = outcome.right ? checkMark : crossMark;
+          if (auto* image = mark->GetComponent<Image>())
+            image->sprite = outcome.right ? checkMark : crossMark;
         row->SetActive(true);
       }
   }

@@ -18,11 +18,12 @@ GameObject* Row(GameObject* parent) {
   const float h = theme.reviewRowHeight;
   const float pad = theme.spacing.medium;
   const float mark = theme.reviewMarkSize;
-  Image* row = Build::Panel(parent, "entryTemplate", {.at = Top(h), .style = theme.card, .blocksPointer = false});
+  Image* row =
+      Build::Panel(parent, "entryTemplate", {.at = Top(h), .style = theme.card, .blocksPointer = false});
   GameObject* object = row->gameObject();
-  Image* icon = Build::Picture(object, "Mark",
-                               {.at = Left(mark, {pad, (h - mark) / 2, 0, (h - mark) / 2}),
-                                .color = theme.colors.textOnSurface});
+  Image* icon = Build::Picture(
+      object, "Mark",
+      {.at = Left(mark, {pad, (h - mark) / 2, 0, (h - mark) / 2}), .color = theme.colors.textOnSurface});
   const float textLeft = pad + mark + pad;
   TextStyle nameStyle = theme.bodyOnSurface;
   nameStyle.alignment = TextAnchor::MiddleLeft;
@@ -31,11 +32,14 @@ GameObject* Row(GameObject* parent) {
   // The name may take two lines; the days take one under it.
   const float vpad = theme.spacing.small;
   const float whenHeight = theme.fontSizes.small * 1.4f;
-  Text* name = Build::Label(object, "Name",
-                            {.at = Fill({textLeft, vpad, pad, vpad + whenHeight}), .style = nameStyle, .bestFit = true});
-  Text* when = Build::Label(object, "When",
-                            {.at = Bottom(whenHeight, {textLeft, 0, pad, vpad}), .style = whenStyle, .bestFit = true});
-  for (Graphic* graphic : {static_cast<Graphic*>(icon), static_cast<Graphic*>(name), static_cast<Graphic*>(when)})
+  Text* name = Build::Label(
+      object, "Name",
+      {.at = Fill({textLeft, vpad, pad, vpad + whenHeight}), .style = nameStyle, .bestFit = true});
+  Text* when =
+      Build::Label(object, "When",
+                   {.at = Bottom(whenHeight, {textLeft, 0, pad, vpad}), .style = whenStyle, .bestFit = true});
+  for (Graphic* graphic :
+       {static_cast<Graphic*>(icon), static_cast<Graphic*>(name), static_cast<Graphic*>(when)})
     graphic->raycastTarget = false;
   Build::MirrorForRightToLeft({icon->gameObject(), name->gameObject(), when->gameObject()});
   object->AddComponent<LayoutElement>()->preferredHeight = h;
@@ -55,10 +59,10 @@ Screen_Review* BuildReviewResultsLayout(GameObject* canvas) {
     top += height + theme.spacing.medium;
     return at;
   };
-  screen->title =
-      Build::Label(root, "title", {.at = band(theme.fontSizes.title * 1.5f), .style = theme.title, .bestFit = true});
-  screen->summary = Build::Label(root, "summary",
-                                 {.at = band(theme.fontSizes.heading * 1.5f), .style = theme.heading, .bestFit = true});
+  screen->title = Build::Label(
+      root, "title", {.at = band(theme.fontSizes.title * 1.5f), .style = theme.title, .bestFit = true});
+  screen->summary = Build::Label(
+      root, "summary", {.at = band(theme.fontSizes.heading * 1.5f), .style = theme.heading, .bestFit = true});
 
   const float nextArea = theme.primaryButtonHeight + 2 * m;
   ScrollRect* list =

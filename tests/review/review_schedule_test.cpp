@@ -68,9 +68,9 @@ TEST(ReviewIntervals, NoClockMakesAStructureDueTwiceInADay) {
 
 TEST(ReviewIntervals, OnlyWhatAnAnswerWritesReads) {
   EXPECT_EQ(FormatReviewEntry(Entry(2, 111, 104)), "1;2;111;104");
-  for (const char* stray : {"", "true", "1;2;111", "1;2;111;104;0", "2;2;111;104", "1;6;194;104", "1;-1;105;104",
-                            "1;2;112;104", "1;2; 111;104", "1;2;111;104\n", "1;x;111;104", "1;0;0;-1",
-                            "1;;111;104"})
+  for (const char* stray :
+       {"", "true", "1;2;111", "1;2;111;104;0", "2;2;111;104", "1;6;194;104", "1;-1;105;104", "1;2;112;104",
+        "1;2; 111;104", "1;2;111;104\n", "1;x;111;104", "1;0;0;-1", "1;;111;104"})
     EXPECT_EQ(ParseReviewEntry(stray), std::nullopt) << '"' << stray << '"';
 }
 
@@ -96,7 +96,8 @@ class ReviewScheduleTest : public Testing::ContentWorld {
       arm.questions.push_back(Question(std::string(name) + " (bone)", name));
     QuizCategory leg;
     leg.name = "ABCDELeg";
-    for (int i = 0; i < 30; ++i) leg.questions.push_back(Question("Leg " + std::to_string(i), "L" + std::to_string(i)));
+    for (int i = 0; i < 30; ++i)
+      leg.questions.push_back(Question("Leg " + std::to_string(i), "L" + std::to_string(i)));
     // The same structure in another category has a schedule of its own.
     leg.questions.push_back(Question("Humerus (bone)", "Humerus"));
     data->categories.push_back(std::move(arm));
@@ -107,7 +108,8 @@ class ReviewScheduleTest : public Testing::ContentWorld {
   const QuizQuestion& Leg(std::size_t i) { return Catalogue().gameData->categories[1].questions[i]; }
   std::vector<std::string> DueNames(int today) {
     std::vector<std::string> names;
-    for (const DueStructure& d : ReviewSchedule::Due(today)) names.push_back(d.category->name + "/" + d.classification);
+    for (const DueStructure& d : ReviewSchedule::Due(today))
+      names.push_back(d.category->name + "/" + d.classification);
     return names;
   }
 };
@@ -137,8 +139,8 @@ TEST_F(ReviewScheduleTest, DueStructuresComeMostOverdueFirstOncePerStructure) {
   ReviewSchedule::Record(Arm(2), true, 104);  // Ulna due 105
   ReviewSchedule::Record(Leg(0), true, 99);   // Leg 0 due 100
   EXPECT_EQ(DueNames(98), std::vector<std::string>{});
-  EXPECT_EQ(DueNames(101),
-            (std::vector<std::string>{"ABCDEArm/Humerus (bone)", "ABCDELeg/Leg 0", "ABCDEArm/Radius (bone)"}));
+  EXPECT_EQ(DueNames(101), (std::vector<std::string>{"ABCDEArm/Humerus (bone)", "ABCDELeg/Leg 0",
+                                                     "ABCDEArm/Radius (bone)"}));
   EXPECT_EQ(ReviewSchedule::DueCount(200), 4);
 }
 

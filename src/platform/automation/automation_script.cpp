@@ -102,9 +102,8 @@ class LineReader {
       const std::string& word = w_[1].text;
       if (!word.empty() && (word[0] == '+' || word[0] == '-') && !w_[1].quoted) {
         int days = 0;
-        if (!ParseInt(word.substr(1), days) || days > kMaxDaysMoved)
-          return Fail("\"" + word + "\" is not a number of days from +0 to +" +
-                      std::to_string(kMaxDaysMoved));
+        if (!ParseInt(word.substr(1), days) || days < 0 || days > kMaxDaysMoved)
+          return Fail("\"" + word + "\" is not a number of days from 0 to " + std::to_string(kMaxDaysMoved));
         c.number = word[0] == '-' ? -days : days;
         return Op(c, ScriptOp::Today);
       }
