@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <set>
 
 #include "content/game_manager.h"
@@ -88,8 +89,10 @@ std::optional<ReviewEntry> ReviewSchedule::Read(const std::string& key) {
 const QuizCategory* ReviewSchedule::CategoryOf(const QuizQuestion& question) {
   if (!GameManager::Instance || !GameManager::Instance->gameData) return nullptr;
   for (const QuizCategory& category : GameManager::Instance->gameData->categories) {
+    // Questions are compared by identity: the question is one of this category's own.
+    const std::less<const QuizQuestion*> before;
     const QuizQuestion* first = category.questions.data();
-    if (&question >= first && &question < first + category.questions.size()) return &category;
+    if (!before(&question, first) && before(&question, first + category.questions.size())) return &category;
   }
   return nullptr;
 }
