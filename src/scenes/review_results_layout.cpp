@@ -53,14 +53,17 @@ Screen_Review* BuildReviewResultsLayout(GameObject* canvas) {
   auto* screen = Build::ScreenObject<Screen_Review>(canvas, "Review");
   GameObject* root = screen->gameObject();
   const float m = theme.margin;
-  float top = m;
+  // The title keeps clear of the menu's control at the leading edge, as every screen's does.
+  const float barSide = theme.margin + theme.menuIconSize + theme.spacing.medium;
+  screen->title = Build::Label(
+      root, "title",
+      {.at = Top(theme.topBarHeight, {barSide, 0, barSide, 0}), .style = theme.title, .bestFit = true});
+  float top = theme.topBarHeight;
   auto band = [&](float height) {
     Place at = Top(height, {m, top, m, 0});
     top += height + theme.spacing.medium;
     return at;
   };
-  screen->title = Build::Label(
-      root, "title", {.at = band(theme.fontSizes.title * 1.5f), .style = theme.title, .bestFit = true});
   screen->summary = Build::Label(
       root, "summary", {.at = band(theme.fontSizes.heading * 1.5f), .style = theme.heading, .bestFit = true});
 

@@ -5,8 +5,8 @@
 
 #include "localization/localization_manager.h"
 #include "online/user.h"
-#include "platform/engine/rect_transform.h"
 #include "platform/engine/calendar.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/ui/text.h"
 #include "play/quiz_support.h"
 #include "review/review_home_entry.h"
