@@ -12,6 +12,7 @@
 
 #include "app/online_setup.h"
 #include "platform/automation/automation_runner.h"
+#include "platform/engine/calendar.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/world.h"
@@ -27,13 +28,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velorin [--headless] [--resources DIR] [--data-dir DIR] [--size WxH] [--seed N] [--script FILE]\n"
-    "               [--backend URL | --offline] [--social-provider URL] [--allow-insecure-backend]\n"
+    "               [--today YYYY-MM-DD] [--backend URL | --offline] [--social-provider URL]\n"
+    "               [--allow-insecure-backend]\n"
     "  --headless       run without a window: drawn in memory, 1/60 s per frame\n"
     "  --resources DIR  the packaged content (default: _App/Resources)\n"
     "  --data-dir DIR   where the player's preferences live (default: the user's data folder)\n"
     "  --size WxH       the screen in pixels (default 540x960)\n"
     "  --seed N         seed the random generator (0 to 4294967295), so a run can be repeated\n"
     "  --script FILE    run an automation script, then exit (non-zero on the first failure)\n"
+    "  --today YYYY-MM-DD  play as if today were that date (the review's calendar); it stays there\n"
     "  --backend URL    the game server (default http://127.0.0.1:8470, or VELORIN_BACKEND)\n"
     "  --offline        no online requests at all (also VELORIN_BACKEND=off)\n"
     "  --social-provider URL  the social login's provider (default the backend's URL + /social,\n"
@@ -48,6 +51,7 @@ struct Options {
   int width = 540;
   int height = 960;
   std::optional<std::uint32_t> seed;
+  std::optional<int> today;
   Velorin::OnlineSettings online;
 };
 
@@ -92,6 +96,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--seed") {
       std::string seed;
       if (!value(seed) || !ParseSeed(seed, o.seed)) return false;
+    } else if (a == "--today") {
+      std::string date;
+      if (!value(date) || !(o.today = Velorin::Calendar::ParseDate(date))) return false;
     } else if (a == "--size") {
       if (!value(size) || std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
           o.height <= 0)
@@ -162,6 +169,7 @@ int main(int argc, char** argv) {
 
   World world;
   if (options.seed) Random::InitState(*options.seed);
+  if (options.today) Calendar::Set(*options.today);
   if (options.dataDir.empty()) {
     PlayerPrefs::OpenDefault();
   } else {

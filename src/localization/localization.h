@@ -54,6 +54,11 @@ struct Localization {
   std::string Quiz;
   std::string ReviewList;
   std::string TranslationDisclaimer;
+  // The review of what is due: the home entry's word before the count, the results' title, and
+  // the word before a structure's days until it comes back.
+  std::string reviewDueToday;
+  std::string reviewTitle;
+  std::string reviewNextIn;
 
   using L = Localization;
   static constexpr auto kFields = std::make_tuple(
@@ -83,7 +88,9 @@ struct Localization {
       JsonField("Next", &L::Next), JsonField("TryBeatingMe", &L::TryBeatingMe),
       JsonField("SmartyPants", &L::SmartyPants), JsonField("Correct", &L::Correct),
       JsonField("Quiz", &L::Quiz), JsonField("ReviewList", &L::ReviewList),
-      JsonField("TranslationDisclaimer", &L::TranslationDisclaimer));
+      JsonField("TranslationDisclaimer", &L::TranslationDisclaimer),
+      JsonField("reviewDueToday", &L::reviewDueToday), JsonField("reviewTitle", &L::reviewTitle),
+      JsonField("reviewNextIn", &L::reviewNextIn));
 };
 
 }  // namespace Velorin

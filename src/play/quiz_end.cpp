@@ -2,6 +2,7 @@
 // list, the score sent to the category's leaderboard, the rate prompt, and the brag card of a
 // signed-in player with its captured picture.
 #include <algorithm>
+#include <any>
 #include <cmath>
 
 #include "content/game_manager.h"
@@ -71,6 +72,11 @@ Sequence Screen_Quiz::GameOver() {
   ExitZoomIfZoomed();
   co_await WaitForSeconds(kResultsDelay);
   if (MusicManager::Instance) MusicManager::Instance->PlayMusic("menu_music");
+  // A review has results of its own: no score, no best score, nothing sent, no rate prompt.
+  if (reviewing_) {
+    if (Screen* results = Screen::Find("Review")) results->Open({std::any(reviewOutcomes_)});
+    co_return;
+  }
   ShowGameOverFailed();
 }
 

@@ -9,6 +9,7 @@
 #include "content/quiz_data.h"
 #include "localization/label_composer.h"
 #include "localization/localization_manager.h"
+#include "platform/engine/calendar.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -105,6 +106,7 @@ void Screen_Quiz::Update() {
     canClickAnswer = false;
     WrongAnswers.push_back(Current().Question);
     if (WrongCountText) WrongCountText->text = std::to_string(WrongAnswers.size());
+    RecordForReview(false);
     AnsweredQuestion("false");
     Timer = kTimeAfterExpiry;
     WriteTime();
@@ -163,7 +165,29 @@ void Screen_Quiz::HandleKeys() {
 void Screen_Quiz::Open(const ScreenArgs& args) {
   Screen::Open(args);
   for (const std::any& arg : args)
-    if (const auto* data = std::any_cast<std::vector<GameQuizData>>(&arg)) UpdateQuizInfo(data);
+    if (const auto* data = std::any_cast<std::vector<GameQuizData>>(&arg)) {
+      UpdateQuizInfo(data);
+    } else if (const auto* review = std::any_cast<ReviewQuiz>(&arg)) {
+      PlayReview(*review);
+    }
+}
+
+void Screen_Quiz::PlayReview(const ReviewQuiz& review) {
+  if (review.questions.empty()) {
+    Log::Error("NO QUIZ DATA LOADED");
+    DropQuiz();
+    return;
+  }
+  PlayQuiz(review.questions, false);
+  reviewing_ = true;
+  reviewOutcomes_.total = static_cast<int>(review.questions.size());
+}
+
+void Screen_Quiz::RecordForReview(bool right) {
+  const QuizQuestion* asked = Current().Question;
+  if (!asked) return;
+  std::optional<ReviewOutcome> outcome = ReviewSchedule::Record(*asked, right, Calendar::Today());
+  if (outcome && reviewing_) reviewOutcomes_.items.push_back(std::move(*outcome));
 }
 
 void Screen_Quiz::UpdateQuizInfo(const std::vector<GameQuizData>* data) {
@@ -179,6 +203,8 @@ void Screen_Quiz::UpdateQuizInfo(const std::vector<GameQuizData>* data) {
 void Screen_Quiz::PlayQuiz(const std::vector<GameQuizData>& data, bool retry) {
   AllQuestions = data;
   retrying_ = retry;
+  reviewing_ = false;
+  reviewOutcomes_ = {};
   // A quiz opened while the screen is current finds the last one's panels on show; showing the
   // screen again would have hidden them.
   SetShown(GameOverComplete, false);
@@ -343,6 +369,7 @@ void Screen_Quiz::CorrectAnswer(Image* img) {
   if (asked) PlayerPrefs::SetString(asked->ClassificationText(), "true");
   CorrectAnswers.push_back(asked);
   if (CorrectCountText) CorrectCountText->text = std::to_string(CorrectAnswers.size());
+  RecordForReview(true);
   PlaySound("correct");
   AnsweredQuestion("true");
 }
@@ -355,6 +382,7 @@ void Screen_Quiz::WrongAnswer(Image* img) {
   if (auto* right = ButtonAt(static_cast<std::size_t>(AnswerIndex))) ColorButton(right->img, CorrectColor);
   WrongAnswers.push_back(Current().Question);
   if (WrongCountText) WrongCountText->text = std::to_string(WrongAnswers.size());
+  RecordForReview(false);
   PlaySound("wrong");
   AnsweredQuestion("false");
 }

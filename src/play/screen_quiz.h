@@ -19,6 +19,7 @@
 #include "platform/engine/statics.h"
 #include "platform/engine/texture.h"
 #include "platform/ui/sprite.h"
+#include "review/review_quiz.h"
 #include "screens/screen.h"
 
 namespace Velorin {
@@ -143,6 +144,10 @@ class Screen_Quiz : public Screen {
   void RetryMissed();
   // Whether the quiz being played is such a practice round.
   bool retrying() const { return retrying_; }
+  // Plays the review of what is due: every answer moves its structure's schedule, and the end
+  // shows the review's results (screen "Review") in place of the quiz's.
+  void PlayReview(const ReviewQuiz& review);
+  bool reviewing() const { return reviewing_; }
   void StartQuiz();
   void ResetGame();
   void NextQuestion(int index);
@@ -204,6 +209,10 @@ class Screen_Quiz : public Screen {
   void PlayQuiz(const std::vector<GameQuizData>& data, bool retry);
 
   bool retrying_ = false;
+  bool reviewing_ = false;
+  ReviewOutcomes reviewOutcomes_;
+  // Every answer of every quiz moves the structure's review schedule.
+  void RecordForReview(bool right);
   bool marksMirrored_ = false;  // the layout places the marks for a left-to-right language
   bool paused_ = false;
   // The clock waits for a resume: from a pause until 0.5 s after the panel closes.

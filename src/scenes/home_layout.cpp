@@ -142,6 +142,7 @@ HomeLayout BuildHomeLayout(GameObject* canvas, SocialManager* social) {
                                         .spacing = theme.spacing.large,
                                         .padding = {0, theme.spacing.medium, 0, theme.margin}});
   GameObject* content = list->content->gameObject();
+  BuildReviewEntryLayout(content, *out.screen);
 
   GridLayout* grid = Build::Grid(content, "Anatomy", {.cellSize = theme.categoryCardSize});
   for (const CardEntry& entry : kAnatomy) out.categories.push_back(Card(grid->gameObject(), entry));

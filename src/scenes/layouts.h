@@ -86,6 +86,13 @@ struct LeaderboardLayout {
 };
 LeaderboardLayout BuildLeaderboardLayout(GameObject* canvas, SocialManager* social);
 
+// The review of what is due: the entry at the top of the home screen's list (its counter goes on
+// the home screen's object), and the screen "Review" with the results of a review.
+class ReviewHomeEntry;
+class Screen_Review;
+ReviewHomeEntry* BuildReviewEntryLayout(GameObject* list, Screen_Home& home);
+Screen_Review* BuildReviewResultsLayout(GameObject* canvas);
+
 // The menu over everything: the control that opens it and the panel of its entries.
 struct MenuLayout {
   MenuButton* menu = nullptr;

@@ -115,6 +115,7 @@ void BuildMainScene(Scene&) {
   BuildAboutLayout(canvas);
   BuildFeedbackLayout(canvas);
   BuildQuizLayout(canvas);
+  BuildReviewResultsLayout(canvas);
   BuildSearchLayout(canvas);
   WireSocial(social, home, BuildLeaderboardLayout(canvas, social));
   Popup_StartQuiz* startQuiz = BuildStartQuizPopupLayout(canvas);

@@ -164,6 +164,11 @@ struct Theme {
   float loginCloseSize = 112;
   int loginCodeSize = 120;
   int loginAddressSize = 40;
+  // The review: the home entry, and on its results a row per structure (its mark, its name over
+  // the days until it comes back).
+  float reviewEntryHeight = 144;
+  float reviewRowHeight = 208;
+  float reviewMarkSize = 64;
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};
@@ -177,6 +182,7 @@ struct Theme {
   TextStyle titleOnSurface{fontSizes.title, colors.textOnSurface, FontStyle::Bold};
   TextStyle displayOnSurface{fontSizes.display, colors.accent, FontStyle::Bold};
   TextStyle countChip{fontSizes.body, colors.surface, FontStyle::Bold};
+  TextStyle smallOnSurface{fontSizes.small, colors.textOnSurface};
 
   PanelStyle card{"ui/panel", colors.surface};
   PanelStyle raised{"ui/panel", colors.raisedCard};

@@ -14,6 +14,7 @@
 #include "platform/audio/recording_backend.h"
 #include "platform/automation/automation_path.h"
 #include "platform/backend/backend_client.h"
+#include "platform/engine/calendar.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -415,6 +416,9 @@ bool AutomationRunner::Execute(const ScriptCommand& c) {
       return true;
     case ScriptOp::SetPrefInt:
       PlayerPrefs::SetInt(c.path, c.number);
+      return true;
+    case ScriptOp::Today:
+      Calendar::Set(c.text.empty() ? Calendar::Today() + c.number : *Calendar::ParseDate(c.text));
       return true;
     case ScriptOp::Expect:
       if (auto why = Check(c.expect)) return Fail(*why);

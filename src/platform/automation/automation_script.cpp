@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/automation/automation_path.h"
+#include "platform/engine/calendar.h"
 
 namespace Velorin {
 namespace {
@@ -95,6 +96,20 @@ class LineReader {
         return Op(c, ScriptOp::SetPrefInt);
       }
       return Usage("pref set KEY \"TEXT\" or pref set-int KEY N");
+    }
+    if (op == "today") {
+      if (!Shape(2, "today YYYY-MM-DD or today +N or today -N")) return false;
+      const std::string& word = w_[1].text;
+      if (!word.empty() && (word[0] == '+' || word[0] == '-') && !w_[1].quoted) {
+        int days = 0;
+        if (!ParseInt(word.substr(1), days) || days < 0 || days > kMaxDaysMoved)
+          return Fail("\"" + word + "\" is not a number of days from 0 to " + std::to_string(kMaxDaysMoved));
+        c.number = word[0] == '-' ? -days : days;
+        return Op(c, ScriptOp::Today);
+      }
+      if (!Calendar::ParseDate(word)) return Fail("\"" + word + "\" is not a date written YYYY-MM-DD");
+      c.text = word;
+      return Op(c, ScriptOp::Today);
     }
     if (op == "expect") {
       if (w_.size() < 2) return Usage("expect EXPECTATION");

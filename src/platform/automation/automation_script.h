@@ -28,6 +28,9 @@
 //                                    "(absent)"
 //   pref set KEY "TEXT"              store a text preference
 //   pref set-int KEY N               store an integer preference
+//   today YYYY-MM-DD                 set the game's calendar to that date (it stays there)
+//   today +N | today -N              move the game's calendar N days on or back from the date it
+//                                    shows (the device's local date when none was set)
 //   expect EXPECTATION               fail unless it holds now
 //   wait-until SECONDS EXPECTATION   run frames until it holds; fail with its last reason once
 //                                    SECONDS have passed on the frontend's clock
@@ -84,6 +87,7 @@ inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 inline constexpr std::size_t kMaxLineLength = 4096;
 inline constexpr float kMaxSeconds = 3600;
 inline constexpr int kMaxFrames = 3600 * 60;
+inline constexpr int kMaxDaysMoved = 36500;
 
 enum class ScriptOp {
   Wait,
@@ -98,6 +102,7 @@ enum class ScriptOp {
   PrintPref,
   SetPref,
   SetPrefInt,
+  Today,
   Expect,
   WaitUntil,
   OnlineIdle,
@@ -136,7 +141,7 @@ struct ScriptCommand {
   std::string path;   // object path, the file of a screenshot, or a preference's key
   std::string text;   // typed text, label text, link id, or a preference's text
   float seconds = 0;  // wait, swipe, wait-until
-  int number = 0;     // frames, or a preference's integer
+  int number = 0;     // frames, a preference's integer, or days moved by today
   Key key = Key::None;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   Expectation expect;  // expect and wait-until
