@@ -62,7 +62,7 @@ void ServerApp::RouteAccounts() {
                 }
                 if (!Allow(limiters_->deviceAuthPerDevice, body.deviceId, res)) return;
                 DeviceLogin login =
-                    store_->AuthenticateDevice(body.deviceId, Sha256(body.deviceSecret), *name, Now());
+                    gameStore_->AuthenticateDevice(body.deviceId, Sha256(body.deviceSecret), *name, Now());
                 if (login.outcome == DeviceLogin::Outcome::WrongSecret) {
                   return SendError(res, 401, "not_authenticated", "the device secret does not match");
                 }
@@ -102,7 +102,7 @@ void ServerApp::RouteAccounts() {
           }
           if (check.outcome == TokenCheck::Outcome::Known) user = check.user;
         } else {
-          user = store_->ProviderTokenUser(Sha256(body.accessToken), Now());
+          user = providerStore_->ProviderTokenUser(Sha256(body.accessToken), Now());
         }
         if (!user)
           return SendError(res, 401, "invalid_access_token", "the provider does not know this token");
@@ -111,7 +111,7 @@ void ServerApp::RouteAccounts() {
         auto name = CleanDisplayName(user->name);
         user->name = name.value_or("Anonymous");
         IdentityLink link =
-            store_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name, Now());
+            gameStore_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name, Now());
         if (link.outcome == IdentityLink::Outcome::InUse) {
           return SendError(res, 409, "identity_in_use", "this player already has another social identity");
         }
@@ -129,7 +129,7 @@ void ServerApp::RouteAccounts() {
   http_->Get("/v1/account", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                auto playerId = Authenticate(req, res);
                if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
-               auto player = store_->Player(*playerId);
+               auto player = gameStore_->Player(*playerId);
                if (!player) return SendError(res, 401, "not_authenticated", "the player is gone");
                SendJson(res, "{\"userId\":" + Quote(player->id) +
                                  ",\"displayName\":" + Quote(player->displayName) +
@@ -141,7 +141,7 @@ void ServerApp::RouteAccounts() {
                if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
                std::string answer = "{\"friends\":[";
                bool first = true;
-               for (const PlayerRecord& p : store_->Friends(*playerId)) {
+               for (const PlayerRecord& p : gameStore_->Friends(*playerId)) {
                  if (!first) answer += ',';
                  first = false;
                  answer += "{\"id\":" + Quote(p.id) + ",\"displayName\":" + Quote(p.displayName) +

@@ -116,7 +116,7 @@ void ServerApp::RouteBoards() {
         std::string answer = "{";
         bool first = true;
         for (const std::string& board : boards) {
-          auto line = store_->OwnLine(board, *playerId);
+          auto line = gameStore_->OwnLine(board, *playerId);
           if (!line) continue;
           if (!first) answer += ',';
           first = false;
@@ -139,7 +139,7 @@ void ServerApp::RouteBoards() {
         int count = 5;
         if (!ValidBoard(config_, board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
           return;
-        SendJson(res, BoardJson(board, store_->AroundPlayer(board, *playerId, count)));
+        SendJson(res, BoardJson(board, gameStore_->AroundPlayer(board, *playerId, count)));
       }));
 
   http_->Get(R"(/v1/leaderboards/([^/]+))",
@@ -156,15 +156,15 @@ void ServerApp::RouteBoards() {
                    !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
                  return;
                }
-               if (!social) return SendJson(res, BoardJson(board, store_->Top(board, count)));
-               auto player = store_->Player(*playerId);
+               if (!social) return SendJson(res, BoardJson(board, gameStore_->Top(board, count)));
+               auto player = gameStore_->Player(*playerId);
                if (!player || player->facebookId.empty()) {
                  if (!dontErrorOnNotSocial) {
                    return SendError(res, 422, "not_social", "the player has no social identity");
                  }
                  return SendJson(res, BoardJson(board, {}));
                }
-               SendJson(res, BoardJson(board, store_->FriendsTop(board, *playerId, count)));
+               SendJson(res, BoardJson(board, gameStore_->FriendsTop(board, *playerId, count)));
              }));
 
   http_->Post(
@@ -197,11 +197,11 @@ void ServerApp::RouteBoards() {
                            "attributes.category");
         }
         std::string board = CategoryBoard(a.category);
-        if (!store_->BoardExists(board) && store_->BoardCount() >= config_.maxBoards + 1) {
+        if (!gameStore_->BoardExists(board) && gameStore_->BoardCount() >= config_.maxBoards + 1) {
           return SendError(res, 422, "too_many_boards", "no more category boards are kept",
                            "attributes.category");
         }
-        bool counted = store_->SubmitScore(
+        bool counted = gameStore_->SubmitScore(
             ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore}, Now());
         std::string answer = counted ? "{\"counted\":true}" : "{\"counted\":false}";
         if (config_.devDropEventAnswers > 0 &&

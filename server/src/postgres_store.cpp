@@ -404,48 +404,38 @@ std::optional<PlayerRecord> PostgresStore::Player(const std::string& playerId) {
   return ReadPlayer(rows, 0);
 }
 
-IdentityLink PostgresStore::ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
-                                            const ProviderUser& user, bool syncDisplayName,
-                                            std::int64_t now) {
+void PostgresStore::InIdentityTransaction(const std::function<void(IdentitySteps&)>& run) {
+  struct Steps final : IdentitySteps {
+    explicit Steps(Connection& connection) : c(connection) {}
+    std::string IdentityOwner(const std::string& externalId) override {
+      Rows rows = c.Run("identityOwner", {externalId});
+      return rows.count() ? rows.Text(0, 0) : std::string();
+    }
+    std::optional<PlayerRecord> Player(const std::string& playerId) override {
+      Rows rows = c.Run("player", {playerId});
+      if (rows.count() == 0) return std::nullopt;
+      return ReadPlayer(rows, 0);
+    }
+    void AddPlayer(const std::string& playerId, const std::string& displayName, std::int64_t now) override {
+      c.Run("insertPlayer", {playerId, displayName, now});
+    }
+    void LinkIdentity(const std::string& externalId, const std::string& playerId) override {
+      c.Run("linkIdentity", {externalId, playerId});
+    }
+    void RenamePlayer(const std::string& playerId, const std::string& displayName) override {
+      c.Run("renamePlayer", {playerId, displayName});
+    }
+    void MovePlayerDevices(const std::string& from, const std::string& to) override {
+      c.Run("movePlayerCredentials", {from, to});
+      c.Run("movePlayerSessions", {from, to});
+    }
+    Connection& c;
+  };
   Lease c(*this);
   Transaction transaction(*c);
-  auto load = [&](const std::string& id) {
-    Rows rows = c->Run("player", {id});
-    return rows.count() ? ReadPlayer(rows, 0) : PlayerRecord{};
-  };
-  Rows ownerRows = c->Run("identityOwner", {user.id});
-  std::string owner = ownerRows.count() ? ownerRows.Text(0, 0) : std::string();
-  IdentityLink link;
-  std::string target;
-  if (!sessionPlayerId) {
-    target = owner;
-    if (target.empty()) {
-      target = NewRandomHex(12);
-      c->Run("insertPlayer", {target, user.name, now});
-      c->Run("linkIdentity", {user.id, target});
-      link.newPlayer = true;
-    }
-  } else {
-    PlayerRecord current = load(*sessionPlayerId);
-    if (owner == current.id) {
-      target = owner;
-    } else if (!current.facebookId.empty()) {
-      link.outcome = IdentityLink::Outcome::InUse;
-      link.player = current;
-      return link;
-    } else if (owner.empty()) {
-      target = current.id;
-      c->Run("linkIdentity", {user.id, target});
-    } else {
-      target = owner;
-      c->Run("movePlayerCredentials", {current.id, owner});
-      c->Run("movePlayerSessions", {current.id, owner});
-    }
-  }
-  if (syncDisplayName) c->Run("renamePlayer", {target, user.name});
-  link.player = load(target);
+  Steps steps(*c);
+  run(steps);
   transaction.Commit();
-  return link;
 }
 
 std::vector<PlayerRecord> PostgresStore::Friends(const std::string& playerId) {

@@ -34,8 +34,7 @@ class PostgresStore final : public Store {
                   std::int64_t expiresAt, int maxLive) override;
   std::optional<std::string> SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) override;
   std::optional<PlayerRecord> Player(const std::string& playerId) override;
-  IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId, const ProviderUser& user,
-                               bool syncDisplayName, std::int64_t now) override;
+  void InIdentityTransaction(const std::function<void(IdentitySteps&)>& run) override;
   std::vector<PlayerRecord> Friends(const std::string& playerId) override;
   bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
   std::vector<BoardLine> Top(const std::string& board, int count) override;

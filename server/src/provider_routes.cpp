@@ -127,9 +127,9 @@ void ServerApp::RouteProvider() {
                 code.intervalSeconds = kPollSeconds;
                 if (!config_.devAutoApprove.empty()) {
                   code.status = DeviceCode::Status::Approved;
-                  code.providerUserId = store_->ProviderUserByName(config_.devAutoApprove, true).id;
+                  code.providerUserId = providerStore_->ProviderUserByName(config_.devAutoApprove, true).id;
                 }
-                store_->AddDeviceCode(Sha256(deviceCode), code);
+                providerStore_->AddDeviceCode(Sha256(deviceCode), code);
                 std::string host =
                     config_.host.find(':') != std::string::npos ? "[" + config_.host + "]" : config_.host;
                 std::string uri = "http://" + host + ":" + std::to_string(port_) + "/social/device";
@@ -148,7 +148,7 @@ void ServerApp::RouteProvider() {
                 std::string deviceCode = Param(req, "device_code");
                 if (!IsSecretToken(deviceCode)) return OAuthError(res, "invalid_grant");
                 Sha256Digest hash = Sha256(deviceCode);
-                auto code = store_->DeviceCodeByHash(hash);
+                auto code = providerStore_->DeviceCodeByHash(hash);
                 if (!code) return OAuthError(res, "invalid_grant");
                 std::int64_t now = Now();
                 if (now >= code->expiresAt) return OAuthError(res, "expired_token");
@@ -156,17 +156,17 @@ void ServerApp::RouteProvider() {
                 // RFC 8628 3.5: a client polling faster than the interval is told to slow down, and
                 // the interval grows by five seconds for every later poll.
                 if (code->lastPollAt != 0 && now - code->lastPollAt < code->intervalSeconds * 1000) {
-                  store_->RecordPoll(hash, now, code->intervalSeconds + 5);
+                  providerStore_->RecordPoll(hash, now, code->intervalSeconds + 5);
                   return OAuthError(res, "slow_down");
                 }
-                store_->RecordPoll(hash, now, code->intervalSeconds);
+                providerStore_->RecordPoll(hash, now, code->intervalSeconds);
                 if (code->status == DeviceCode::Status::Pending)
                   return OAuthError(res, "authorization_pending");
                 if (code->status == DeviceCode::Status::Denied) return OAuthError(res, "access_denied");
-                if (!store_->RedeemDeviceCode(hash)) return OAuthError(res, "invalid_grant");
+                if (!providerStore_->RedeemDeviceCode(hash)) return OAuthError(res, "invalid_grant");
                 std::string token = NewSecretToken();
-                store_->AddProviderToken(Sha256(token), code->providerUserId, code->scope,
-                                         now + kAccessTokenSeconds * 1000);
+                providerStore_->AddProviderToken(Sha256(token), code->providerUserId, code->scope,
+                                                 now + kAccessTokenSeconds * 1000);
                 SendJson(res,
                          "{\"access_token\":" + Quote(token) + ",\"token_type\":\"Bearer\",\"expires_in\":" +
                              std::to_string(kAccessTokenSeconds) + ",\"scope\":" + Quote(code->scope) + "}");
@@ -227,25 +227,26 @@ void ServerApp::RouteProvider() {
                 // codes leaves no users behind. Two forms racing for one code may both pass this look,
                 // and the loser then reuses or makes the user of its name; the decision itself stays
                 // once only.
-                if (!userCode || !store_->UserCodePending(*userCode, now)) {
+                if (!userCode || !providerStore_->UserCodePending(*userCode, now)) {
                   return SendPage(res, 404, "Code not found", notFound);
                 }
-                std::string userId = approve ? store_->ProviderUserByName(*name, true).id : std::string();
-                if (!store_->DecideUserCode(*userCode, approve, userId, now)) {
+                std::string userId =
+                    approve ? providerStore_->ProviderUserByName(*name, true).id : std::string();
+                if (!providerStore_->DecideUserCode(*userCode, approve, userId, now)) {
                   return SendPage(res, 404, "Code not found", notFound);
                 }
                 if (!approve) return SendPage(res, 200, "Cancelled", "<p>Nothing was signed in.</p>");
                 SendPage(res, 200, "Signed in",
                          "<p>You are signed in as <strong>" +
-                             EscapeHtml(store_->ProviderUserById(userId)->name) +
+                             EscapeHtml(providerStore_->ProviderUserById(userId)->name) +
                              "</strong>. You can go back to the game now.</p>");
               }));
 
   http_->Get("/social/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                const std::string header = req.get_header_value("Authorization");
                std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
-               auto user =
-                   IsSecretToken(token) ? store_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
+               auto user = IsSecretToken(token) ? providerStore_->ProviderTokenUser(Sha256(token), Now())
+                                                : std::nullopt;
                if (!user) return OAuthError(res, "invalid_token", 401);
                SendJson(res, "{\"id\":" + Quote(user->id) + ",\"name\":" + Quote(user->name) + "}");
              }));
@@ -255,7 +256,8 @@ void ServerApp::RouteProvider() {
       Guarded([this](const httplib::Request& req, httplib::Response& res) {
         const std::string header = req.get_header_value("Authorization");
         std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
-        auto viewer = IsSecretToken(token) ? store_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
+        auto viewer =
+            IsSecretToken(token) ? providerStore_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
         if (!viewer) return OAuthError(res, "invalid_token", 401);
         if (!Allow(limiters_->pictures, token, res)) return;
         std::string height = Param(req, "height");
@@ -264,7 +266,7 @@ void ServerApp::RouteProvider() {
           return SendError(res, 422, "out_of_bounds", "a picture is square, 128 or 256 pixels", "height");
         }
         std::string id = req.matches[1] == "me" ? viewer->id : std::string(req.matches[1]);
-        if (!store_->ProviderUserById(id)) return SendError(res, 404, "not_found", "no such user");
+        if (!providerStore_->ProviderUserById(id)) return SendError(res, 404, "not_found", "no such user");
         std::string key = id + "/" + height;
         std::string png;
         {
@@ -283,7 +285,7 @@ void ServerApp::RouteProvider() {
 
   http_->Post("/social/oauth/revoke", Guarded([this](const httplib::Request& req, httplib::Response& res) {
                 std::string token = Param(req, "token");
-                if (IsSecretToken(token)) store_->RevokeProviderToken(Sha256(token));
+                if (IsSecretToken(token)) providerStore_->RevokeProviderToken(Sha256(token));
                 SendJson(res, "{}");  // RFC 7009: an unknown token is no error
               }));
 }

@@ -17,6 +17,8 @@ thread_local std::string tRequestPlayer;
 ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
     : config_(std::move(config)),
       store_(std::move(store)),
+      gameStore_(store_.get()),
+      providerStore_(store_.get()),
       limiters_(std::make_unique<Limiters>(config_.limits)),
       provider_(std::make_unique<ProviderState>()),
       http_(config_.tlsCert.empty()
@@ -126,7 +128,7 @@ std::optional<std::string> ServerApp::Authenticate(const httplib::Request& req, 
   std::string_view token = std::string_view(header).substr(std::min(header.size(), kBearer.size()));
   std::optional<std::string> player;
   if (header.starts_with(kBearer) && IsSecretToken(token))
-    player = store_->SessionPlayer(Sha256(token), Now());
+    player = gameStore_->SessionPlayer(Sha256(token), Now());
   if (!player) {
     SendError(res, 401, "not_authenticated", "the session token is unknown or has expired");
     return std::nullopt;
@@ -146,7 +148,8 @@ bool ServerApp::Allow(RateLimiter& limiter, const std::string& key, httplib::Res
 std::string ServerApp::NewSession(const std::string& playerId) {
   std::string token = NewSecretToken();
   std::int64_t now = Now();
-  store_->AddSession(Sha256(token), playerId, now, now + config_.sessionTtlSeconds * 1000, kMaxLiveSessions);
+  gameStore_->AddSession(Sha256(token), playerId, now, now + config_.sessionTtlSeconds * 1000,
+                         kMaxLiveSessions);
   return token;
 }
 

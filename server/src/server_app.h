@@ -31,6 +31,7 @@ class ServerApp {
   void Stop();
 
   int port() const { return port_; }
+  // Both parts of the one database; the game's routes use the first, the provider's the second.
   Store& store() { return *store_; }
   const ServerConfig& config() const { return config_; }
   std::int64_t Now() const;
@@ -53,6 +54,8 @@ class ServerApp {
 
   ServerConfig config_;
   std::unique_ptr<Store> store_;
+  GameStore* gameStore_;
+  ProviderStore* providerStore_;
   std::unique_ptr<Limiters> limiters_;
   std::unique_ptr<ProviderState> provider_;
   std::unique_ptr<httplib::Server> http_;  // an SSLServer when a certificate is given

@@ -505,54 +505,38 @@ std::optional<PlayerRecord> SqliteStore::Player(const std::string& playerId) {
   return ReadPlayer(use);
 }
 
-IdentityLink SqliteStore::ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
-                                          const ProviderUser& user, bool syncDisplayName, std::int64_t now) {
+void SqliteStore::InIdentityTransaction(const std::function<void(IdentitySteps&)>& run) {
+  struct Steps final : IdentitySteps {
+    explicit Steps(Statements& statements) : s(statements) {}
+    std::string IdentityOwner(const std::string& externalId) override {
+      Use use(s.identityOwner);
+      return use.Bind(1, externalId).Step() ? use.Text(0) : std::string();
+    }
+    std::optional<PlayerRecord> Player(const std::string& playerId) override {
+      Use use(s.player);
+      if (!use.Bind(1, playerId).Step()) return std::nullopt;
+      return ReadPlayer(use);
+    }
+    void AddPlayer(const std::string& playerId, const std::string& displayName, std::int64_t now) override {
+      Use(s.insertPlayer).Bind(1, playerId).Bind(2, displayName).Bind(3, now).Run();
+    }
+    void LinkIdentity(const std::string& externalId, const std::string& playerId) override {
+      Use(s.linkIdentity).Bind(1, externalId).Bind(2, playerId).Run();
+    }
+    void RenamePlayer(const std::string& playerId, const std::string& displayName) override {
+      Use(s.renamePlayer).Bind(1, playerId).Bind(2, displayName).Run();
+    }
+    void MovePlayerDevices(const std::string& from, const std::string& to) override {
+      Use(s.movePlayerCredentials).Bind(1, from).Bind(2, to).Run();
+      Use(s.movePlayerSessions).Bind(1, from).Bind(2, to).Run();
+    }
+    Statements& s;
+  };
   std::lock_guard lock(mutex_);
   Transaction transaction(s_->begin, s_->commit, s_->rollback);
-  auto load = [&](const std::string& id) {
-    Use use(s_->player);
-    use.Bind(1, id).Step();
-    return ReadPlayer(use);
-  };
-  std::string owner;
-  {
-    Use use(s_->identityOwner);
-    if (use.Bind(1, user.id).Step()) owner = use.Text(0);
-  }
-  IdentityLink link;
-  std::string target;
-  if (!sessionPlayerId) {
-    target = owner;
-    if (target.empty()) {
-      target = NewRandomHex(12);
-      Use(s_->insertPlayer).Bind(1, target).Bind(2, user.name).Bind(3, now).Run();
-      Use(s_->linkIdentity).Bind(1, user.id).Bind(2, target).Run();
-      link.newPlayer = true;
-    }
-  } else {
-    PlayerRecord current = load(*sessionPlayerId);
-    if (owner == current.id) {
-      target = owner;
-    } else if (!current.facebookId.empty()) {
-      // An account with an identity of its own is never switched to another.
-      link.outcome = IdentityLink::Outcome::InUse;
-      link.player = current;
-      return link;
-    } else if (owner.empty()) {
-      target = current.id;
-      Use(s_->linkIdentity).Bind(1, user.id).Bind(2, target).Run();
-    } else {
-      // An anonymous-only device account follows the identity to the account it belongs to,
-      // with its device credentials and sessions, so a reinstalled game finds its scores again.
-      target = owner;
-      Use(s_->movePlayerCredentials).Bind(1, current.id).Bind(2, owner).Run();
-      Use(s_->movePlayerSessions).Bind(1, current.id).Bind(2, owner).Run();
-    }
-  }
-  if (syncDisplayName) Use(s_->renamePlayer).Bind(1, target).Bind(2, user.name).Run();
-  link.player = load(target);
+  Steps steps(*s_);
+  run(steps);
   transaction.Commit();
-  return link;
 }
 
 std::vector<PlayerRecord> SqliteStore::Friends(const std::string& playerId) {
