@@ -67,7 +67,7 @@ void ServerApp::RouteAccounts() {
                   return SendError(res, 401, "not_authenticated", "the device secret does not match");
                 }
                 tRequestPlayer = login.player.id;
-                std::string token = NewSession(login.player.id);
+                std::string token = NewSession(login.player.id, body.deviceId);
                 SendJson(res, "{\"authToken\":" + Quote(token) +
                                   ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds) +
                                   ",\"userId\":" + Quote(login.player.id) +
@@ -110,8 +110,10 @@ void ServerApp::RouteAccounts() {
         // is never stored, and a new player made from it keeps the default name.
         auto name = CleanDisplayName(user->name);
         user->name = name.value_or("Anonymous");
-        IdentityLink link =
-            gameStore_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name, Now());
+        std::optional<Sha256Digest> sessionToken;
+        if (sessionPlayer) sessionToken = Sha256(req.get_header_value("Authorization").substr(7));
+        IdentityLink link = gameStore_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name,
+                                                        Now(), sessionToken);
         if (link.outcome == IdentityLink::Outcome::InUse) {
           return SendError(res, 409, "identity_in_use", "this player already has another social identity");
         }

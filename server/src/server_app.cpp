@@ -145,11 +145,11 @@ bool ServerApp::Allow(RateLimiter& limiter, const std::string& key, httplib::Res
   return false;
 }
 
-std::string ServerApp::NewSession(const std::string& playerId) {
+std::string ServerApp::NewSession(const std::string& playerId, const std::string& deviceId) {
   std::string token = NewSecretToken();
   std::int64_t now = Now();
   gameStore_->AddSession(Sha256(token), playerId, now, now + config_.sessionTtlSeconds * 1000,
-                         kMaxLiveSessions);
+                         kMaxLiveSessions, deviceId);
   return token;
 }
 

@@ -50,7 +50,7 @@ class ServerApp {
   std::optional<std::string> Authenticate(const httplib::Request& req, httplib::Response& res);
   // True while `key` may go on; otherwise 429 with Retry-After has been answered.
   bool Allow(RateLimiter& limiter, const std::string& key, httplib::Response& res);
-  std::string NewSession(const std::string& playerId);
+  std::string NewSession(const std::string& playerId, const std::string& deviceId = {});
 
   ServerConfig config_;
   std::unique_ptr<Store> store_;

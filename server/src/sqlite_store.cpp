@@ -43,6 +43,9 @@ constexpr const char* kMigrations[] = {
     " status INTEGER NOT NULL, provider_user_id TEXT NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE provider_tokens(token_hash BLOB PRIMARY KEY, provider_user_id TEXT NOT NULL,"
     " scope TEXT NOT NULL, expires_at INTEGER NOT NULL) WITHOUT ROWID;",
+    // 2: a session names the device it was made for, so a device can move to another player.
+    "ALTER TABLE sessions ADD COLUMN device_id TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX sessions_device ON sessions(device_id);",
 };
 
 bool IsBusy(int rc) {
@@ -213,9 +216,9 @@ struct SqliteStore::Statements {
             db,
             "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
             " ON e.player_id = p.id AND e.provider_key = 'FB' WHERE p.id = ?1"),
-        insertSession(
-            db,
-            "INSERT INTO sessions(token_hash, player_id, created_at, expires_at) VALUES (?1, ?2, ?3, ?4)"),
+        insertSession(db,
+                      "INSERT INTO sessions(token_hash, player_id, created_at, expires_at, device_id)"
+                      " VALUES (?1, ?2, ?3, ?4, ?5)"),
         dropOldSessions(db,
                         "DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN (SELECT token_hash"
                         " FROM sessions WHERE player_id = ?1 ORDER BY created_at DESC, token_hash LIMIT ?2)"),
@@ -228,6 +231,12 @@ struct SqliteStore::Statements {
         renamePlayer(db, "UPDATE players SET display_name = ?2 WHERE id = ?1"),
         movePlayerCredentials(db, "UPDATE device_credentials SET player_id = ?2 WHERE player_id = ?1"),
         movePlayerSessions(db, "UPDATE sessions SET player_id = ?2 WHERE player_id = ?1"),
+        moveDeviceCredential(db,
+                             "UPDATE device_credentials SET player_id = ?2 WHERE device_id ="
+                             " (SELECT device_id FROM sessions WHERE token_hash = ?1)"),
+        moveDeviceSessions(db,
+                           "UPDATE sessions SET player_id = ?2 WHERE token_hash = ?1 OR (device_id <> '' AND"
+                           " device_id = (SELECT device_id FROM sessions WHERE token_hash = ?1))"),
         friends(db,
                 "SELECT p.id, p.display_name, mine_f.external_id FROM external_ids mine"
                 " JOIN provider_friends f ON f.a = mine.external_id"
@@ -305,7 +314,8 @@ struct SqliteStore::Statements {
   Statement begin, commit, rollback;
   Statement deviceCredential, insertPlayer, insertCredential, player;
   Statement insertSession, dropOldSessions, dropExpiredSessions, sessionPlayer;
-  Statement identityOwner, linkIdentity, renamePlayer, movePlayerCredentials, movePlayerSessions, friends;
+  Statement identityOwner, linkIdentity, renamePlayer, movePlayerCredentials, movePlayerSessions;
+  Statement moveDeviceCredential, moveDeviceSessions, friends;
   Statement insertEvent, raiseBest, addTotal;
   Statement top, friendsTop, ownLine, boardLines, boardCount, boardExists;
   Statement allPlayers, allEvents;
@@ -482,11 +492,17 @@ DeviceLogin SqliteStore::AuthenticateDevice(const std::string& deviceId, const S
 }
 
 void SqliteStore::AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
-                             std::int64_t expiresAt, int maxLive) {
+                             std::int64_t expiresAt, int maxLive, const std::string& deviceId) {
   std::lock_guard lock(mutex_);
   Transaction transaction(s_->begin, s_->commit, s_->rollback);
   Use(s_->dropExpiredSessions).Bind(1, playerId).Bind(2, now).Run();
-  Use(s_->insertSession).Bind(1, tokenHash).Bind(2, playerId).Bind(3, now).Bind(4, expiresAt).Run();
+  Use(s_->insertSession)
+      .Bind(1, tokenHash)
+      .Bind(2, playerId)
+      .Bind(3, now)
+      .Bind(4, expiresAt)
+      .Bind(5, deviceId)
+      .Run();
   Use(s_->dropOldSessions).Bind(1, playerId).Bind(2, static_cast<std::int64_t>(maxLive)).Run();
   transaction.Commit();
 }
@@ -529,6 +545,10 @@ void SqliteStore::InIdentityTransaction(const std::function<void(IdentitySteps&)
     void MovePlayerDevices(const std::string& from, const std::string& to) override {
       Use(s.movePlayerCredentials).Bind(1, from).Bind(2, to).Run();
       Use(s.movePlayerSessions).Bind(1, from).Bind(2, to).Run();
+    }
+    void MoveSessionDevice(const Sha256Digest& sessionTokenHash, const std::string& to) override {
+      Use(s.moveDeviceCredential).Bind(1, sessionTokenHash).Bind(2, to).Run();
+      Use(s.moveDeviceSessions).Bind(1, sessionTokenHash).Bind(2, to).Run();
     }
     Statements& s;
   };

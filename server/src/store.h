@@ -82,6 +82,9 @@ class IdentitySteps {
   virtual void RenamePlayer(const std::string& playerId, const std::string& displayName) = 0;
   // Every device credential and session of `from` goes to `to`.
   virtual void MovePlayerDevices(const std::string& from, const std::string& to) = 0;
+  // The device the session was made for goes to `to`: its credential and all its sessions (only
+  // this session when it was made without a device). The player it leaves keeps everything else.
+  virtual void MoveSessionDevice(const Sha256Digest& sessionTokenHash, const std::string& to) = 0;
 };
 
 struct ProviderUser {
@@ -113,16 +116,19 @@ class GameStore {
   // Device accounts and sessions.
   virtual DeviceLogin AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
                                          const std::string& displayName, std::int64_t now) = 0;
-  // Keeps at most `maxLive` sessions per player: the oldest go first.
+  // Keeps at most `maxLive` sessions per player: the oldest go first. `deviceId` names the device
+  // the session was made for; empty for one made by a social login without a device.
   virtual void AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
-                          std::int64_t expiresAt, int maxLive) = 0;
+                          std::int64_t expiresAt, int maxLive, const std::string& deviceId = {}) = 0;
   virtual std::optional<std::string> SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) = 0;
   virtual std::optional<PlayerRecord> Player(const std::string& playerId) = 0;
 
   // Social identities under the key "FB": the decision is the one of identity_rules.h, run on
   // the steps this store offers inside one write transaction.
+  // `sessionTokenHash` names the session the request came with, so its device can be moved.
   IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId, const ProviderUser& user,
-                               bool syncDisplayName, std::int64_t now);
+                               bool syncDisplayName, std::int64_t now,
+                               const std::optional<Sha256Digest>& sessionTokenHash = std::nullopt);
   // Runs `steps` inside one write transaction of this store; a StoreError rolls it all back.
   virtual void InIdentityTransaction(const std::function<void(IdentitySteps&)>& steps) = 0;
   // The game friends of a player: players whose "FB" id is a provider friend of the player's.
