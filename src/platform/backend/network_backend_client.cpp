@@ -288,7 +288,7 @@ void NetworkBackendClient::SendDeviceAuthentication(DeviceAuthenticationRequest 
 // ---- The held social connect ----
 
 void NetworkBackendClient::SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) {
-  heldConnects_.push_back({std::move(request), std::move(callback)});
+  heldConnects_.push_back({std::move(request), std::move(callback), LoggedInIdentity()});
   PumpConnect();
 }
 
@@ -326,9 +326,12 @@ void NetworkBackendClient::PumpConnect() {
     }
     HeldConnect held = std::move(heldConnects_.front());
     heldConnects_.pop_front();
-    connectAnswered_ = true;
+    // Refused because the identity belongs elsewhere: the session is still another player's,
+    // so nothing may go out as if this identity were connected.
+    if (BackendAnswers::ErrorCode(response.body) != "identity_in_use") connectAnswered_ = true;
     SocialConnectAnswer answer;
     if (Succeeded(response)) {
+      connectedIdentity_ = held.identity;
       auto connection = BackendAnswers::ReadSocialConnect(response.body);
       if (connection) {
         answer.newPlayer = connection->newPlayer;
@@ -386,7 +389,7 @@ void NetworkBackendClient::SendListGameFriends(GameFriendsCallback callback) {
 void NetworkBackendClient::SendLogEvent(LogEventRequest request, LogEventCallback callback) {
   const std::string eventId = NewEventId();
   const std::string body = BackendAnswers::EventBody(request, eventId);
-  if (request.durable && store_->AddOutboxRow(eventId, body, NowMs())) {
+  if (request.durable && store_->AddOutboxRow(eventId, body, NowMs(), LoggedInIdentity())) {
     eventCallbacks_.emplace(eventId, std::move(callback));
     // Sent from a later frame, so the callback never runs inside this call.
     Later([this] { PumpOutbox(); });
@@ -410,9 +413,22 @@ bool NetworkBackendClient::OutboxMayDeliver() const {
   return true;
 }
 
+std::string NetworkBackendClient::LoggedInIdentity() const {
+  if (!SocialSdk::Current().IsLoggedIn()) return {};
+  auto login = store_->SocialLogin();
+  return login ? login->userId : std::string();
+}
+
+std::optional<OutboxRow> NetworkBackendClient::NextDeliverableRow() const {
+  // Rows kept before rows noted their owner go as they always did: once this run's connect has
+  // been answered, or at once while nobody is logged in.
+  const bool unowned = !SocialSdk::Current().IsLoggedIn() || connectAnswered_;
+  return store_->OldestOutboxRowOf(connectedIdentity_, unowned);
+}
+
 void NetworkBackendClient::PumpOutbox() {
   if (eventInFlight_ || !OutboxMayDeliver()) return;
-  auto row = store_->OldestOutboxRow();
+  auto row = NextDeliverableRow();
   if (!row) return;
   if (row->nextAttemptAtMs > NowMs()) return WakeOutboxAt(row->nextAttemptAtMs);
   eventInFlight_ = true;
@@ -470,7 +486,7 @@ bool NetworkBackendClient::Idle() const {
   if (available_ != true) return true;
   // While the backend is there, a held connect or a row due now will go out: not idle yet.
   if (!heldConnects_.empty() || connectInFlight_ || eventInFlight_) return false;
-  auto row = store_->OldestOutboxRow();
+  auto row = NextDeliverableRow();
   return !row || row->nextAttemptAtMs > NowMs();
 }
 

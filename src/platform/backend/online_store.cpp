@@ -126,12 +126,12 @@ std::string NewEventId() {
 struct OnlineStore::Connection {
   sqlite3* db = nullptr;
   StatementPtr getDevice, addDevice, getSession, clearSession, addSession, getSocial, clearSocial, addSocial,
-      addRow, oldestRow, deleteRow, postponeRow, countRows, begin, commit, rollback;
+      addRow, oldestRow, oldestRowOf, deleteRow, postponeRow, countRows, begin, commit, rollback;
 
   ~Connection() {
     for (StatementPtr* s : {&getDevice, &addDevice, &getSession, &clearSession, &addSession, &getSocial,
-                            &clearSocial, &addSocial, &addRow, &oldestRow, &deleteRow, &postponeRow,
-                            &countRows, &begin, &commit, &rollback}) {
+                            &clearSocial, &addSocial, &addRow, &oldestRow, &oldestRowOf, &deleteRow,
+                            &postponeRow, &countRows, &begin, &commit, &rollback}) {
       s->reset();
     }
     sqlite3_close(db);
@@ -205,6 +205,19 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
       return nullptr;
     }
   }
+  // Outboxes kept before rows noted their owner gain the column; their rows have none.
+  sqlite3_stmt* probe = nullptr;
+  if (sqlite3_prepare_v2(c->db, "SELECT owner FROM outbox LIMIT 0", -1, &probe, nullptr) != SQLITE_OK) {
+    rc = sqlite3_exec(c->db, "ALTER TABLE outbox ADD COLUMN owner TEXT NOT NULL DEFAULT ''", nullptr, nullptr,
+                      &message);
+    if (rc != SQLITE_OK) {
+      failure = {message ? message : sqlite3_errstr(rc), false};
+      sqlite3_free(message);
+      sqlite3_finalize(probe);
+      return nullptr;
+    }
+  }
+  sqlite3_finalize(probe);
   struct {
     StatementPtr& target;
     const char* sql;
@@ -220,10 +233,14 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
        "INSERT INTO social_login (provider, access_token, user_id, name, expires_at) VALUES (?1, ?2, ?3, ?4, "
        "?5)"},
       {c->addRow,
-       "INSERT INTO outbox (event_id, body, created_at, attempts, next_attempt_at) VALUES (?1, ?2, ?3, 0, "
-       "0)"},
+       "INSERT INTO outbox (event_id, body, created_at, attempts, next_attempt_at, owner)"
+       " VALUES (?1, ?2, ?3, 0, 0, ?4)"},
       {c->oldestRow,
-       "SELECT seq, event_id, body, created_at, attempts, next_attempt_at FROM outbox ORDER BY seq LIMIT 1"},
+       "SELECT seq, event_id, body, created_at, attempts, next_attempt_at, owner FROM outbox ORDER BY seq "
+       "LIMIT 1"},
+      {c->oldestRowOf,
+       "SELECT seq, event_id, body, created_at, attempts, next_attempt_at, owner FROM outbox"
+       " WHERE (?1 AND owner = ?2) OR (?3 AND owner = '') ORDER BY seq LIMIT 1"},
       {c->deleteRow, "DELETE FROM outbox WHERE seq = ?1"},
       {c->postponeRow, "UPDATE outbox SET attempts = ?2, next_attempt_at = ?3 WHERE seq = ?1"},
       {c->countRows, "SELECT count(*) FROM outbox"},
@@ -360,22 +377,42 @@ bool OnlineStore::ForgetSocialLogin() {
   return db_ && db_->Run(db_->clearSocial.get(), "forget the social login");
 }
 
-bool OnlineStore::AddOutboxRow(std::string_view eventId, std::string_view body, std::int64_t nowMs) {
+bool OnlineStore::AddOutboxRow(std::string_view eventId, std::string_view body, std::int64_t nowMs,
+                               std::string_view owner) {
   if (!db_) return false;
   sqlite3_stmt* s = db_->addRow.get();
   BindText(s, 1, eventId);
   BindText(s, 2, body);
   sqlite3_bind_int64(s, 3, nowMs);
+  BindText(s, 4, owner);
   return db_->Run(s, "keep an event");
 }
+
+namespace {
+
+std::optional<OutboxRow> ReadRow(sqlite3_stmt* s) {
+  if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
+  return OutboxRow{
+      sqlite3_column_int64(s, 0), ColumnText(s, 1),           ColumnText(s, 2), sqlite3_column_int64(s, 3),
+      sqlite3_column_int(s, 4),   sqlite3_column_int64(s, 5), ColumnText(s, 6)};
+}
+
+}  // namespace
 
 std::optional<OutboxRow> OnlineStore::OldestOutboxRow() const {
   if (!db_) return std::nullopt;
   StatementUse use(db_->oldestRow.get());
-  sqlite3_stmt* s = use.get();
-  if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
-  return OutboxRow{sqlite3_column_int64(s, 0), ColumnText(s, 1),         ColumnText(s, 2),
-                   sqlite3_column_int64(s, 3), sqlite3_column_int(s, 4), sqlite3_column_int64(s, 5)};
+  return ReadRow(use.get());
+}
+
+std::optional<OutboxRow> OnlineStore::OldestOutboxRowOf(const std::optional<std::string>& owner,
+                                                        bool orUnowned) const {
+  if (!db_) return std::nullopt;
+  StatementUse use(db_->oldestRowOf.get());
+  sqlite3_bind_int(use.get(), 1, owner ? 1 : 0);
+  BindText(use.get(), 2, owner.value_or(std::string()));
+  sqlite3_bind_int(use.get(), 3, orUnowned ? 1 : 0);
+  return ReadRow(use.get());
 }
 
 bool OnlineStore::DeleteOutboxRow(std::int64_t seq) {

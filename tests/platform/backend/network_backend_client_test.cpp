@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/backend/backend_answers.h"
 #include "platform/backend/backend_server.h"
 #include "platform/storage/temp_dir.h"
 #include "support/online_fakes.h"
@@ -230,6 +231,59 @@ TEST_F(Backend, SocialConnectIsHeldUntilASessionExistsAndEventsWaitForIt) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(server.store().Player(events[0].playerId)->facebookId, alice.id);
   for (const LogLine& line : log.Lines()) EXPECT_EQ(line.message.find(accessToken), npos) << line.message;
+}
+
+// One player logs out and another logs in on the same device: a score counts for the player
+// who was logged in when it was earned. A row of the first player still waiting when the
+// second connects stays until the first connects again on this device.
+TEST_F(Backend, EachScoreGoesOutUnderTheSessionOfThePlayerWhoEarnedIt) {
+  auto social = InstallFakeSocial();
+  BackendServer server;
+  auto tokenOf = [&](const Server::ProviderUser& user) {
+    const std::string token = Server::NewSecretToken();
+    server.store().AddProviderToken(Server::Sha256(token), user.id, "public_profile", server.now + 3'600'000);
+    return token;
+  };
+  Server::ProviderUser alice = server.store().ProviderUserByName("Alice", true);
+  Server::ProviderUser bob = server.store().ProviderUserByName("Bob", true);
+  auto store = std::make_shared<OnlineStore>();
+  auto client = Client(server.Url(), store);
+  ASSERT_TRUE(Until([&] { return client->Available(); }));
+  ASSERT_TRUE(SignIn(*client));
+  // What the social SDK remembers of each login, as the game's SDK keeps it in this store.
+  auto logIn = [&](const Server::ProviderUser& user) {
+    store->SaveSocialLogin({"provider", "token", user.id, user.name, 0});
+    bool answered = false;
+    client->SendSocialConnect({tokenOf(user)}, [&](const SocialConnectAnswer& a) {
+      EXPECT_EQ(a.errorsJson, "");
+      answered = true;
+    });
+    return answered;
+  };
+  auto playerOf = [&](const Server::ProviderUser& user) {
+    for (const Server::PlayerRecord& p : server.store().AllPlayers())
+      if (p.facebookId == user.id) return p.id;
+    return std::string();
+  };
+
+  logIn(alice);
+  client->SendLogEvent(Score(25), nullptr);
+  ASSERT_TRUE(Until([&] { return store->OutboxCount() == 0 && client->Idle(); }));
+  // Alice earns one more, but Bob logs in before it is delivered.
+  store->AddOutboxRow(NewEventId(), BackendAnswers::EventBody(Score(40), NewEventId()), 0, alice.id);
+  logIn(bob);
+  client->SendLogEvent(Score(30), nullptr);
+  ASSERT_TRUE(Until([&] { return store->OutboxCount() == 1 && client->Idle(); }));
+  EXPECT_EQ(store->OldestOutboxRow()->owner, alice.id) << "Alice's score waits for Alice";
+  EXPECT_NE(playerOf(bob), playerOf(alice));
+  EXPECT_EQ(client->AuthenticatedPlayerId(), playerOf(bob));
+
+  logIn(alice);
+  ASSERT_TRUE(Until([&] { return store->OutboxCount() == 0 && client->Idle(); }));
+  EXPECT_EQ(client->AuthenticatedPlayerId(), playerOf(alice));
+  std::map<std::string, std::int64_t> scores;
+  for (const Server::EventRecord& e : server.store().AllEvents()) scores[e.playerId] += e.score;
+  EXPECT_EQ(scores, (std::map<std::string, std::int64_t>{{playerOf(alice), 65}, {playerOf(bob), 30}}));
 }
 
 TEST_F(Backend, WithoutAServerTheSignInFailsPlainlyAndLaterRequestsAreDropped) {
