@@ -1,9 +1,9 @@
 #pragma once
 // What the route files of ServerApp share and nothing else includes: the rate limiters of each
-// class of requests and the wrapper that turns a store failure into an answer.
+// class of requests and the local provider's state. Routes are registered with ServerApp::Serve,
+// which applies their access and rate limit and answers a store failure.
 #include <httplib.h>
 
-#include <exception>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -45,23 +45,5 @@ struct ServerApp::ProviderState {
   std::map<std::string, std::int64_t> nonces;   // nonce -> expiry
   std::map<std::string, std::string> pictures;  // user id and size -> PNG
 };
-
-// A handler whose store fails answers 503 when the database was busy, else 500; the message
-// stays generic, since the store's text may name files and tables.
-template <class Handler>
-auto Guarded(Handler handler) {
-  return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-    try {
-      handler(req, res);
-    } catch (const StoreError& error) {
-      if (error.busy()) {
-        res.set_header("Retry-After", "1");
-        SendError(res, 503, "store_busy", "the server is busy; try again");
-      } else {
-        SendError(res, 500, "internal", "the server could not complete the request");
-      }
-    }
-  };
-}
 
 }  // namespace Velorin::Server
