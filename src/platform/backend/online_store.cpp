@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/ids/random_ids.h"
 #include "platform/storage/damaged_file.h"
 #include "platform/storage/sqlite_statement.h"
 
@@ -36,31 +36,6 @@ using Sqlite::BindText;
 using Sqlite::ColumnText;
 using Sqlite::StatementPtr;
 using Sqlite::StatementUse;
-
-void FillRandom(unsigned char* bytes, std::size_t size) {
-  std::size_t filled = 0;
-  while (filled < size) {
-    ssize_t got = getrandom(bytes + filled, size - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      // Without the kernel's random source no credential can be made that others cannot guess;
-      // nothing sensible can go on.
-      Log::Error("Online store: the kernel's random source failed");
-      std::abort();
-    }
-    filled += static_cast<std::size_t>(got);
-  }
-}
-
-std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < size; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 0xF];
-  }
-  return out;
-}
 
 // Makes the file (when missing) readable and writable by its owner only, and tightens an
 // existing one, before SQLite creates anything beside it: SQLite gives its log and index files
@@ -88,40 +63,11 @@ struct OpenFailure {
 
 }  // namespace
 
-std::string NewDeviceId() {
-  unsigned char bytes[16];
-  FillRandom(bytes, sizeof bytes);
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  std::string hex = Hex(bytes, sizeof bytes);
-  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-         hex.substr(20);
-}
+std::string NewDeviceId() { return Ids::RandomUuid(); }
 
-std::string NewDeviceSecret() {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  unsigned char bytes[32];
-  FillRandom(bytes, sizeof bytes);
-  std::string out;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (unsigned char byte : bytes) {
-    bits = (bits << 8) | byte;
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      out += kAlphabet[(bits >> count) & 0x3F];
-    }
-  }
-  if (count > 0) out += kAlphabet[(bits << (6 - count)) & 0x3F];
-  return out;  // 256 bits: 42 full characters and one of 4 bits, no padding
-}
+std::string NewDeviceSecret() { return Ids::RandomBase64Url(32); }  // 256 bits, 43 characters
 
-std::string NewEventId() {
-  unsigned char bytes[16];
-  FillRandom(bytes, sizeof bytes);
-  return Hex(bytes, sizeof bytes);
-}
+std::string NewEventId() { return Ids::RandomHex(16); }
 
 struct OnlineStore::Connection {
   sqlite3* db = nullptr;
