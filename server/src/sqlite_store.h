@@ -78,8 +78,7 @@ class SqliteStore final : public Store {
   struct RankIndex;
   struct RankChange;
 
-  void Open(const std::string& path, bool readOnly);
-  void Migrate();
+  static void Migrate(sqlite3* db);
   std::optional<BoardLine> OwnLineLocked(const std::string& board, const std::string& playerId);
   // Applies one event inside the open transaction, noting how loaded rank indexes must change
   // once it commits; false for a repeat.

@@ -14,7 +14,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/ids/random_ids.h"
-#include "platform/storage/damaged_file.h"
+#include "platform/storage/sqlite_file.h"
 #include "platform/storage/sqlite_statement.h"
 
 namespace Velorin {
@@ -49,17 +49,12 @@ bool PrepareFileMode(const std::string& path, std::string& why) {
   const bool tightened = ::fchmod(fd, 0600) == 0;
   if (!tightened) why = std::error_code(errno, std::generic_category()).message();
   ::close(fd);
-  for (const char* suffix : kSqliteSiblings) {
+  for (const char* suffix : Sqlite::kSiblings) {
     std::string sibling = path + suffix;
     if (::access(sibling.c_str(), F_OK) == 0) ::chmod(sibling.c_str(), 0600);
   }
   return tightened;
 }
-
-struct OpenFailure {
-  std::string text;
-  bool unusable = false;  // damaged, not a database, or tables of another shape
-};
 
 }  // namespace
 
@@ -70,6 +65,7 @@ std::string NewDeviceSecret() { return Ids::RandomBase64Url(32); }  // 256 bits,
 std::string NewEventId() { return Ids::RandomHex(16); }
 
 struct OnlineStore::Connection {
+  Sqlite::DatabasePtr owner;
   sqlite3* db = nullptr;
   StatementPtr getDevice, addDevice, getSession, clearSession, addSession, getSocial, clearSocial, addSocial,
       addRow, oldestRow, oldestRowOf, deleteRow, postponeRow, countRows, begin, commit, rollback;
@@ -80,10 +76,9 @@ struct OnlineStore::Connection {
                             &postponeRow, &countRows, &begin, &commit, &rollback}) {
       s->reset();
     }
-    sqlite3_close(db);
   }
 
-  static std::unique_ptr<Connection> Open(const std::string& path, OpenFailure& failure);
+  static std::unique_ptr<Connection> Open(const std::string& path, Sqlite::Failure& failure);
 
   bool Prepare(const char* sql, StatementPtr& out) {
     sqlite3_stmt* s = nullptr;
@@ -112,41 +107,25 @@ struct OnlineStore::Connection {
 };
 
 std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std::string& path,
-                                                                       OpenFailure& failure) {
+                                                                       Sqlite::Failure& failure) {
+  if (path != kMemory) {
+    std::string why;
+    if (!PrepareFileMode(path, why)) {
+      failure = {SQLITE_CANTOPEN, false, "could not make it private to its owner: " + why};
+      return nullptr;
+    }
+  }
   auto c = std::make_unique<Connection>();
-  int rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    failure = {c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc), false};
-    return nullptr;
-  }
-  sqlite3_extended_result_codes(c->db, 1);
-  sqlite3_busy_timeout(c->db, 3000);
-  // The check is the first read, so a file that is not a database fails here, before anything
-  // writes to it.
-  std::vector<std::string> rows;
+  c->owner = Sqlite::OpenChecked(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 3000, failure);
+  if (!c->owner) return nullptr;
+  c->db = c->owner.get();
+  int rc = SQLITE_OK;
   char* message = nullptr;
-  rc = sqlite3_exec(
-      c->db, "PRAGMA quick_check",
-      [](void* out, int columns, char** values, char**) {
-        static_cast<std::vector<std::string>*>(out)->emplace_back(columns > 0 && values[0] ? values[0] : "");
-        return 0;
-      },
-      &rows, &message);
-  if (rc != SQLITE_OK) {
-    int code = sqlite3_extended_errcode(c->db) & 0xFF;
-    failure = {message ? message : sqlite3_errstr(rc), code == SQLITE_CORRUPT || code == SQLITE_NOTADB};
-    sqlite3_free(message);
-    return nullptr;
-  }
-  if (rows.size() != 1 || rows.front() != "ok") {
-    failure = {"integrity check failed", true};
-    return nullptr;
-  }
   // WAL with a full sync: each commit is one append and one sync of the log.
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
     rc = sqlite3_exec(c->db, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-      failure = {message ? message : sqlite3_errstr(rc), false};
+      failure = {rc, false, message ? message : sqlite3_errstr(rc)};
       sqlite3_free(message);
       return nullptr;
     }
@@ -157,7 +136,7 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
     rc = sqlite3_exec(c->db, "ALTER TABLE outbox ADD COLUMN owner TEXT NOT NULL DEFAULT ''", nullptr, nullptr,
                       &message);
     if (rc != SQLITE_OK) {
-      failure = {message ? message : sqlite3_errstr(rc), false};
+      failure = {rc, false, message ? message : sqlite3_errstr(rc)};
       sqlite3_free(message);
       sqlite3_finalize(probe);
       return nullptr;
@@ -198,7 +177,7 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
     // With the tables in place, a statement of ours that does not compile means tables of
     // another shape under our names: the file is no online store.
     if (!c->Prepare(s.sql, s.target)) {
-      failure = {sqlite3_errmsg(c->db), true};
+      failure = {SQLITE_ERROR, true, sqlite3_errmsg(c->db)};
       return nullptr;
     }
   }
@@ -206,53 +185,31 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
 }
 
 OnlineStore::OnlineStore(std::string path) : path_(std::move(path)) {
-  if (!Open(path_)) {
-    OpenFailure failure;
-    db_ = Connection::Open(kMemory, failure);
-    inMemory_ = true;
-    if (!db_) Log::Error("Online store: could not open a memory store (" + failure.text + ")");
-  }
+  Open(path_);
   LoadOrMakeDevice();
 }
 
 OnlineStore::~OnlineStore() = default;
 
-bool OnlineStore::Open(const std::string& path) {
-  if (path == kMemory) {
-    OpenFailure failure;
-    db_ = Connection::Open(kMemory, failure);
-    inMemory_ = true;
-    return db_ != nullptr;
-  }
+void OnlineStore::Open(const std::string& path) {
+  Sqlite::OpenReport report;
+  db_ = Sqlite::OpenStore<Connection>(path, &Connection::Open, {}, report);
+  inMemory_ = report.inMemory;
   constexpr const char* kInMemory = "; keeping the online state in memory for this session";
-  std::string why;
-  if (!PrepareFileMode(path, why)) {
-    Log::Error("Online store: could not make " + path + " private to its owner (" + why + ")" + kInMemory);
-    return false;
+  const std::string why = report.failure.text;
+  if (!report.movedAsideTo.empty()) {
+    Log::Error("Online store: could not open " + path + " (" + why + "); moved it to " + report.movedAsideTo +
+               " and started a fresh store");
+    if (report.inMemory) Log::Error("Online store: could not start a fresh store at " + path + kInMemory);
+  } else if (report.inMemory && path != kMemory) {
+    if (report.failure.unusable) {
+      Log::Error("Online store: could not open " + path + " (" + why + ") and could not move it aside (" +
+                 report.problem + ")" + kInMemory);
+    } else {
+      Log::Error("Online store: could not open " + path + " (" + why + ")" + kInMemory);
+    }
   }
-  OpenFailure failure;
-  if ((db_ = Connection::Open(path, failure))) {
-    inMemory_ = false;
-    return true;
-  }
-  if (!failure.unusable) {
-    Log::Error("Online store: could not open " + path + " (" + failure.text + ")" + kInMemory);
-    return false;
-  }
-  auto moved = MoveDamagedFileAside(path);
-  if (!moved) {
-    Log::Error("Online store: could not open " + path + " (" + failure.text +
-               ") and could not move it aside (" + moved.error() + ")" + kInMemory);
-    return false;
-  }
-  Log::Error("Online store: could not open " + path + " (" + failure.text + "); moved it to " +
-             moved.value() + " and started a fresh store");
-  if (!PrepareFileMode(path, why) || !(db_ = Connection::Open(path, failure))) {
-    Log::Error("Online store: could not start a fresh store at " + path + kInMemory);
-    return false;
-  }
-  inMemory_ = false;
-  return true;
+  if (!db_) Log::Error("Online store: could not open a memory store");
 }
 
 void OnlineStore::LoadOrMakeDevice() {

@@ -80,7 +80,7 @@ class OnlineStore {
  private:
   struct Connection;
 
-  bool Open(const std::string& path);
+  void Open(const std::string& path);
   void LoadOrMakeDevice();
 
   std::string path_;
