@@ -38,10 +38,6 @@ bool IsExternalToken(const std::string& token) {
 
 }  // namespace
 
-std::string ExternalIdsJson(const PlayerRecord& player) {
-  return player.facebookId.empty() ? "{}" : "{\"FB\":" + Quote(player.facebookId) + "}";
-}
-
 void ServerApp::RouteAccounts() {
   Serve("POST", "/v1/auth/device", {Access::Open, &Limiters::deviceAuthPerAddress},
         [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
@@ -68,10 +64,8 @@ void ServerApp::RouteAccounts() {
           }
           tRequestPlayer = login.player.id;
           std::string token = NewSession(login.player.id, body.deviceId);
-          SendJson(res, "{\"authToken\":" + Quote(token) +
-                            ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds) + ",\"userId\":" +
-                            Quote(login.player.id) + ",\"displayName\":" + Quote(login.player.displayName) +
-                            ",\"newPlayer\":" + (login.newPlayer ? "true" : "false") + "}");
+          SendAnswer(res, Answers::DeviceSession{token, config_.sessionTtlSeconds, login.player.id,
+                                                 login.player.displayName, login.newPlayer});
         });
 
   // The bearer session is optional here: without one the identity logs in on its own.
@@ -110,14 +104,12 @@ void ServerApp::RouteAccounts() {
             return SendError(res, 409, "identity_in_use", "this player already has another social identity");
           }
           tRequestPlayer = link.player.id;
-          std::string answer = "{\"userId\":" + Quote(link.player.id) +
-                               ",\"displayName\":" + Quote(link.player.displayName) +
-                               ",\"newPlayer\":" + (link.newPlayer ? "true" : "false");
+          Answers::SocialConnect answer{link.player.id, link.player.displayName, link.newPlayer, {}, {}};
           if (!sessionPlayer) {
-            answer += ",\"authToken\":" + Quote(NewSession(link.player.id)) +
-                      ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds);
+            answer.authToken = NewSession(link.player.id);
+            answer.expiresIn = config_.sessionTtlSeconds;
           }
-          SendJson(res, answer + "}");
+          SendAnswer(res, answer);
         });
 
   Serve("GET", "/v1/account", {Access::Session, &Limiters::account},
@@ -125,23 +117,16 @@ void ServerApp::RouteAccounts() {
           const std::optional<std::string>& playerId = caller.player;
           auto player = gameStore_->Player(*playerId);
           if (!player) return SendError(res, 401, "not_authenticated", "the player is gone");
-          SendJson(res, "{\"userId\":" + Quote(player->id) +
-                            ",\"displayName\":" + Quote(player->displayName) +
-                            ",\"externalIds\":" + ExternalIdsJson(*player) + "}");
+          SendAnswer(res, Answers::Account{player->id, player->displayName, Answers::ExternalIdsOf(*player)});
         });
 
   Serve("GET", "/v1/friends", {Access::Session, &Limiters::account},
         [this](const httplib::Request&, httplib::Response& res, const Caller& caller) {
           const std::optional<std::string>& playerId = caller.player;
-          std::string answer = "{\"friends\":[";
-          bool first = true;
-          for (const PlayerRecord& p : gameStore_->Friends(*playerId)) {
-            if (!first) answer += ',';
-            first = false;
-            answer += "{\"id\":" + Quote(p.id) + ",\"displayName\":" + Quote(p.displayName) +
-                      ",\"externalIds\":" + ExternalIdsJson(p) + "}";
-          }
-          SendJson(res, answer + "]}");
+          Answers::Friends answer;
+          for (const PlayerRecord& p : gameStore_->Friends(*playerId))
+            answer.friends.push_back({p.id, p.displayName, Answers::ExternalIdsOf(p)});
+          SendAnswer(res, answer);
         });
 }
 

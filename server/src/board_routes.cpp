@@ -24,23 +24,23 @@ struct EventRequest {
                                                   JsonField("attributes", &EventRequest::attributes));
 };
 
-// The number column is named as the game reads it: "totalScore" on the total board, "score" on
-// every category board.
-std::string LineJson(const BoardLine& line, bool totalBoard) {
-  return "{\"userId\":" + Quote(line.player.id) + ",\"userName\":" + Quote(line.player.displayName) +
-         ",\"externalIds\":" + ExternalIdsJson(line.player) + ",\"rank\":" + std::to_string(line.rank) +
-         ",\"when\":" + Quote(IsoTime(line.updatedAt)) + ",\"city\":\"\",\"country\":\"\",\"" +
-         (totalBoard ? "totalScore" : "score") + "\":" + std::to_string(line.score) + "}";
-}
-
-std::string BoardJson(const std::string& board, const std::vector<BoardLine>& lines) {
-  bool total = board == kTotalBoard;
-  std::string answer = "{\"leaderboardShortCode\":" + Quote(board) + ",\"data\":[";
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) answer += ',';
-    answer += LineJson(lines[i], total);
+Answers::Board BoardAnswer(const std::string& board, const std::vector<BoardLine>& lines) {
+  const bool total = board == kTotalBoard;
+  Answers::Board answer{board, {}};
+  for (const BoardLine& line : lines) {
+    Answers::BoardEntry entry{line.player.id,
+                              line.player.displayName,
+                              Answers::ExternalIdsOf(line.player),
+                              line.rank,
+                              IsoTime(line.updatedAt),
+                              "",
+                              "",
+                              std::nullopt,
+                              std::nullopt};
+    (total ? entry.totalScore : entry.score) = line.score;
+    answer.data.push_back(std::move(entry));
   }
-  return answer + "]}";
+  return answer;
 }
 
 // A query parameter that must be a whole number in [low, high] when present.
@@ -113,21 +113,14 @@ void ServerApp::RouteBoards() {
               return SendError(res, 422, "invalid_leaderboard", "no such leaderboard short code", "boards");
             }
           }
-          std::string answer = "{";
-          bool first = true;
+          Answers::OwnEntries answer;
           for (const std::string& board : boards) {
             auto line = gameStore_->OwnLine(board, *playerId);
             if (!line) continue;
-            if (!first) answer += ',';
-            first = false;
-            std::string number = std::to_string(line->score);
-            answer += Quote(board) + ":{\"userId\":" + Quote(line->player.id) +
-                      ",\"userName\":" + Quote(line->player.displayName) +
-                      ",\"rank\":" + std::to_string(line->rank) + ",\"score\":" + number +
-                      ",\"totalScore\":" + number + ",\"when\":" + Quote(IsoTime(line->updatedAt)) +
-                      ",\"city\":\"\",\"country\":\"\"}";
+            answer[board] = {line->player.id, line->player.displayName, line->rank, line->score,
+                             line->score,     IsoTime(line->updatedAt), "",         ""};
           }
-          SendJson(res, answer + "}");
+          SendAnswer(res, answer);
         });
 
   Serve("GET", R"(/v1/leaderboards/([^/]+)/around-me)", {Access::Session, &Limiters::boards},
@@ -137,7 +130,7 @@ void ServerApp::RouteBoards() {
           int count = 5;
           if (!ValidBoard(config_, board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
             return;
-          SendJson(res, BoardJson(board, gameStore_->AroundPlayer(board, *playerId, count)));
+          SendAnswer(res, BoardAnswer(board, gameStore_->AroundPlayer(board, *playerId, count)));
         });
 
   Serve("GET", R"(/v1/leaderboards/([^/]+))", {Access::Session, &Limiters::boards},
@@ -153,15 +146,15 @@ void ServerApp::RouteBoards() {
               !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
             return;
           }
-          if (!social) return SendJson(res, BoardJson(board, gameStore_->Top(board, count)));
+          if (!social) return SendAnswer(res, BoardAnswer(board, gameStore_->Top(board, count)));
           auto player = gameStore_->Player(*playerId);
           if (!player || player->facebookId.empty()) {
             if (!dontErrorOnNotSocial) {
               return SendError(res, 422, "not_social", "the player has no social identity");
             }
-            return SendJson(res, BoardJson(board, {}));
+            return SendAnswer(res, BoardAnswer(board, {}));
           }
-          SendJson(res, BoardJson(board, gameStore_->FriendsTop(board, *playerId, count)));
+          SendAnswer(res, BoardAnswer(board, gameStore_->FriendsTop(board, *playerId, count)));
         });
 
   Serve("POST", "/v1/events", {Access::Session, &Limiters::events},
@@ -200,7 +193,7 @@ void ServerApp::RouteBoards() {
           }
           bool counted = gameStore_->SubmitScore(
               ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore}, Now());
-          std::string answer = counted ? "{\"counted\":true}" : "{\"counted\":false}";
+          std::string answer = Json::Write(Answers::Event{counted});
           if (config_.devDropEventAnswers > 0 &&
               droppedEventAnswers_.fetch_add(1) < config_.devDropEventAnswers) {
             return DropAnswer(res, answer.size());

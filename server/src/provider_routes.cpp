@@ -47,7 +47,7 @@ std::optional<std::string> NormalUserCode(std::string_view text) {
 
 void OAuthError(httplib::Response& res, std::string_view error, int status = 400) {
   res.status = status;
-  SendJson(res, "{\"error\":" + Quote(error) + "}");
+  SendAnswer(res, Answers::OAuthError{std::string(error)});
 }
 
 std::string Param(const httplib::Request& req, const char* name) {
@@ -132,11 +132,9 @@ void ServerApp::RouteProvider() {
           std::string host =
               config_.host.find(':') != std::string::npos ? "[" + config_.host + "]" : config_.host;
           std::string uri = "http://" + host + ":" + std::to_string(port_) + "/social/device";
-          SendJson(res, "{\"device_code\":" + Quote(deviceCode) + ",\"user_code\":" + Quote(code.userCode) +
-                            ",\"verification_uri\":" + Quote(uri) +
-                            ",\"verification_uri_complete\":" + Quote(uri + "?user_code=" + code.userCode) +
-                            ",\"expires_in\":" + std::to_string(kDeviceCodeSeconds) +
-                            ",\"interval\":" + std::to_string(kPollSeconds) + "}");
+          SendAnswer(res, Answers::DeviceAuthorization{deviceCode, code.userCode, uri,
+                                                       uri + "?user_code=" + code.userCode,
+                                                       kDeviceCodeSeconds, kPollSeconds});
         });
 
   Serve("POST", "/social/oauth/token", {},
@@ -165,8 +163,7 @@ void ServerApp::RouteProvider() {
           std::string token = NewSecretToken();
           providerStore_->AddProviderToken(Sha256(token), code->providerUserId, code->scope,
                                            now + kAccessTokenSeconds * 1000);
-          SendJson(res, "{\"access_token\":" + Quote(token) + ",\"token_type\":\"Bearer\",\"expires_in\":" +
-                            std::to_string(kAccessTokenSeconds) + ",\"scope\":" + Quote(code->scope) + "}");
+          SendAnswer(res, Answers::AccessToken{token, "Bearer", kAccessTokenSeconds, code->scope});
         });
 
   Serve("GET", "/social/device", {},
@@ -244,7 +241,7 @@ void ServerApp::RouteProvider() {
     std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
     auto user = IsSecretToken(token) ? providerStore_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
     if (!user) return OAuthError(res, "invalid_token", 401);
-    SendJson(res, "{\"id\":" + Quote(user->id) + ",\"name\":" + Quote(user->name) + "}");
+    SendAnswer(res, Answers::ProviderMe{user->id, user->name});
   });
 
   // Pictures take the provider's own token, and their limit is keyed by it.
@@ -283,7 +280,7 @@ void ServerApp::RouteProvider() {
         [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
           std::string token = Param(req, "token");
           if (IsSecretToken(token)) providerStore_->RevokeProviderToken(Sha256(token));
-          SendJson(res, "{}");  // RFC 7009: an unknown token is no error
+          SendAnswer(res, Answers::Empty{});  // RFC 7009: an unknown token is no error
         });
 }
 

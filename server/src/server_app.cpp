@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "answers.h"
 #include "http_io.h"
 #include "server_routes.h"
 #include "tokens.h"
@@ -186,7 +187,7 @@ std::string ServerApp::NewSession(const std::string& playerId, const std::string
 
 void ServerApp::Route() {
   Serve("GET", "/v1/health", {}, [](const httplib::Request&, httplib::Response& res, const Caller&) {
-    SendJson(res, "{\"ok\":true,\"api\":1}");
+    SendAnswer(res, Answers::Health{});
   });
   RouteAccounts();
   RouteBoards();

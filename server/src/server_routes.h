@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "answers.h"
 #include "http_io.h"
 #include "server_app.h"
 
@@ -17,9 +18,6 @@ inline constexpr int kMaxLiveSessions = 5;
 
 // The player the current worker thread is answering, for the access log.
 extern thread_local std::string tRequestPlayer;
-
-// {"FB":"…"}, or {} for a player without a social identity.
-std::string ExternalIdsJson(const PlayerRecord& player);
 
 // Text made safe to place in HTML, in element content and in quoted attribute values alike.
 std::string EscapeHtml(std::string_view text);
