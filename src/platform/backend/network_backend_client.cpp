@@ -12,7 +12,6 @@ namespace Velorin {
 namespace {
 
 using BackendAnswers::ErrorsJson;
-using BackendAnswers::Quote;
 
 constexpr double kHealthBackOffSeconds[] = {1, 2, 4, 8, 16, 30};
 constexpr double kEventBackOffFirstSeconds = 1;
@@ -235,8 +234,7 @@ void NetworkBackendClient::AuthenticateDevice(
   call.method = "POST";
   call.path = "/v1/auth/device";
   call.authenticated = false;
-  call.body = "{\"deviceId\":" + Quote(device.id) + ",\"deviceSecret\":" + Quote(device.secret) +
-              ",\"displayName\":" + Quote(displayName) + "}";
+  call.body = BackendAnswers::DeviceAuthenticationBody(device.id, device.secret, displayName);
   Send(std::move(call), [this, done = std::move(done)](const HttpResponse& response) {
     if (!Succeeded(response)) return done(response, {}, std::nullopt, false);
     auto session = BackendAnswers::ReadDeviceAuthentication(response.body);
@@ -300,10 +298,7 @@ void NetworkBackendClient::PumpConnect() {
   Call call;
   call.method = "POST";
   call.path = "/v1/auth/social";
-  call.body = "{\"accessToken\":" + Quote(request.accessToken) +
-              ",\"doNotLinkToCurrentPlayer\":" + Flag(request.doNotLinkToCurrentPlayer) +
-              ",\"switchIfPossible\":" + Flag(request.switchIfPossible) +
-              ",\"syncDisplayName\":" + Flag(request.syncDisplayName) + "}";
+  call.body = BackendAnswers::SocialConnectBody(request);
   Send(std::move(call), [this](const HttpResponse& response) {
     connectInFlight_ = false;
     // Not answered by the backend (no answer, busy, too many requests): the connect is held

@@ -80,8 +80,8 @@ std::string MoveDamagedFileAside(const std::string& path, std::string& why) {
   const std::string stamp = UtcStamp();
   const std::string base = path + std::string(kAside) + stamp;
   std::string target = base;
-  for (int n = 2; Taken(target) || Taken(path + std::string(kOlderAside) + stamp + target.substr(base.size()));
-       ++n) {
+  for (int n = 2;
+       Taken(target) || Taken(path + std::string(kOlderAside) + stamp + target.substr(base.size())); ++n) {
     target = base + "-" + std::to_string(n);
   }
   fs::rename(path, target, ec);
