@@ -24,7 +24,8 @@ inline ExternalIds ExternalIdsOf(const PlayerRecord& player) {
 struct Health {
   bool ok = true;
   int api = 1;
-  static constexpr auto kFields = std::make_tuple(JsonField("ok", &Health::ok), JsonField("api", &Health::api));
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("ok", &Health::ok), JsonField("api", &Health::api));
 };
 
 struct ErrorDetail {
@@ -109,8 +110,8 @@ struct BoardEntry {
 struct Board {
   std::string leaderboardShortCode;
   std::vector<BoardEntry> data;
-  static constexpr auto kFields = std::make_tuple(JsonField("leaderboardShortCode", &Board::leaderboardShortCode),
-                                                  JsonField("data", &Board::data));
+  static constexpr auto kFields = std::make_tuple(
+      JsonField("leaderboardShortCode", &Board::leaderboardShortCode), JsonField("data", &Board::data));
 };
 
 // The player's own line on one board: both number columns hold the same number.
@@ -123,11 +124,11 @@ struct OwnEntry {
   std::string when;
   std::string city;
   std::string country;
-  static constexpr auto kFields = std::make_tuple(
-      JsonField("userId", &OwnEntry::userId), JsonField("userName", &OwnEntry::userName),
-      JsonField("rank", &OwnEntry::rank), JsonField("score", &OwnEntry::score),
-      JsonField("totalScore", &OwnEntry::totalScore), JsonField("when", &OwnEntry::when),
-      JsonField("city", &OwnEntry::city), JsonField("country", &OwnEntry::country));
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("userId", &OwnEntry::userId), JsonField("userName", &OwnEntry::userName),
+                      JsonField("rank", &OwnEntry::rank), JsonField("score", &OwnEntry::score),
+                      JsonField("totalScore", &OwnEntry::totalScore), JsonField("when", &OwnEntry::when),
+                      JsonField("city", &OwnEntry::city), JsonField("country", &OwnEntry::country));
 };
 // By board short code; a board without a line of the player is left out.
 using OwnEntries = std::map<std::string, OwnEntry>;
@@ -162,9 +163,10 @@ struct AccessToken {
   std::string token_type = "Bearer";
   std::int64_t expires_in = 0;
   std::string scope;
-  static constexpr auto kFields = std::make_tuple(
-      JsonField("access_token", &AccessToken::access_token), JsonField("token_type", &AccessToken::token_type),
-      JsonField("expires_in", &AccessToken::expires_in), JsonField("scope", &AccessToken::scope));
+  static constexpr auto kFields = std::make_tuple(JsonField("access_token", &AccessToken::access_token),
+                                                  JsonField("token_type", &AccessToken::token_type),
+                                                  JsonField("expires_in", &AccessToken::expires_in),
+                                                  JsonField("scope", &AccessToken::scope));
 };
 struct ProviderMe {
   std::string id;
