@@ -2,6 +2,10 @@
 #include "platform/backend/network_backend_client.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
 
 #include "platform/backend/backend_answers.h"
 #include "platform/backend/backend_server.h"
@@ -284,6 +288,55 @@ TEST_F(Backend, EachScoreGoesOutUnderTheSessionOfThePlayerWhoEarnedIt) {
   std::map<std::string, std::int64_t> scores;
   for (const Server::EventRecord& e : server.store().AllEvents()) scores[e.playerId] += e.score;
   EXPECT_EQ(scores, (std::map<std::string, std::int64_t>{{playerOf(alice), 65}, {playerOf(bob), 30}}));
+}
+
+// A backend that refuses the connect because the identity belongs to another player (as older
+// servers did after one player logged out and another logged in) connects nobody: the new
+// player's score is kept, not sent under the session of the player who was there before.
+TEST_F(Backend, AConnectRefusedAsIdentityInUseSendsNoScoreUnderTheOldSession) {
+  auto social = InstallFakeSocial();
+  httplib::Server fake;
+  std::atomic<int> events{0};
+  fake.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"ok":true,"api":1})", "application/json");
+  });
+  fake.Post("/v1/auth/device", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(
+        R"({"authToken":"t","expiresIn":60,"userId":"ada","displayName":"Ada","newPlayer":false})",
+        "application/json");
+  });
+  fake.Post("/v1/auth/social", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 409;
+    res.set_content(R"({"error":{"code":"identity_in_use","message":"in use"}})", "application/json");
+  });
+  fake.Post("/v1/events", [&](const httplib::Request&, httplib::Response& res) {
+    ++events;
+    res.set_content(R"({"counted":true})", "application/json");
+  });
+  const int port = fake.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { fake.listen_after_bind(); });
+  while (!fake.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  auto store = std::make_shared<OnlineStore>();
+  store->SaveSocialLogin({"provider", "token", "fb-bob", "Bob", 0});
+  auto client = Client({"http", "127.0.0.1", port}, store);
+  ASSERT_TRUE(Until([&] { return client->Available(); }));
+  ASSERT_TRUE(SignIn(*client));
+  std::string connectErrors;
+  client->SendSocialConnect({"bob-token"},
+                            [&](const SocialConnectAnswer& a) { connectErrors = a.errorsJson; });
+  client->SendLogEvent(Score(30), nullptr);
+  // And a row kept by an earlier version, which noted no owner.
+  store->AddOutboxRow(NewEventId(), BackendAnswers::EventBody(Score(20), NewEventId()), 0);
+  ASSERT_TRUE(Until([&] { return !connectErrors.empty() && client->Idle(); }));
+  EXPECT_NE(connectErrors.find("identity_in_use"), npos);
+  Frames(20);
+  EXPECT_EQ(events, 0);
+  ASSERT_EQ(store->OutboxCount(), 2);
+  EXPECT_EQ(store->OldestOutboxRow()->owner, "fb-bob");
+  client.reset();
+  fake.stop();
+  serving.join();
 }
 
 TEST_F(Backend, WithoutAServerTheSignInFailsPlainlyAndLaterRequestsAreDropped) {
