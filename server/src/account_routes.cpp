@@ -38,117 +38,96 @@ bool IsExternalToken(const std::string& token) {
 
 }  // namespace
 
-std::string ExternalIdsJson(const PlayerRecord& player) {
-  return player.facebookId.empty() ? "{}" : "{\"FB\":" + Quote(player.facebookId) + "}";
-}
-
 void ServerApp::RouteAccounts() {
-  http_->Post("/v1/auth/device", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-                if (!Allow(limiters_->deviceAuthPerAddress, req.remote_addr, res)) return;
-                DeviceAuthRequest body;
-                if (!ReadJsonBody(req, res, body)) return;
-                if (!IsDeviceId(body.deviceId)) {
-                  return SendError(res, 422, "invalid_device_id", "deviceId must be a UUID", "deviceId");
-                }
-                if (!IsSecretToken(body.deviceSecret)) {
-                  return SendError(res, 422, "invalid_device_secret",
-                                   "deviceSecret must be 43 base64url characters", "deviceSecret");
-                }
-                auto name = CleanDisplayName(body.displayName);
-                if (!name) {
-                  return SendError(res, 422, "invalid_display_name",
-                                   "displayName must be 1 to 32 characters without control characters",
-                                   "displayName");
-                }
-                if (!Allow(limiters_->deviceAuthPerDevice, body.deviceId, res)) return;
-                DeviceLogin login =
-                    store_->AuthenticateDevice(body.deviceId, Sha256(body.deviceSecret), *name, Now());
-                if (login.outcome == DeviceLogin::Outcome::WrongSecret) {
-                  return SendError(res, 401, "not_authenticated", "the device secret does not match");
-                }
-                tRequestPlayer = login.player.id;
-                std::string token = NewSession(login.player.id);
-                SendJson(res, "{\"authToken\":" + Quote(token) +
-                                  ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds) +
-                                  ",\"userId\":" + Quote(login.player.id) +
-                                  ",\"displayName\":" + Quote(login.player.displayName) +
-                                  ",\"newPlayer\":" + (login.newPlayer ? "true" : "false") + "}");
-              }));
-
-  http_->Post(
-      "/v1/auth/social", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-        // The bearer session is optional here: without one the identity logs in on its own.
-        std::optional<std::string> sessionPlayer;
-        if (req.has_header("Authorization")) {
-          sessionPlayer = Authenticate(req, res);
-          if (!sessionPlayer) return;
-        }
-        if (!Allow(limiters_->socialConnect, sessionPlayer ? *sessionPlayer : req.remote_addr, res)) return;
-        SocialAuthRequest body;
-        if (!ReadJsonBody(req, res, body)) return;
-        const bool external = !config_.providerUserInfo.empty();
-        if (external ? !IsExternalToken(body.accessToken) : !IsSecretToken(body.accessToken)) {
-          return SendError(res, 422, "invalid_access_token", "accessToken is not a token of the provider",
-                           "accessToken");
-        }
-        // Who the player is on the social network comes from the provider, never from the
-        // request.
-        std::optional<ProviderUser> user;
-        if (external) {
-          TokenCheck check = CheckWithProvider(config_.providerUserInfo, body.accessToken);
-          if (check.outcome == TokenCheck::Outcome::Unavailable) {
-            res.set_header("Retry-After", "5");
-            return SendError(res, 503, "provider_unavailable", "the social provider could not be asked");
+  Serve("POST", "/v1/auth/device", {Access::Open, &Limiters::deviceAuthPerAddress},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          DeviceAuthRequest body;
+          if (!ReadJsonBody(req, res, body)) return;
+          if (!IsDeviceId(body.deviceId)) {
+            return SendError(res, 422, "invalid_device_id", "deviceId must be a UUID", "deviceId");
           }
-          if (check.outcome == TokenCheck::Outcome::Known) user = check.user;
-        } else {
-          user = store_->ProviderTokenUser(Sha256(body.accessToken), Now());
-        }
-        if (!user)
-          return SendError(res, 401, "invalid_access_token", "the provider does not know this token");
-        // A provider's name is held to the same bounds as any other; one that breaks them
-        // is never stored, and a new player made from it keeps the default name.
-        auto name = CleanDisplayName(user->name);
-        user->name = name.value_or("Anonymous");
-        IdentityLink link =
-            store_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name, Now());
-        if (link.outcome == IdentityLink::Outcome::InUse) {
-          return SendError(res, 409, "identity_in_use", "this player already has another social identity");
-        }
-        tRequestPlayer = link.player.id;
-        std::string answer = "{\"userId\":" + Quote(link.player.id) +
-                             ",\"displayName\":" + Quote(link.player.displayName) +
-                             ",\"newPlayer\":" + (link.newPlayer ? "true" : "false");
-        if (!sessionPlayer) {
-          answer += ",\"authToken\":" + Quote(NewSession(link.player.id)) +
-                    ",\"expiresIn\":" + std::to_string(config_.sessionTtlSeconds);
-        }
-        SendJson(res, answer + "}");
-      }));
+          if (!IsSecretToken(body.deviceSecret)) {
+            return SendError(res, 422, "invalid_device_secret",
+                             "deviceSecret must be 43 base64url characters", "deviceSecret");
+          }
+          auto name = CleanDisplayName(body.displayName);
+          if (!name) {
+            return SendError(res, 422, "invalid_display_name",
+                             "displayName must be 1 to 32 characters without control characters",
+                             "displayName");
+          }
+          if (!Allow(limiters_->deviceAuthPerDevice, body.deviceId, res)) return;
+          DeviceLogin login =
+              gameStore_->AuthenticateDevice(body.deviceId, Sha256(body.deviceSecret), *name, Now());
+          if (login.outcome == DeviceLogin::Outcome::WrongSecret) {
+            return SendError(res, 401, "not_authenticated", "the device secret does not match");
+          }
+          tRequestPlayer = login.player.id;
+          std::string token = NewSession(login.player.id, body.deviceId);
+          SendAnswer(res, Answers::DeviceSession{token, config_.sessionTtlSeconds, login.player.id,
+                                                 login.player.displayName, login.newPlayer});
+        });
 
-  http_->Get("/v1/account", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               auto playerId = Authenticate(req, res);
-               if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
-               auto player = store_->Player(*playerId);
-               if (!player) return SendError(res, 401, "not_authenticated", "the player is gone");
-               SendJson(res, "{\"userId\":" + Quote(player->id) +
-                                 ",\"displayName\":" + Quote(player->displayName) +
-                                 ",\"externalIds\":" + ExternalIdsJson(*player) + "}");
-             }));
+  // The bearer session is optional here: without one the identity logs in on its own.
+  Serve("POST", "/v1/auth/social", {Access::SessionIfGiven, &Limiters::socialConnect},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller& caller) {
+          const std::optional<std::string>& sessionPlayer = caller.player;
+          SocialAuthRequest body;
+          if (!ReadJsonBody(req, res, body)) return;
+          const bool external = !config_.providerUserInfo.empty();
+          if (external ? !IsExternalToken(body.accessToken) : !IsSecretToken(body.accessToken)) {
+            return SendError(res, 422, "invalid_access_token", "accessToken is not a token of the provider",
+                             "accessToken");
+          }
+          // Who the player is on the social network comes from the provider, never from the
+          // request.
+          std::optional<ProviderUser> user;
+          if (external) {
+            TokenCheck check = CheckWithProvider(config_.providerUserInfo, body.accessToken);
+            if (check.outcome == TokenCheck::Outcome::Unavailable) {
+              res.set_header("Retry-After", "5");
+              return SendError(res, 503, "provider_unavailable", "the social provider could not be asked");
+            }
+            if (check.outcome == TokenCheck::Outcome::Known) user = check.user;
+          } else {
+            user = providerStore_->ProviderTokenUser(Sha256(body.accessToken), Now());
+          }
+          if (!user)
+            return SendError(res, 401, "invalid_access_token", "the provider does not know this token");
+          // A provider's name is held to the same bounds as any other; one that breaks them
+          // is never stored, and a new player made from it keeps the default name.
+          auto name = CleanDisplayName(user->name);
+          user->name = name.value_or("Anonymous");
+          IdentityLink link = gameStore_->ConnectIdentity(sessionPlayer, *user, body.syncDisplayName && name,
+                                                          Now(), caller.session);
+          if (link.outcome == IdentityLink::Outcome::InUse) {
+            return SendError(res, 409, "identity_in_use", "this player already has another social identity");
+          }
+          tRequestPlayer = link.player.id;
+          Answers::SocialConnect answer{link.player.id, link.player.displayName, link.newPlayer, {}, {}};
+          if (!sessionPlayer) {
+            answer.authToken = NewSession(link.player.id);
+            answer.expiresIn = config_.sessionTtlSeconds;
+          }
+          SendAnswer(res, answer);
+        });
 
-  http_->Get("/v1/friends", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               auto playerId = Authenticate(req, res);
-               if (!playerId || !Allow(limiters_->account, *playerId, res)) return;
-               std::string answer = "{\"friends\":[";
-               bool first = true;
-               for (const PlayerRecord& p : store_->Friends(*playerId)) {
-                 if (!first) answer += ',';
-                 first = false;
-                 answer += "{\"id\":" + Quote(p.id) + ",\"displayName\":" + Quote(p.displayName) +
-                           ",\"externalIds\":" + ExternalIdsJson(p) + "}";
-               }
-               SendJson(res, answer + "]}");
-             }));
+  Serve("GET", "/v1/account", {Access::Session, &Limiters::account},
+        [this](const httplib::Request&, httplib::Response& res, const Caller& caller) {
+          const std::optional<std::string>& playerId = caller.player;
+          auto player = gameStore_->Player(*playerId);
+          if (!player) return SendError(res, 401, "not_authenticated", "the player is gone");
+          SendAnswer(res, Answers::Account{player->id, player->displayName, Answers::ExternalIdsOf(*player)});
+        });
+
+  Serve("GET", "/v1/friends", {Access::Session, &Limiters::account},
+        [this](const httplib::Request&, httplib::Response& res, const Caller& caller) {
+          const std::optional<std::string>& playerId = caller.player;
+          Answers::Friends answer;
+          for (const PlayerRecord& p : gameStore_->Friends(*playerId))
+            answer.friends.push_back({p.id, p.displayName, Answers::ExternalIdsOf(p)});
+          SendAnswer(res, answer);
+        });
 }
 
 }  // namespace Velorin::Server

@@ -24,23 +24,23 @@ struct EventRequest {
                                                   JsonField("attributes", &EventRequest::attributes));
 };
 
-// The number column is named as the game reads it: "totalScore" on the total board, "score" on
-// every category board.
-std::string LineJson(const BoardLine& line, bool totalBoard) {
-  return "{\"userId\":" + Quote(line.player.id) + ",\"userName\":" + Quote(line.player.displayName) +
-         ",\"externalIds\":" + ExternalIdsJson(line.player) + ",\"rank\":" + std::to_string(line.rank) +
-         ",\"when\":" + Quote(IsoTime(line.updatedAt)) + ",\"city\":\"\",\"country\":\"\",\"" +
-         (totalBoard ? "totalScore" : "score") + "\":" + std::to_string(line.score) + "}";
-}
-
-std::string BoardJson(const std::string& board, const std::vector<BoardLine>& lines) {
-  bool total = board == kTotalBoard;
-  std::string answer = "{\"leaderboardShortCode\":" + Quote(board) + ",\"data\":[";
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) answer += ',';
-    answer += LineJson(lines[i], total);
+Answers::Board BoardAnswer(const std::string& board, const std::vector<BoardLine>& lines) {
+  const bool total = board == kTotalBoard;
+  Answers::Board answer{board, {}};
+  for (const BoardLine& line : lines) {
+    Answers::BoardEntry entry{line.player.id,
+                              line.player.displayName,
+                              Answers::ExternalIdsOf(line.player),
+                              line.rank,
+                              IsoTime(line.updatedAt),
+                              "",
+                              "",
+                              std::nullopt,
+                              std::nullopt};
+    (total ? entry.totalScore : entry.score) = line.score;
+    answer.data.push_back(std::move(entry));
   }
-  return answer + "]}";
+  return answer;
 }
 
 // A query parameter that must be a whole number in [low, high] when present.
@@ -94,122 +94,112 @@ void DropAnswer(httplib::Response& res, std::size_t length) {
 
 void ServerApp::RouteBoards() {
   // The fixed routes come before the one that takes any code, since routes match in order.
-  http_->Get(
-      "/v1/leaderboards/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-        auto playerId = Authenticate(req, res);
-        if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
-        std::vector<std::string> boards;
-        std::string list = req.has_param("boards") ? req.get_param_value("boards") : std::string(kTotalBoard);
-        for (std::size_t start = 0; start <= list.size();) {
-          std::size_t comma = std::min(list.find(',', start), list.size());
-          boards.push_back(list.substr(start, comma - start));
-          start = comma + 1;
-        }
-        if (boards.size() > 4) {
-          return SendError(res, 422, "out_of_bounds", "boards names 1 to 4 leaderboards", "boards");
-        }
-        for (const std::string& board : boards) {
-          if (!KnownBoard(config_, board)) {
-            return SendError(res, 422, "invalid_leaderboard", "no such leaderboard short code", "boards");
+  Serve("GET", "/v1/leaderboards/me", {Access::Session, &Limiters::boards},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller& caller) {
+          const std::optional<std::string>& playerId = caller.player;
+          std::vector<std::string> boards;
+          std::string list =
+              req.has_param("boards") ? req.get_param_value("boards") : std::string(kTotalBoard);
+          for (std::size_t start = 0; start <= list.size();) {
+            std::size_t comma = std::min(list.find(',', start), list.size());
+            boards.push_back(list.substr(start, comma - start));
+            start = comma + 1;
           }
-        }
-        std::string answer = "{";
-        bool first = true;
-        for (const std::string& board : boards) {
-          auto line = store_->OwnLine(board, *playerId);
-          if (!line) continue;
-          if (!first) answer += ',';
-          first = false;
-          std::string number = std::to_string(line->score);
-          answer += Quote(board) + ":{\"userId\":" + Quote(line->player.id) +
-                    ",\"userName\":" + Quote(line->player.displayName) +
-                    ",\"rank\":" + std::to_string(line->rank) + ",\"score\":" + number +
-                    ",\"totalScore\":" + number + ",\"when\":" + Quote(IsoTime(line->updatedAt)) +
-                    ",\"city\":\"\",\"country\":\"\"}";
-        }
-        SendJson(res, answer + "}");
-      }));
+          if (boards.size() > 4) {
+            return SendError(res, 422, "out_of_bounds", "boards names 1 to 4 leaderboards", "boards");
+          }
+          for (const std::string& board : boards) {
+            if (!KnownBoard(config_, board)) {
+              return SendError(res, 422, "invalid_leaderboard", "no such leaderboard short code", "boards");
+            }
+          }
+          Answers::OwnEntries answer;
+          for (const std::string& board : boards) {
+            auto line = gameStore_->OwnLine(board, *playerId);
+            if (!line) continue;
+            answer[board] = {line->player.id, line->player.displayName, line->rank, line->score,
+                             line->score,     IsoTime(line->updatedAt), "",         ""};
+          }
+          SendAnswer(res, answer);
+        });
 
-  http_->Get(
-      R"(/v1/leaderboards/([^/]+)/around-me)",
-      Guarded([this](const httplib::Request& req, httplib::Response& res) {
-        auto playerId = Authenticate(req, res);
-        if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
-        std::string board = req.matches[1];
-        int count = 5;
-        if (!ValidBoard(config_, board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
-          return;
-        SendJson(res, BoardJson(board, store_->AroundPlayer(board, *playerId, count)));
-      }));
+  Serve("GET", R"(/v1/leaderboards/([^/]+)/around-me)", {Access::Session, &Limiters::boards},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller& caller) {
+          const std::optional<std::string>& playerId = caller.player;
+          std::string board = req.matches[1];
+          int count = 5;
+          if (!ValidBoard(config_, board, res) || !QueryNumber(req, res, "count", 1, kMaxAroundCount, count))
+            return;
+          SendAnswer(res, BoardAnswer(board, gameStore_->AroundPlayer(board, *playerId, count)));
+        });
 
-  http_->Get(R"(/v1/leaderboards/([^/]+))",
-             Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               auto playerId = Authenticate(req, res);
-               if (!playerId || !Allow(limiters_->boards, *playerId, res)) return;
-               std::string board = req.matches[1];
-               int count = kMaxEntryCount;
-               bool social = false;
-               bool dontErrorOnNotSocial = true;
-               if (!ValidBoard(config_, board, res) ||
-                   !QueryNumber(req, res, "entryCount", 1, kMaxEntryCount, count) ||
-                   !QueryFlag(req, res, "social", social) ||
-                   !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
-                 return;
-               }
-               if (!social) return SendJson(res, BoardJson(board, store_->Top(board, count)));
-               auto player = store_->Player(*playerId);
-               if (!player || player->facebookId.empty()) {
-                 if (!dontErrorOnNotSocial) {
-                   return SendError(res, 422, "not_social", "the player has no social identity");
-                 }
-                 return SendJson(res, BoardJson(board, {}));
-               }
-               SendJson(res, BoardJson(board, store_->FriendsTop(board, *playerId, count)));
-             }));
+  Serve("GET", R"(/v1/leaderboards/([^/]+))", {Access::Session, &Limiters::boards},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller& caller) {
+          const std::optional<std::string>& playerId = caller.player;
+          std::string board = req.matches[1];
+          int count = kMaxEntryCount;
+          bool social = false;
+          bool dontErrorOnNotSocial = true;
+          if (!ValidBoard(config_, board, res) ||
+              !QueryNumber(req, res, "entryCount", 1, kMaxEntryCount, count) ||
+              !QueryFlag(req, res, "social", social) ||
+              !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
+            return;
+          }
+          if (!social) return SendAnswer(res, BoardAnswer(board, gameStore_->Top(board, count)));
+          auto player = gameStore_->Player(*playerId);
+          if (!player || player->facebookId.empty()) {
+            if (!dontErrorOnNotSocial) {
+              return SendError(res, 422, "not_social", "the player has no social identity");
+            }
+            return SendAnswer(res, BoardAnswer(board, {}));
+          }
+          SendAnswer(res, BoardAnswer(board, gameStore_->FriendsTop(board, *playerId, count)));
+        });
 
-  http_->Post(
-      "/v1/events", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-        auto playerId = Authenticate(req, res);
-        if (!playerId || !Allow(limiters_->events, *playerId, res)) return;
-        EventRequest body;
-        if (!ReadJsonBody(req, res, body)) return;
-        if (body.eventKey != kScoreEventKey) {
-          return SendError(res, 422, "unknown_event", "eventKey must be SubmitScoreForCategory", "eventKey");
-        }
-        if (!IsEventId(body.eventId)) {
-          return SendError(res, 422, "invalid_event_id", "eventId must be 32 lowercase hex digits",
-                           "eventId");
-        }
-        const EventAttributes& a = body.attributes;
-        if (!IsQuizScore(a.score)) {
-          return SendError(res, 422, "invalid_score", "score must be from 0 to 3000", "attributes.score");
-        }
-        if (!IsQuizScore(a.totalScore)) {
-          return SendError(res, 422, "invalid_score", "totalScore must be from 0 to 3000",
-                           "attributes.totalScore");
-        }
-        if (!IsCategory(a.category)) {
-          return SendError(res, 422, "invalid_category", "category must be 1 to 64 letters and digits",
-                           "attributes.category");
-        }
-        if (!config_.categories.empty() && !config_.categories.contains(a.category)) {
-          return SendError(res, 422, "invalid_category", "this category is not served here",
-                           "attributes.category");
-        }
-        std::string board = CategoryBoard(a.category);
-        if (!store_->BoardExists(board) && store_->BoardCount() >= config_.maxBoards + 1) {
-          return SendError(res, 422, "too_many_boards", "no more category boards are kept",
-                           "attributes.category");
-        }
-        bool counted = store_->SubmitScore(
-            ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore}, Now());
-        std::string answer = counted ? "{\"counted\":true}" : "{\"counted\":false}";
-        if (config_.devDropEventAnswers > 0 &&
-            droppedEventAnswers_.fetch_add(1) < config_.devDropEventAnswers) {
-          return DropAnswer(res, answer.size());
-        }
-        SendJson(res, answer);
-      }));
+  Serve("POST", "/v1/events", {Access::Session, &Limiters::events},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller& caller) {
+          const std::optional<std::string>& playerId = caller.player;
+          EventRequest body;
+          if (!ReadJsonBody(req, res, body)) return;
+          if (body.eventKey != kScoreEventKey) {
+            return SendError(res, 422, "unknown_event", "eventKey must be SubmitScoreForCategory",
+                             "eventKey");
+          }
+          if (!IsEventId(body.eventId)) {
+            return SendError(res, 422, "invalid_event_id", "eventId must be 32 lowercase hex digits",
+                             "eventId");
+          }
+          const EventAttributes& a = body.attributes;
+          if (!IsQuizScore(a.score)) {
+            return SendError(res, 422, "invalid_score", "score must be from 0 to 3000", "attributes.score");
+          }
+          if (!IsQuizScore(a.totalScore)) {
+            return SendError(res, 422, "invalid_score", "totalScore must be from 0 to 3000",
+                             "attributes.totalScore");
+          }
+          if (!IsCategory(a.category)) {
+            return SendError(res, 422, "invalid_category", "category must be 1 to 64 letters and digits",
+                             "attributes.category");
+          }
+          if (!config_.categories.empty() && !config_.categories.contains(a.category)) {
+            return SendError(res, 422, "invalid_category", "this category is not served here",
+                             "attributes.category");
+          }
+          std::string board = CategoryBoard(a.category);
+          if (!gameStore_->BoardExists(board) && gameStore_->BoardCount() >= config_.maxBoards + 1) {
+            return SendError(res, 422, "too_many_boards", "no more category boards are kept",
+                             "attributes.category");
+          }
+          bool counted = gameStore_->SubmitScore(
+              ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore}, Now());
+          std::string answer = Json::Write(Answers::Event{counted});
+          if (config_.devDropEventAnswers > 0 &&
+              droppedEventAnswers_.fetch_add(1) < config_.devDropEventAnswers) {
+            return DropAnswer(res, answer.size());
+          }
+          SendJson(res, answer);
+        });
 }
 
 }  // namespace Velorin::Server

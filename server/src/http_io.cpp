@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-namespace Velorin::Server {
+#include "answers.h"
 
-std::string Quote(std::string_view text) { return Json::Write(std::string(text)); }
+namespace Velorin::Server {
 
 void SendJson(httplib::Response& res, std::string body) {
   res.set_content(std::move(body), "application/json");
@@ -14,10 +14,9 @@ void SendJson(httplib::Response& res, std::string body) {
 void SendError(httplib::Response& res, int status, std::string_view code, std::string_view message,
                std::string_view field) {
   res.status = status;
-  std::string body = "{\"error\":{\"code\":" + Quote(code) + ",\"message\":" + Quote(message);
-  if (!field.empty()) body += ",\"field\":" + Quote(field);
-  body += "}}";
-  SendJson(res, std::move(body));
+  Answers::Error answer{{std::string(code), std::string(message), std::nullopt}};
+  if (!field.empty()) answer.error.field = std::string(field);
+  SendAnswer(res, answer);
 }
 
 std::string IsoTime(std::int64_t millis) {

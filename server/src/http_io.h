@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces every route uses: JSON error answers with their status, JSON text quoting,
+// Small pieces every route uses: JSON answers and error answers with their status,
 // strict request reading over the project's JSON mapper, and times as ISO 8601.
 #include <httplib.h>
 
@@ -16,9 +16,11 @@ namespace Velorin::Server {
 void SendError(httplib::Response& res, int status, std::string_view code, std::string_view message,
                std::string_view field = {});
 void SendJson(httplib::Response& res, std::string body);
-
-// The text as a JSON string, quotes included.
-std::string Quote(std::string_view text);
+// An answer record (answers.h), written by the JSON mapper.
+template <class Record>
+void SendAnswer(httplib::Response& res, const Record& answer) {
+  SendJson(res, Json::Write(answer));
+}
 
 // Milliseconds since the epoch as 2025-01-31T12:34:56Z.
 std::string IsoTime(std::int64_t millis);

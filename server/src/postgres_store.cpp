@@ -37,6 +37,9 @@ constexpr const char* kMigrations[] = {
     " status INTEGER NOT NULL, provider_user_id TEXT NOT NULL);"
     "CREATE TABLE provider_tokens(token_hash BYTEA PRIMARY KEY, provider_user_id TEXT NOT NULL,"
     " scope TEXT NOT NULL, expires_at BIGINT NOT NULL);",
+    // 2: a session names the device it was made for, so a device can move to another player.
+    "ALTER TABLE sessions ADD COLUMN device_id TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX sessions_device ON sessions(device_id);",
 };
 
 // The columns every board query gives, in this order.
@@ -61,7 +64,8 @@ constexpr StatementText kStatements[] = {
      "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
      " ON e.player_id = p.id AND e.provider_key = 'FB' WHERE p.id = $1"},
     {"insertSession",
-     "INSERT INTO sessions(token_hash, player_id, created_at, expires_at) VALUES ($1, $2, $3, $4)"},
+     "INSERT INTO sessions(token_hash, player_id, created_at, expires_at, device_id) VALUES ($1, $2, $3, $4, "
+     "$5)"},
     {"dropOldSessions",
      "DELETE FROM sessions WHERE player_id = $1 AND token_hash NOT IN (SELECT token_hash FROM sessions"
      " WHERE player_id = $1 ORDER BY created_at DESC, token_hash LIMIT $2)"},
@@ -72,6 +76,12 @@ constexpr StatementText kStatements[] = {
     {"renamePlayer", "UPDATE players SET display_name = $2 WHERE id = $1"},
     {"movePlayerCredentials", "UPDATE device_credentials SET player_id = $2 WHERE player_id = $1"},
     {"movePlayerSessions", "UPDATE sessions SET player_id = $2 WHERE player_id = $1"},
+    {"moveDeviceCredential",
+     "UPDATE device_credentials SET player_id = $2 WHERE device_id ="
+     " (SELECT device_id FROM sessions WHERE token_hash = $1)"},
+    {"moveDeviceSessions",
+     "UPDATE sessions SET player_id = $2 WHERE token_hash = $1 OR (device_id <> '' AND"
+     " device_id = (SELECT device_id FROM sessions WHERE token_hash = $1))"},
     {"friends",
      "SELECT p.id, p.display_name, other.external_id FROM external_ids mine"
      " JOIN provider_friends f ON f.a = mine.external_id"
@@ -381,11 +391,11 @@ DeviceLogin PostgresStore::AuthenticateDevice(const std::string& deviceId, const
 }
 
 void PostgresStore::AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
-                               std::int64_t expiresAt, int maxLive) {
+                               std::int64_t expiresAt, int maxLive, const std::string& deviceId) {
   Lease c(*this);
   Transaction transaction(*c);
   c->Run("dropExpiredSessions", {playerId, now});
-  c->Run("insertSession", {tokenHash, playerId, now, expiresAt});
+  c->Run("insertSession", {tokenHash, playerId, now, expiresAt, deviceId});
   c->Run("dropOldSessions", {playerId, maxLive});
   transaction.Commit();
 }
@@ -404,48 +414,42 @@ std::optional<PlayerRecord> PostgresStore::Player(const std::string& playerId) {
   return ReadPlayer(rows, 0);
 }
 
-IdentityLink PostgresStore::ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
-                                            const ProviderUser& user, bool syncDisplayName,
-                                            std::int64_t now) {
+void PostgresStore::InIdentityTransaction(const std::function<void(IdentitySteps&)>& run) {
+  struct Steps final : IdentitySteps {
+    explicit Steps(Connection& connection) : c(connection) {}
+    std::string IdentityOwner(const std::string& externalId) override {
+      Rows rows = c.Run("identityOwner", {externalId});
+      return rows.count() ? rows.Text(0, 0) : std::string();
+    }
+    std::optional<PlayerRecord> Player(const std::string& playerId) override {
+      Rows rows = c.Run("player", {playerId});
+      if (rows.count() == 0) return std::nullopt;
+      return ReadPlayer(rows, 0);
+    }
+    void AddPlayer(const std::string& playerId, const std::string& displayName, std::int64_t now) override {
+      c.Run("insertPlayer", {playerId, displayName, now});
+    }
+    void LinkIdentity(const std::string& externalId, const std::string& playerId) override {
+      c.Run("linkIdentity", {externalId, playerId});
+    }
+    void RenamePlayer(const std::string& playerId, const std::string& displayName) override {
+      c.Run("renamePlayer", {playerId, displayName});
+    }
+    void MovePlayerDevices(const std::string& from, const std::string& to) override {
+      c.Run("movePlayerCredentials", {from, to});
+      c.Run("movePlayerSessions", {from, to});
+    }
+    void MoveSessionDevice(const Sha256Digest& sessionTokenHash, const std::string& to) override {
+      c.Run("moveDeviceCredential", {sessionTokenHash, to});
+      c.Run("moveDeviceSessions", {sessionTokenHash, to});
+    }
+    Connection& c;
+  };
   Lease c(*this);
   Transaction transaction(*c);
-  auto load = [&](const std::string& id) {
-    Rows rows = c->Run("player", {id});
-    return rows.count() ? ReadPlayer(rows, 0) : PlayerRecord{};
-  };
-  Rows ownerRows = c->Run("identityOwner", {user.id});
-  std::string owner = ownerRows.count() ? ownerRows.Text(0, 0) : std::string();
-  IdentityLink link;
-  std::string target;
-  if (!sessionPlayerId) {
-    target = owner;
-    if (target.empty()) {
-      target = NewRandomHex(12);
-      c->Run("insertPlayer", {target, user.name, now});
-      c->Run("linkIdentity", {user.id, target});
-      link.newPlayer = true;
-    }
-  } else {
-    PlayerRecord current = load(*sessionPlayerId);
-    if (owner == current.id) {
-      target = owner;
-    } else if (!current.facebookId.empty()) {
-      link.outcome = IdentityLink::Outcome::InUse;
-      link.player = current;
-      return link;
-    } else if (owner.empty()) {
-      target = current.id;
-      c->Run("linkIdentity", {user.id, target});
-    } else {
-      target = owner;
-      c->Run("movePlayerCredentials", {current.id, owner});
-      c->Run("movePlayerSessions", {current.id, owner});
-    }
-  }
-  if (syncDisplayName) c->Run("renamePlayer", {target, user.name});
-  link.player = load(target);
+  Steps steps(*c);
+  run(steps);
   transaction.Commit();
-  return link;
 }
 
 std::vector<PlayerRecord> PostgresStore::Friends(const std::string& playerId) {

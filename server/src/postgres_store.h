@@ -20,7 +20,7 @@ namespace Velorin::Server {
 
 class PostgresStore final : public Store {
  public:
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   // Connects with a libpq connection string or URI; throws StoreError when it cannot.
   explicit PostgresStore(const std::string& connection, int connections = 8);
@@ -31,11 +31,10 @@ class PostgresStore final : public Store {
   DeviceLogin AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
                                  const std::string& displayName, std::int64_t now) override;
   void AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
-                  std::int64_t expiresAt, int maxLive) override;
+                  std::int64_t expiresAt, int maxLive, const std::string& deviceId = {}) override;
   std::optional<std::string> SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) override;
   std::optional<PlayerRecord> Player(const std::string& playerId) override;
-  IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId, const ProviderUser& user,
-                               bool syncDisplayName, std::int64_t now) override;
+  void InIdentityTransaction(const std::function<void(IdentitySteps&)>& run) override;
   std::vector<PlayerRecord> Friends(const std::string& playerId) override;
   bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
   std::vector<BoardLine> Top(const std::string& board, int count) override;

@@ -47,7 +47,7 @@ std::optional<std::string> NormalUserCode(std::string_view text) {
 
 void OAuthError(httplib::Response& res, std::string_view error, int status = 400) {
   res.status = status;
-  SendJson(res, "{\"error\":" + Quote(error) + "}");
+  SendAnswer(res, Answers::OAuthError{std::string(error)});
 }
 
 std::string Param(const httplib::Request& req, const char* name) {
@@ -114,178 +114,174 @@ void SendPage(httplib::Response& res, int status, std::string_view title, const 
 }  // namespace
 
 void ServerApp::RouteProvider() {
-  http_->Post("/social/oauth/device_authorization",
-              Guarded([this](const httplib::Request& req, httplib::Response& res) {
-                if (!Allow(limiters_->providerAuthorization, req.remote_addr, res)) return;
-                std::string scope = Param(req, "scope");
-                if (scope.size() > 200) return OAuthError(res, "invalid_scope");
-                std::string deviceCode = NewSecretToken();
-                DeviceCode code;
-                code.userCode = NewUserCode();
-                code.scope = scope;
-                code.expiresAt = Now() + kDeviceCodeSeconds * 1000;
-                code.intervalSeconds = kPollSeconds;
-                if (!config_.devAutoApprove.empty()) {
-                  code.status = DeviceCode::Status::Approved;
-                  code.providerUserId = store_->ProviderUserByName(config_.devAutoApprove, true).id;
-                }
-                store_->AddDeviceCode(Sha256(deviceCode), code);
-                std::string host =
-                    config_.host.find(':') != std::string::npos ? "[" + config_.host + "]" : config_.host;
-                std::string uri = "http://" + host + ":" + std::to_string(port_) + "/social/device";
-                SendJson(res,
-                         "{\"device_code\":" + Quote(deviceCode) + ",\"user_code\":" + Quote(code.userCode) +
-                             ",\"verification_uri\":" + Quote(uri) +
-                             ",\"verification_uri_complete\":" + Quote(uri + "?user_code=" + code.userCode) +
-                             ",\"expires_in\":" + std::to_string(kDeviceCodeSeconds) +
-                             ",\"interval\":" + std::to_string(kPollSeconds) + "}");
-              }));
+  Serve("POST", "/social/oauth/device_authorization", {Access::Open, &Limiters::providerAuthorization},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          std::string scope = Param(req, "scope");
+          if (scope.size() > 200) return OAuthError(res, "invalid_scope");
+          std::string deviceCode = NewSecretToken();
+          DeviceCode code;
+          code.userCode = NewUserCode();
+          code.scope = scope;
+          code.expiresAt = Now() + kDeviceCodeSeconds * 1000;
+          code.intervalSeconds = kPollSeconds;
+          if (!config_.devAutoApprove.empty()) {
+            code.status = DeviceCode::Status::Approved;
+            code.providerUserId = providerStore_->ProviderUserByName(config_.devAutoApprove, true).id;
+          }
+          providerStore_->AddDeviceCode(Sha256(deviceCode), code);
+          std::string host =
+              config_.host.find(':') != std::string::npos ? "[" + config_.host + "]" : config_.host;
+          std::string uri = "http://" + host + ":" + std::to_string(port_) + "/social/device";
+          SendAnswer(res, Answers::DeviceAuthorization{deviceCode, code.userCode, uri,
+                                                       uri + "?user_code=" + code.userCode,
+                                                       kDeviceCodeSeconds, kPollSeconds});
+        });
 
-  http_->Post("/social/oauth/token", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-                if (Param(req, "grant_type") != "urn:ietf:params:oauth:grant-type:device_code") {
-                  return OAuthError(res, "unsupported_grant_type");
-                }
-                std::string deviceCode = Param(req, "device_code");
-                if (!IsSecretToken(deviceCode)) return OAuthError(res, "invalid_grant");
-                Sha256Digest hash = Sha256(deviceCode);
-                auto code = store_->DeviceCodeByHash(hash);
-                if (!code) return OAuthError(res, "invalid_grant");
-                std::int64_t now = Now();
-                if (now >= code->expiresAt) return OAuthError(res, "expired_token");
-                if (code->status == DeviceCode::Status::Redeemed) return OAuthError(res, "invalid_grant");
-                // RFC 8628 3.5: a client polling faster than the interval is told to slow down, and
-                // the interval grows by five seconds for every later poll.
-                if (code->lastPollAt != 0 && now - code->lastPollAt < code->intervalSeconds * 1000) {
-                  store_->RecordPoll(hash, now, code->intervalSeconds + 5);
-                  return OAuthError(res, "slow_down");
-                }
-                store_->RecordPoll(hash, now, code->intervalSeconds);
-                if (code->status == DeviceCode::Status::Pending)
-                  return OAuthError(res, "authorization_pending");
-                if (code->status == DeviceCode::Status::Denied) return OAuthError(res, "access_denied");
-                if (!store_->RedeemDeviceCode(hash)) return OAuthError(res, "invalid_grant");
-                std::string token = NewSecretToken();
-                store_->AddProviderToken(Sha256(token), code->providerUserId, code->scope,
-                                         now + kAccessTokenSeconds * 1000);
-                SendJson(res,
-                         "{\"access_token\":" + Quote(token) + ",\"token_type\":\"Bearer\",\"expires_in\":" +
-                             std::to_string(kAccessTokenSeconds) + ",\"scope\":" + Quote(code->scope) + "}");
-              }));
+  Serve("POST", "/social/oauth/token", {},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          if (Param(req, "grant_type") != "urn:ietf:params:oauth:grant-type:device_code") {
+            return OAuthError(res, "unsupported_grant_type");
+          }
+          std::string deviceCode = Param(req, "device_code");
+          if (!IsSecretToken(deviceCode)) return OAuthError(res, "invalid_grant");
+          Sha256Digest hash = Sha256(deviceCode);
+          auto code = providerStore_->DeviceCodeByHash(hash);
+          if (!code) return OAuthError(res, "invalid_grant");
+          std::int64_t now = Now();
+          if (now >= code->expiresAt) return OAuthError(res, "expired_token");
+          if (code->status == DeviceCode::Status::Redeemed) return OAuthError(res, "invalid_grant");
+          // RFC 8628 3.5: a client polling faster than the interval is told to slow down, and
+          // the interval grows by five seconds for every later poll.
+          if (code->lastPollAt != 0 && now - code->lastPollAt < code->intervalSeconds * 1000) {
+            providerStore_->RecordPoll(hash, now, code->intervalSeconds + 5);
+            return OAuthError(res, "slow_down");
+          }
+          providerStore_->RecordPoll(hash, now, code->intervalSeconds);
+          if (code->status == DeviceCode::Status::Pending) return OAuthError(res, "authorization_pending");
+          if (code->status == DeviceCode::Status::Denied) return OAuthError(res, "access_denied");
+          if (!providerStore_->RedeemDeviceCode(hash)) return OAuthError(res, "invalid_grant");
+          std::string token = NewSecretToken();
+          providerStore_->AddProviderToken(Sha256(token), code->providerUserId, code->scope,
+                                           now + kAccessTokenSeconds * 1000);
+          SendAnswer(res, Answers::AccessToken{token, "Bearer", kAccessTokenSeconds, code->scope});
+        });
 
-  http_->Get("/social/device", [this](const httplib::Request& req, httplib::Response& res) {
-    std::string nonce = NewRandomHex(16);
-    {
-      std::lock_guard lock(provider_->mutex);
-      std::int64_t now = Now();
-      std::erase_if(provider_->nonces, [now](const auto& entry) { return entry.second <= now; });
-      if (provider_->nonces.size() >= kMaxNonces) provider_->nonces.erase(provider_->nonces.begin());
-      provider_->nonces[nonce] = now + kNonceMillis;
-    }
-    std::string userCode = Param(req, "user_code").substr(0, 16);
-    SendPage(res, 200, "Sign in to Velorin",
-             "<p>Enter the code the game shows and the name other players will see.</p>\n"
-             "<form method=\"post\" action=\"/social/device\">\n"
-             "<input type=\"hidden\" name=\"nonce\" value=\"" +
-                 nonce +
-                 "\">\n"
-                 "<label for=\"user_code\">Code</label>"
-                 "<input id=\"user_code\" name=\"user_code\" value=\"" +
-                 EscapeHtml(userCode) +
-                 "\" autocomplete=\"off\" autocapitalize=\"characters\" required>\n"
-                 "<label for=\"name\">Your name</label>"
-                 "<input id=\"name\" name=\"name\" maxlength=\"32\" required>\n"
-                 "<button type=\"submit\" name=\"action\" value=\"approve\">Sign in</button>"
-                 "<button type=\"submit\" name=\"action\" value=\"deny\">Cancel</button>\n"
-                 "</form>");
+  Serve("GET", "/social/device", {},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          std::string nonce = NewRandomHex(16);
+          {
+            std::lock_guard lock(provider_->mutex);
+            std::int64_t now = Now();
+            std::erase_if(provider_->nonces, [now](const auto& entry) { return entry.second <= now; });
+            if (provider_->nonces.size() >= kMaxNonces) provider_->nonces.erase(provider_->nonces.begin());
+            provider_->nonces[nonce] = now + kNonceMillis;
+          }
+          std::string userCode = Param(req, "user_code").substr(0, 16);
+          SendPage(res, 200, "Sign in to Velorin",
+                   "<p>Enter the code the game shows and the name other players will see.</p>\n"
+                   "<form method=\"post\" action=\"/social/device\">\n"
+                   "<input type=\"hidden\" name=\"nonce\" value=\"" +
+                       nonce +
+                       "\">\n"
+                       "<label for=\"user_code\">Code</label>"
+                       "<input id=\"user_code\" name=\"user_code\" value=\"" +
+                       EscapeHtml(userCode) +
+                       "\" autocomplete=\"off\" autocapitalize=\"characters\" required>\n"
+                       "<label for=\"name\">Your name</label>"
+                       "<input id=\"name\" name=\"name\" maxlength=\"32\" required>\n"
+                       "<button type=\"submit\" name=\"action\" value=\"approve\">Sign in</button>"
+                       "<button type=\"submit\" name=\"action\" value=\"deny\">Cancel</button>\n"
+                       "</form>");
+        });
+
+  // Every attempt counts against the address, so codes cannot be guessed quickly.
+  Serve("POST", "/social/device", {Access::Open, &Limiters::providerAuthorization},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          bool freshNonce = false;
+          {
+            std::lock_guard lock(provider_->mutex);
+            auto it = provider_->nonces.find(Param(req, "nonce"));
+            if (it != provider_->nonces.end()) {
+              freshNonce = it->second > Now();
+              provider_->nonces.erase(it);
+            }
+          }
+          const std::string back = "<p><a href=\"/social/device\">Try again</a></p>";
+          if (!freshNonce)
+            return SendPage(res, 400, "Form expired", "<p>Please load the page again.</p>" + back);
+          auto userCode = NormalUserCode(Param(req, "user_code"));
+          bool approve = Param(req, "action") != "deny";
+          auto name = CleanDisplayName(Param(req, "name"));
+          if (approve && !name) {
+            return SendPage(res, 422, "Name not accepted",
+                            "<p>A name has 1 to 32 characters and no control characters.</p>" + back);
+          }
+          const std::string notFound = "<p>This code is unknown, expired or already used.</p>" + back;
+          std::int64_t now = Now();
+          // The provider user is made only for a code that is still waiting, so typing made-up
+          // codes leaves no users behind. Two forms racing for one code may both pass this look,
+          // and the loser then reuses or makes the user of its name; the decision itself stays
+          // once only.
+          if (!userCode || !providerStore_->UserCodePending(*userCode, now)) {
+            return SendPage(res, 404, "Code not found", notFound);
+          }
+          std::string userId = approve ? providerStore_->ProviderUserByName(*name, true).id : std::string();
+          if (!providerStore_->DecideUserCode(*userCode, approve, userId, now)) {
+            return SendPage(res, 404, "Code not found", notFound);
+          }
+          if (!approve) return SendPage(res, 200, "Cancelled", "<p>Nothing was signed in.</p>");
+          SendPage(res, 200, "Signed in",
+                   "<p>You are signed in as <strong>" +
+                       EscapeHtml(providerStore_->ProviderUserById(userId)->name) +
+                       "</strong>. You can go back to the game now.</p>");
+        });
+
+  Serve("GET", "/social/me", {}, [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
+    const std::string header = req.get_header_value("Authorization");
+    std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
+    auto user = IsSecretToken(token) ? providerStore_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
+    if (!user) return OAuthError(res, "invalid_token", 401);
+    SendAnswer(res, Answers::ProviderMe{user->id, user->name});
   });
 
-  http_->Post("/social/device", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-                // Every attempt counts against the address, so codes cannot be guessed quickly.
-                if (!Allow(limiters_->providerAuthorization, req.remote_addr, res)) return;
-                bool freshNonce = false;
-                {
-                  std::lock_guard lock(provider_->mutex);
-                  auto it = provider_->nonces.find(Param(req, "nonce"));
-                  if (it != provider_->nonces.end()) {
-                    freshNonce = it->second > Now();
-                    provider_->nonces.erase(it);
-                  }
-                }
-                const std::string back = "<p><a href=\"/social/device\">Try again</a></p>";
-                if (!freshNonce)
-                  return SendPage(res, 400, "Form expired", "<p>Please load the page again.</p>" + back);
-                auto userCode = NormalUserCode(Param(req, "user_code"));
-                bool approve = Param(req, "action") != "deny";
-                auto name = CleanDisplayName(Param(req, "name"));
-                if (approve && !name) {
-                  return SendPage(res, 422, "Name not accepted",
-                                  "<p>A name has 1 to 32 characters and no control characters.</p>" + back);
-                }
-                const std::string notFound = "<p>This code is unknown, expired or already used.</p>" + back;
-                std::int64_t now = Now();
-                // The provider user is made only for a code that is still waiting, so typing made-up
-                // codes leaves no users behind. Two forms racing for one code may both pass this look,
-                // and the loser then reuses or makes the user of its name; the decision itself stays
-                // once only.
-                if (!userCode || !store_->UserCodePending(*userCode, now)) {
-                  return SendPage(res, 404, "Code not found", notFound);
-                }
-                std::string userId = approve ? store_->ProviderUserByName(*name, true).id : std::string();
-                if (!store_->DecideUserCode(*userCode, approve, userId, now)) {
-                  return SendPage(res, 404, "Code not found", notFound);
-                }
-                if (!approve) return SendPage(res, 200, "Cancelled", "<p>Nothing was signed in.</p>");
-                SendPage(res, 200, "Signed in",
-                         "<p>You are signed in as <strong>" +
-                             EscapeHtml(store_->ProviderUserById(userId)->name) +
-                             "</strong>. You can go back to the game now.</p>");
-              }));
+  // Pictures take the provider's own token, and their limit is keyed by it.
+  Serve("GET", R"(/social/graph/(me|[A-Za-z0-9_-]{1,64})/picture)", {},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          const std::string header = req.get_header_value("Authorization");
+          std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
+          auto viewer =
+              IsSecretToken(token) ? providerStore_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
+          if (!viewer) return OAuthError(res, "invalid_token", 401);
+          if (!Allow(limiters_->pictures, token, res)) return;
+          std::string height = Param(req, "height");
+          if (Param(req, "type") != "square" || height != Param(req, "width") ||
+              (height != "128" && height != "256")) {
+            return SendError(res, 422, "out_of_bounds", "a picture is square, 128 or 256 pixels", "height");
+          }
+          std::string id = req.matches[1] == "me" ? viewer->id : std::string(req.matches[1]);
+          if (!providerStore_->ProviderUserById(id)) return SendError(res, 404, "not_found", "no such user");
+          std::string key = id + "/" + height;
+          std::string png;
+          {
+            std::lock_guard lock(provider_->mutex);
+            if (auto it = provider_->pictures.find(key); it != provider_->pictures.end()) png = it->second;
+          }
+          if (png.empty()) {
+            png = AvatarPng(id, height == "128" ? 128 : 256);
+            std::lock_guard lock(provider_->mutex);
+            if (provider_->pictures.size() >= kMaxCachedPictures) provider_->pictures.clear();
+            provider_->pictures.emplace(key, png);
+          }
+          res.set_content(std::move(png), "image/png");
+          res.set_header("Cache-Control", "private, max-age=86400");
+        });
 
-  http_->Get("/social/me", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-               const std::string header = req.get_header_value("Authorization");
-               std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
-               auto user =
-                   IsSecretToken(token) ? store_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
-               if (!user) return OAuthError(res, "invalid_token", 401);
-               SendJson(res, "{\"id\":" + Quote(user->id) + ",\"name\":" + Quote(user->name) + "}");
-             }));
-
-  http_->Get(
-      R"(/social/graph/(me|[A-Za-z0-9_-]{1,64})/picture)",
-      Guarded([this](const httplib::Request& req, httplib::Response& res) {
-        const std::string header = req.get_header_value("Authorization");
-        std::string token = header.starts_with("Bearer ") ? header.substr(7) : std::string();
-        auto viewer = IsSecretToken(token) ? store_->ProviderTokenUser(Sha256(token), Now()) : std::nullopt;
-        if (!viewer) return OAuthError(res, "invalid_token", 401);
-        if (!Allow(limiters_->pictures, token, res)) return;
-        std::string height = Param(req, "height");
-        if (Param(req, "type") != "square" || height != Param(req, "width") ||
-            (height != "128" && height != "256")) {
-          return SendError(res, 422, "out_of_bounds", "a picture is square, 128 or 256 pixels", "height");
-        }
-        std::string id = req.matches[1] == "me" ? viewer->id : std::string(req.matches[1]);
-        if (!store_->ProviderUserById(id)) return SendError(res, 404, "not_found", "no such user");
-        std::string key = id + "/" + height;
-        std::string png;
-        {
-          std::lock_guard lock(provider_->mutex);
-          if (auto it = provider_->pictures.find(key); it != provider_->pictures.end()) png = it->second;
-        }
-        if (png.empty()) {
-          png = AvatarPng(id, height == "128" ? 128 : 256);
-          std::lock_guard lock(provider_->mutex);
-          if (provider_->pictures.size() >= kMaxCachedPictures) provider_->pictures.clear();
-          provider_->pictures.emplace(key, png);
-        }
-        res.set_content(std::move(png), "image/png");
-        res.set_header("Cache-Control", "private, max-age=86400");
-      }));
-
-  http_->Post("/social/oauth/revoke", Guarded([this](const httplib::Request& req, httplib::Response& res) {
-                std::string token = Param(req, "token");
-                if (IsSecretToken(token)) store_->RevokeProviderToken(Sha256(token));
-                SendJson(res, "{}");  // RFC 7009: an unknown token is no error
-              }));
+  Serve("POST", "/social/oauth/revoke", {},
+        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          std::string token = Param(req, "token");
+          if (IsSecretToken(token)) providerStore_->RevokeProviderToken(Sha256(token));
+          SendAnswer(res, Answers::Empty{});  // RFC 7009: an unknown token is no error
+        });
 }
 
 }  // namespace Velorin::Server

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "answers.h"
 #include "http_io.h"
 #include "server_routes.h"
 #include "tokens.h"
@@ -17,6 +18,8 @@ thread_local std::string tRequestPlayer;
 ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
     : config_(std::move(config)),
       store_(std::move(store)),
+      gameStore_(store_.get()),
+      providerStore_(store_.get()),
       limiters_(std::make_unique<Limiters>(config_.limits)),
       provider_(std::make_unique<ProviderState>()),
       http_(config_.tlsCert.empty()
@@ -116,23 +119,54 @@ void ServerApp::Stop() {
   thread_.join();
 }
 
-std::optional<std::string> ServerApp::Authenticate(const httplib::Request& req, httplib::Response& res) {
+bool ServerApp::Authenticate(const httplib::Request& req, httplib::Response& res, Caller& caller) {
   const std::string header = req.get_header_value("Authorization");
   constexpr std::string_view kBearer = "Bearer ";
   if (header.empty()) {
     SendError(res, 401, "not_authenticated", "this route needs a session token");
-    return std::nullopt;
+    return false;
   }
   std::string_view token = std::string_view(header).substr(std::min(header.size(), kBearer.size()));
-  std::optional<std::string> player;
-  if (header.starts_with(kBearer) && IsSecretToken(token))
-    player = store_->SessionPlayer(Sha256(token), Now());
-  if (!player) {
-    SendError(res, 401, "not_authenticated", "the session token is unknown or has expired");
-    return std::nullopt;
+  if (header.starts_with(kBearer) && IsSecretToken(token)) {
+    Sha256Digest hash = Sha256(token);
+    caller.player = gameStore_->SessionPlayer(hash, Now());
+    if (caller.player) caller.session = hash;
   }
-  tRequestPlayer = *player;
-  return player;
+  if (!caller.player) {
+    SendError(res, 401, "not_authenticated", "the session token is unknown or has expired");
+    return false;
+  }
+  tRequestPlayer = *caller.player;
+  return true;
+}
+
+void ServerApp::Serve(const std::string& method, const std::string& pattern, Policy policy, Handler handler) {
+  auto serve = [this, policy, handler = std::move(handler)](const httplib::Request& req,
+                                                            httplib::Response& res) {
+    try {
+      Caller caller;
+      const bool session = policy.access == Access::Session ||
+                           (policy.access == Access::SessionIfGiven && req.has_header("Authorization"));
+      if (session && !Authenticate(req, res, caller)) return;
+      if (policy.limit &&
+          !Allow((*limiters_).*(policy.limit), caller.player ? *caller.player : req.remote_addr, res)) {
+        return;
+      }
+      handler(req, res, caller);
+    } catch (const StoreError& error) {
+      if (error.busy()) {
+        res.set_header("Retry-After", "1");
+        SendError(res, 503, "store_busy", "the server is busy; try again");
+      } else {
+        SendError(res, 500, "internal", "the server could not complete the request");
+      }
+    }
+  };
+  if (method == "POST") {
+    http_->Post(pattern, std::move(serve));
+  } else {
+    http_->Get(pattern, std::move(serve));
+  }
 }
 
 bool ServerApp::Allow(RateLimiter& limiter, const std::string& key, httplib::Response& res) {
@@ -143,16 +177,17 @@ bool ServerApp::Allow(RateLimiter& limiter, const std::string& key, httplib::Res
   return false;
 }
 
-std::string ServerApp::NewSession(const std::string& playerId) {
+std::string ServerApp::NewSession(const std::string& playerId, const std::string& deviceId) {
   std::string token = NewSecretToken();
   std::int64_t now = Now();
-  store_->AddSession(Sha256(token), playerId, now, now + config_.sessionTtlSeconds * 1000, kMaxLiveSessions);
+  gameStore_->AddSession(Sha256(token), playerId, now, now + config_.sessionTtlSeconds * 1000,
+                         kMaxLiveSessions, deviceId);
   return token;
 }
 
 void ServerApp::Route() {
-  http_->Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
-    SendJson(res, "{\"ok\":true,\"api\":1}");
+  Serve("GET", "/v1/health", {}, [](const httplib::Request&, httplib::Response& res, const Caller&) {
+    SendAnswer(res, Answers::Health{});
   });
   RouteAccounts();
   RouteBoards();

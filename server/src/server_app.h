@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ class ServerApp {
   void Stop();
 
   int port() const { return port_; }
+  // Both parts of the one database; the game's routes use the first, the provider's the second.
   Store& store() { return *store_; }
   const ServerConfig& config() const { return config_; }
   std::int64_t Now() const;
@@ -45,14 +47,33 @@ class ServerApp {
   void RouteProvider();
   void Log(const std::string& line) const;
 
-  // The player of the request's bearer token; none after answering 401.
-  std::optional<std::string> Authenticate(const httplib::Request& req, httplib::Response& res);
+  // Who may call a route, and the rate limit it takes (keyed by the caller's player, or by the
+  // peer's address without one); both are applied before the route's handler runs.
+  enum class Access { Open, Session, SessionIfGiven };
+  struct Policy {
+    Access access = Access::Open;
+    RateLimiter Limiters::*limit = nullptr;
+  };
+  struct Caller {
+    std::optional<std::string> player;    // the player of the request's session, when it has one
+    std::optional<Sha256Digest> session;  // that session's token hash
+  };
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&, const Caller&)>;
+
+  // Registers a route ("GET" or "POST"): the policy first, then the handler. A store failure
+  // anywhere in it is answered here, for every route: 503 when the database was busy, else 500,
+  // with a generic message, since the store's text may name files and tables.
+  void Serve(const std::string& method, const std::string& pattern, Policy policy, Handler handler);
+  // The session of the request's bearer token; false after answering 401.
+  bool Authenticate(const httplib::Request& req, httplib::Response& res, Caller& caller);
   // True while `key` may go on; otherwise 429 with Retry-After has been answered.
   bool Allow(RateLimiter& limiter, const std::string& key, httplib::Response& res);
-  std::string NewSession(const std::string& playerId);
+  std::string NewSession(const std::string& playerId, const std::string& deviceId = {});
 
   ServerConfig config_;
   std::unique_ptr<Store> store_;
+  GameStore* gameStore_;
+  ProviderStore* providerStore_;
   std::unique_ptr<Limiters> limiters_;
   std::unique_ptr<ProviderState> provider_;
   std::unique_ptr<httplib::Server> http_;  // an SSLServer when a certificate is given

@@ -1,13 +1,14 @@
 #pragma once
 // What the route files of ServerApp share and nothing else includes: the rate limiters of each
-// class of requests and the wrapper that turns a store failure into an answer.
+// class of requests and the local provider's state. Routes are registered with ServerApp::Serve,
+// which applies their access and rate limit and answers a store failure.
 #include <httplib.h>
 
-#include <exception>
 #include <map>
 #include <mutex>
 #include <utility>
 
+#include "answers.h"
 #include "http_io.h"
 #include "server_app.h"
 
@@ -17,9 +18,6 @@ inline constexpr int kMaxLiveSessions = 5;
 
 // The player the current worker thread is answering, for the access log.
 extern thread_local std::string tRequestPlayer;
-
-// {"FB":"…"}, or {} for a player without a social identity.
-std::string ExternalIdsJson(const PlayerRecord& player);
 
 // Text made safe to place in HTML, in element content and in quoted attribute values alike.
 std::string EscapeHtml(std::string_view text);
@@ -45,23 +43,5 @@ struct ServerApp::ProviderState {
   std::map<std::string, std::int64_t> nonces;   // nonce -> expiry
   std::map<std::string, std::string> pictures;  // user id and size -> PNG
 };
-
-// A handler whose store fails answers 503 when the database was busy, else 500; the message
-// stays generic, since the store's text may name files and tables.
-template <class Handler>
-auto Guarded(Handler handler) {
-  return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-    try {
-      handler(req, res);
-    } catch (const StoreError& error) {
-      if (error.busy()) {
-        res.set_header("Retry-After", "1");
-        SendError(res, 503, "store_busy", "the server is busy; try again");
-      } else {
-        SendError(res, 500, "internal", "the server could not complete the request");
-      }
-    }
-  };
-}
 
 }  // namespace Velorin::Server

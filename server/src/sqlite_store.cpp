@@ -4,16 +4,12 @@
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 
-#include <chrono>
-#include <ctime>
 #include <exception>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/storage/sqlite_file.h"
 
 namespace Velorin::Server {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Migration N takes a file from user_version N-1 to N. A new schema change is a new entry at
 // the end; entries already shipped never change, since files in use have run them.
@@ -43,6 +39,9 @@ constexpr const char* kMigrations[] = {
     " status INTEGER NOT NULL, provider_user_id TEXT NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE provider_tokens(token_hash BLOB PRIMARY KEY, provider_user_id TEXT NOT NULL,"
     " scope TEXT NOT NULL, expires_at INTEGER NOT NULL) WITHOUT ROWID;",
+    // 2: a session names the device it was made for, so a device can move to another player.
+    "ALTER TABLE sessions ADD COLUMN device_id TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX sessions_device ON sessions(device_id);",
 };
 
 bool IsBusy(int rc) {
@@ -134,30 +133,6 @@ class Use {
   sqlite3* db_;
 };
 
-std::string UtcStamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
-// SQLite keeps the write-ahead log and its index beside the file; they belong to the damaged
-// file and go with it, or they could be replayed into the fresh one.
-std::string MoveAside(const std::string& path) {
-  std::error_code ec;
-  std::string base = path + ".damaged-" + UtcStamp();
-  std::string target = base;
-  for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-  fs::rename(path, target, ec);
-  if (ec) throw StoreError("could not move the damaged file " + path + " aside: " + ec.message(), false);
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
-  }
-  return target;
-}
-
 // The columns every board query gives, in this order.
 #define VELORIN_LINE_COLUMNS                                                        \
   "s.player_id, p.display_name, COALESCE((SELECT e.external_id FROM external_ids e" \
@@ -213,9 +188,9 @@ struct SqliteStore::Statements {
             db,
             "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
             " ON e.player_id = p.id AND e.provider_key = 'FB' WHERE p.id = ?1"),
-        insertSession(
-            db,
-            "INSERT INTO sessions(token_hash, player_id, created_at, expires_at) VALUES (?1, ?2, ?3, ?4)"),
+        insertSession(db,
+                      "INSERT INTO sessions(token_hash, player_id, created_at, expires_at, device_id)"
+                      " VALUES (?1, ?2, ?3, ?4, ?5)"),
         dropOldSessions(db,
                         "DELETE FROM sessions WHERE player_id = ?1 AND token_hash NOT IN (SELECT token_hash"
                         " FROM sessions WHERE player_id = ?1 ORDER BY created_at DESC, token_hash LIMIT ?2)"),
@@ -228,6 +203,12 @@ struct SqliteStore::Statements {
         renamePlayer(db, "UPDATE players SET display_name = ?2 WHERE id = ?1"),
         movePlayerCredentials(db, "UPDATE device_credentials SET player_id = ?2 WHERE player_id = ?1"),
         movePlayerSessions(db, "UPDATE sessions SET player_id = ?2 WHERE player_id = ?1"),
+        moveDeviceCredential(db,
+                             "UPDATE device_credentials SET player_id = ?2 WHERE device_id ="
+                             " (SELECT device_id FROM sessions WHERE token_hash = ?1)"),
+        moveDeviceSessions(db,
+                           "UPDATE sessions SET player_id = ?2 WHERE token_hash = ?1 OR (device_id <> '' AND"
+                           " device_id = (SELECT device_id FROM sessions WHERE token_hash = ?1))"),
         friends(db,
                 "SELECT p.id, p.display_name, mine_f.external_id FROM external_ids mine"
                 " JOIN provider_friends f ON f.a = mine.external_id"
@@ -305,7 +286,8 @@ struct SqliteStore::Statements {
   Statement begin, commit, rollback;
   Statement deviceCredential, insertPlayer, insertCredential, player;
   Statement insertSession, dropOldSessions, dropExpiredSessions, sessionPlayer;
-  Statement identityOwner, linkIdentity, renamePlayer, movePlayerCredentials, movePlayerSessions, friends;
+  Statement identityOwner, linkIdentity, renamePlayer, movePlayerCredentials, movePlayerSessions;
+  Statement moveDeviceCredential, moveDeviceSessions, friends;
   Statement insertEvent, raiseBest, addTotal;
   Statement top, friendsTop, ownLine, boardLines, boardCount, boardExists;
   Statement allPlayers, allEvents;
@@ -350,17 +332,47 @@ PlayerRecord ReadPlayer(const Use& use) { return PlayerRecord{use.Text(0), use.T
 
 SqliteStore::SqliteStore(const std::string& path, bool readOnly)
     : ranks_(std::make_unique<std::map<std::string, RankIndex, std::less<>>>()) {
-  try {
-    Open(path, readOnly);
-  } catch (const StoreError& error) {
-    bool damaged = std::string(error.what()).find("[damaged]") != std::string::npos;
-    s_.reset();
-    sqlite3_close(db_);
-    db_ = nullptr;
-    if (!damaged || readOnly || path == kMemory) throw;
-    movedAsideTo_ = MoveAside(path);
-    Open(path, readOnly);
+  struct Opened {
+    Sqlite::DatabasePtr db;
+  };
+  auto connect = [readOnly](const std::string& at, Sqlite::Failure& failure) -> std::unique_ptr<Opened> {
+    int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    auto db = Sqlite::OpenChecked(at, flags | SQLITE_OPEN_FULLMUTEX, 5000, failure);
+    if (!db) return nullptr;
+    if (!readOnly) {
+      try {
+        // WAL with a full sync makes each commit one append and one sync of the log.
+        Exec(db.get(), "PRAGMA journal_mode=WAL", "setting WAL");
+        Exec(db.get(), "PRAGMA synchronous=FULL", "setting synchronous");
+        Exec(db.get(), "PRAGMA foreign_keys=ON", "setting foreign keys");
+        Migrate(db.get());
+      } catch (const StoreError& error) {
+        failure = {error.busy() ? SQLITE_BUSY : SQLITE_ERROR, false, error.what()};
+        return nullptr;
+      }
+    }
+    return std::make_unique<Opened>(Opened{std::move(db)});
+  };
+  // A serving store never falls back to memory: its answered events must be on disk. The inspect
+  // tools, which change nothing, leave even a damaged file alone.
+  Sqlite::OpenReport report;
+  auto opened = Sqlite::OpenStore<Opened>(path, connect, {!readOnly, false}, report);
+  if (!opened) {
+    const Sqlite::Failure& failure = report.failure;
+    if (!report.movedAsideTo.empty()) {
+      throw StoreError("could not start a fresh database at " + path + ": " + report.problem, false);
+    }
+    if (failure.unusable && !readOnly) {
+      throw StoreError(path + " is not a usable database (" + failure.text +
+                           ") and could not be moved aside: " + report.problem,
+                       false);
+    }
+    if (failure.unusable) throw StoreError(path + " is not a usable database: " + failure.text, false);
+    throw StoreError("opening " + path + ": " + failure.text, IsBusy(failure.code));
   }
+  movedAsideTo_ = report.movedAsideTo;
+  db_ = opened->db.release();
+  s_ = std::make_unique<Statements>(db_);
 }
 
 SqliteStore::~SqliteStore() {
@@ -368,59 +380,20 @@ SqliteStore::~SqliteStore() {
   sqlite3_close(db_);
 }
 
-void SqliteStore::Open(const std::string& path, bool readOnly) {
-  int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
-  if (rc != SQLITE_OK) Fail(db_, rc, "opening " + path);
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 5000);
-
-  // The first read tells a file that is not a database, and the integrity check a damaged one;
-  // both come before anything writes to the file, so a file moved aside keeps its bytes.
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-  std::string verdict;
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_step(check);
-    if (rc == SQLITE_ROW) {
-      const auto* text = sqlite3_column_text(check, 0);
-      verdict = text ? reinterpret_cast<const char*>(text) : "";
-      rc = SQLITE_OK;
-    }
-  }
-  sqlite3_finalize(check);
-  int primary = sqlite3_extended_errcode(db_) & 0xFF;
-  if (rc != SQLITE_OK && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)) {
-    throw StoreError("[damaged] " + path + " is not a usable database", false);
-  }
-  if (rc != SQLITE_OK) Fail(db_, rc, "checking " + path);
-  if (verdict != "ok")
-    throw StoreError("[damaged] " + path + " failed its integrity check: " + verdict, false);
-
-  if (!readOnly) {
-    // WAL with a full sync makes each commit one append and one sync of the log.
-    Exec(db_, "PRAGMA journal_mode=WAL", "setting WAL");
-    Exec(db_, "PRAGMA synchronous=FULL", "setting synchronous");
-    Exec(db_, "PRAGMA foreign_keys=ON", "setting foreign keys");
-    Migrate();
-  }
-  s_ = std::make_unique<Statements>(db_);
-}
-
-void SqliteStore::Migrate() {
+void SqliteStore::Migrate(sqlite3* db) {
   constexpr int kCount = static_cast<int>(std::size(kMigrations));
   static_assert(kCount == kSchemaVersion);
   for (;;) {
-    Exec(db_, "BEGIN IMMEDIATE", "starting a migration");
+    Exec(db, "BEGIN IMMEDIATE", "starting a migration");
     int version = 0;
     sqlite3_stmt* read = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
         sqlite3_step(read) == SQLITE_ROW) {
       version = sqlite3_column_int(read, 0);
     }
     sqlite3_finalize(read);
     if (version >= kCount) {
-      Exec(db_, "COMMIT", "ending the migrations");
+      Exec(db, "COMMIT", "ending the migrations");
       if (version > kCount) {
         throw StoreError("the database has schema " + std::to_string(version) +
                              ", newer than this server's " + std::to_string(kCount),
@@ -431,11 +404,11 @@ void SqliteStore::Migrate() {
     // PRAGMA takes no bound parameters; the version is our own number, never input.
     std::string setVersion = "PRAGMA user_version=" + std::to_string(version + 1);
     try {
-      Exec(db_, kMigrations[version], "migrating to schema " + std::to_string(version + 1));
-      Exec(db_, setVersion.c_str(), "numbering the schema");
-      Exec(db_, "COMMIT", "committing a migration");
+      Exec(db, kMigrations[version], "migrating to schema " + std::to_string(version + 1));
+      Exec(db, setVersion.c_str(), "numbering the schema");
+      Exec(db, "COMMIT", "committing a migration");
     } catch (...) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
   }
@@ -482,11 +455,17 @@ DeviceLogin SqliteStore::AuthenticateDevice(const std::string& deviceId, const S
 }
 
 void SqliteStore::AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
-                             std::int64_t expiresAt, int maxLive) {
+                             std::int64_t expiresAt, int maxLive, const std::string& deviceId) {
   std::lock_guard lock(mutex_);
   Transaction transaction(s_->begin, s_->commit, s_->rollback);
   Use(s_->dropExpiredSessions).Bind(1, playerId).Bind(2, now).Run();
-  Use(s_->insertSession).Bind(1, tokenHash).Bind(2, playerId).Bind(3, now).Bind(4, expiresAt).Run();
+  Use(s_->insertSession)
+      .Bind(1, tokenHash)
+      .Bind(2, playerId)
+      .Bind(3, now)
+      .Bind(4, expiresAt)
+      .Bind(5, deviceId)
+      .Run();
   Use(s_->dropOldSessions).Bind(1, playerId).Bind(2, static_cast<std::int64_t>(maxLive)).Run();
   transaction.Commit();
 }
@@ -505,54 +484,42 @@ std::optional<PlayerRecord> SqliteStore::Player(const std::string& playerId) {
   return ReadPlayer(use);
 }
 
-IdentityLink SqliteStore::ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
-                                          const ProviderUser& user, bool syncDisplayName, std::int64_t now) {
+void SqliteStore::InIdentityTransaction(const std::function<void(IdentitySteps&)>& run) {
+  struct Steps final : IdentitySteps {
+    explicit Steps(Statements& statements) : s(statements) {}
+    std::string IdentityOwner(const std::string& externalId) override {
+      Use use(s.identityOwner);
+      return use.Bind(1, externalId).Step() ? use.Text(0) : std::string();
+    }
+    std::optional<PlayerRecord> Player(const std::string& playerId) override {
+      Use use(s.player);
+      if (!use.Bind(1, playerId).Step()) return std::nullopt;
+      return ReadPlayer(use);
+    }
+    void AddPlayer(const std::string& playerId, const std::string& displayName, std::int64_t now) override {
+      Use(s.insertPlayer).Bind(1, playerId).Bind(2, displayName).Bind(3, now).Run();
+    }
+    void LinkIdentity(const std::string& externalId, const std::string& playerId) override {
+      Use(s.linkIdentity).Bind(1, externalId).Bind(2, playerId).Run();
+    }
+    void RenamePlayer(const std::string& playerId, const std::string& displayName) override {
+      Use(s.renamePlayer).Bind(1, playerId).Bind(2, displayName).Run();
+    }
+    void MovePlayerDevices(const std::string& from, const std::string& to) override {
+      Use(s.movePlayerCredentials).Bind(1, from).Bind(2, to).Run();
+      Use(s.movePlayerSessions).Bind(1, from).Bind(2, to).Run();
+    }
+    void MoveSessionDevice(const Sha256Digest& sessionTokenHash, const std::string& to) override {
+      Use(s.moveDeviceCredential).Bind(1, sessionTokenHash).Bind(2, to).Run();
+      Use(s.moveDeviceSessions).Bind(1, sessionTokenHash).Bind(2, to).Run();
+    }
+    Statements& s;
+  };
   std::lock_guard lock(mutex_);
   Transaction transaction(s_->begin, s_->commit, s_->rollback);
-  auto load = [&](const std::string& id) {
-    Use use(s_->player);
-    use.Bind(1, id).Step();
-    return ReadPlayer(use);
-  };
-  std::string owner;
-  {
-    Use use(s_->identityOwner);
-    if (use.Bind(1, user.id).Step()) owner = use.Text(0);
-  }
-  IdentityLink link;
-  std::string target;
-  if (!sessionPlayerId) {
-    target = owner;
-    if (target.empty()) {
-      target = NewRandomHex(12);
-      Use(s_->insertPlayer).Bind(1, target).Bind(2, user.name).Bind(3, now).Run();
-      Use(s_->linkIdentity).Bind(1, user.id).Bind(2, target).Run();
-      link.newPlayer = true;
-    }
-  } else {
-    PlayerRecord current = load(*sessionPlayerId);
-    if (owner == current.id) {
-      target = owner;
-    } else if (!current.facebookId.empty()) {
-      // An account with an identity of its own is never switched to another.
-      link.outcome = IdentityLink::Outcome::InUse;
-      link.player = current;
-      return link;
-    } else if (owner.empty()) {
-      target = current.id;
-      Use(s_->linkIdentity).Bind(1, user.id).Bind(2, target).Run();
-    } else {
-      // An anonymous-only device account follows the identity to the account it belongs to,
-      // with its device credentials and sessions, so a reinstalled game finds its scores again.
-      target = owner;
-      Use(s_->movePlayerCredentials).Bind(1, current.id).Bind(2, owner).Run();
-      Use(s_->movePlayerSessions).Bind(1, current.id).Bind(2, owner).Run();
-    }
-  }
-  if (syncDisplayName) Use(s_->renamePlayer).Bind(1, target).Bind(2, user.name).Run();
-  link.player = load(target);
+  Steps steps(*s_);
+  run(steps);
   transaction.Commit();
-  return link;
 }
 
 std::vector<PlayerRecord> SqliteStore::Friends(const std::string& playerId) {

@@ -25,7 +25,7 @@ namespace Velorin::Server {
 class SqliteStore final : public Store {
  public:
   static constexpr const char* kMemory = ":memory:";
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   // Opens (or creates) the file; `readOnly` opens it for the inspect tools, which change
   // nothing, not even a damaged file. Throws StoreError when the file cannot be used.
@@ -41,11 +41,10 @@ class SqliteStore final : public Store {
   DeviceLogin AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
                                  const std::string& displayName, std::int64_t now) override;
   void AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
-                  std::int64_t expiresAt, int maxLive) override;
+                  std::int64_t expiresAt, int maxLive, const std::string& deviceId = {}) override;
   std::optional<std::string> SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) override;
   std::optional<PlayerRecord> Player(const std::string& playerId) override;
-  IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId, const ProviderUser& user,
-                               bool syncDisplayName, std::int64_t now) override;
+  void InIdentityTransaction(const std::function<void(IdentitySteps&)>& run) override;
   std::vector<PlayerRecord> Friends(const std::string& playerId) override;
   bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
   std::vector<BoardLine> Top(const std::string& board, int count) override;
@@ -79,8 +78,7 @@ class SqliteStore final : public Store {
   struct RankIndex;
   struct RankChange;
 
-  void Open(const std::string& path, bool readOnly);
-  void Migrate();
+  static void Migrate(sqlite3* db);
   std::optional<BoardLine> OwnLineLocked(const std::string& board, const std::string& playerId);
   // Applies one event inside the open transaction, noting how loaded rank indexes must change
   // once it commits; false for a repeat.

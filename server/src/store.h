@@ -8,6 +8,7 @@
 // stored. Calls are safe from many threads at once. A failing database gives StoreError, which
 // the routes answer with 503 (busy) or 500.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,24 @@ struct IdentityLink {
   bool newPlayer = false;
 };
 
+// What a store offers the identity-linking rules (identity_rules.cpp) inside one write
+// transaction, so that the rules are written once for every store.
+class IdentitySteps {
+ public:
+  virtual ~IdentitySteps() = default;
+  // The player the "FB" identity is linked to; empty when none.
+  virtual std::string IdentityOwner(const std::string& externalId) = 0;
+  virtual std::optional<PlayerRecord> Player(const std::string& playerId) = 0;
+  virtual void AddPlayer(const std::string& playerId, const std::string& displayName, std::int64_t now) = 0;
+  virtual void LinkIdentity(const std::string& externalId, const std::string& playerId) = 0;
+  virtual void RenamePlayer(const std::string& playerId, const std::string& displayName) = 0;
+  // Every device credential and session of `from` goes to `to`.
+  virtual void MovePlayerDevices(const std::string& from, const std::string& to) = 0;
+  // The device the session was made for goes to `to`: its credential and all its sessions (only
+  // this session when it was made without a device). The player it leaves keeps everything else.
+  virtual void MoveSessionDevice(const Sha256Digest& sessionTokenHash, const std::string& to) = 0;
+};
+
 struct ProviderUser {
   std::string id;
   std::string name;
@@ -85,9 +104,10 @@ struct DeviceCode {
   std::string providerUserId;
 };
 
-class Store {
+// The game backend's part: players, devices, sessions, identities, friends and score boards.
+class GameStore {
  public:
-  virtual ~Store() = default;
+  virtual ~GameStore() = default;
 
   // Seeding writes many rows at once and may go without a sync per commit where a store can;
   // never for a serving store, whose answered events must survive a power cut.
@@ -96,18 +116,21 @@ class Store {
   // Device accounts and sessions.
   virtual DeviceLogin AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
                                          const std::string& displayName, std::int64_t now) = 0;
-  // Keeps at most `maxLive` sessions per player: the oldest go first.
+  // Keeps at most `maxLive` sessions per player: the oldest go first. `deviceId` names the device
+  // the session was made for; empty for one made by a social login without a device.
   virtual void AddSession(const Sha256Digest& tokenHash, const std::string& playerId, std::int64_t now,
-                          std::int64_t expiresAt, int maxLive) = 0;
+                          std::int64_t expiresAt, int maxLive, const std::string& deviceId = {}) = 0;
   virtual std::optional<std::string> SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) = 0;
   virtual std::optional<PlayerRecord> Player(const std::string& playerId) = 0;
 
-  // Social identities under the key "FB". With a session player: link the identity to it, or
-  // re-point an anonymous-only session player to the identity's owner; InUse when both players
-  // have identities of their own. Without one: the identity's player, created when new.
-  // Re-pointing moves the player's device credentials and sessions with it.
-  virtual IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId,
-                                       const ProviderUser& user, bool syncDisplayName, std::int64_t now) = 0;
+  // Social identities under the key "FB": the decision is the one of identity_rules.h, run on
+  // the steps this store offers inside one write transaction.
+  // `sessionTokenHash` names the session the request came with, so its device can be moved.
+  IdentityLink ConnectIdentity(const std::optional<std::string>& sessionPlayerId, const ProviderUser& user,
+                               bool syncDisplayName, std::int64_t now,
+                               const std::optional<Sha256Digest>& sessionTokenHash = std::nullopt);
+  // Runs `steps` inside one write transaction of this store; a StoreError rolls it all back.
+  virtual void InIdentityTransaction(const std::function<void(IdentitySteps&)>& steps) = 0;
   // The game friends of a player: players whose "FB" id is a provider friend of the player's.
   virtual std::vector<PlayerRecord> Friends(const std::string& playerId) = 0;
 
@@ -128,8 +151,13 @@ class Store {
   // Reading for operators.
   virtual std::vector<PlayerRecord> AllPlayers() = 0;
   virtual std::vector<EventRecord> AllEvents() = 0;
+};
 
-  // The local social provider.
+// The local social provider's part: its users, friends, device codes and tokens.
+class ProviderStore {
+ public:
+  virtual ~ProviderStore() = default;
+
   virtual ProviderUser ProviderUserByName(const std::string& name, bool create) = 0;
   virtual std::optional<ProviderUser> ProviderUserById(const std::string& id) = 0;
   virtual void Befriend(const std::string& providerIdA, const std::string& providerIdB) = 0;
@@ -151,5 +179,8 @@ class Store {
   // Approved -> Redeemed once; false when it was no longer approved.
   virtual bool RedeemDeviceCode(const Sha256Digest& deviceCodeHash) = 0;
 };
+
+// One database holds both parts; the routes of each part see only their own.
+class Store : public GameStore, public ProviderStore {};
 
 }  // namespace Velorin::Server

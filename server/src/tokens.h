@@ -8,21 +8,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ids/random_ids.h"
+
 namespace Velorin::Server {
 
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
-// Fills `out` from the kernel's random source (getrandom(2)); false only when the kernel
-// refuses, which leaves the server unable to hand out secrets at all.
-bool FillRandom(void* out, std::size_t size);
+// The random ids and their texts are the game's own (platform/ids): one copy for both.
+using Ids::Base64Url;
+using Ids::FillRandom;
+using Ids::Hex;
 
 // 32 random bytes as 43 base64url characters without padding.
-std::string NewSecretToken();
+inline std::string NewSecretToken() { return Ids::RandomBase64Url(32); }
 // `bytes` random bytes as lowercase hex.
-std::string NewRandomHex(std::size_t bytes);
+inline std::string NewRandomHex(std::size_t bytes) { return Ids::RandomHex(bytes); }
 
-std::string Base64Url(const std::uint8_t* data, std::size_t size);
 Sha256Digest Sha256(std::string_view text);
-std::string Hex(const std::uint8_t* data, std::size_t size);
 
 }  // namespace Velorin::Server

@@ -500,7 +500,7 @@ TEST(SocialConnect, LinksTheProvidersIdentityAndName) {
 
 // A reinstalled game has a new anonymous device account; connecting the identity moves the
 // device to the account that already has it. An account with an identity of its own is never
-// switched.
+// switched: the device moves instead.
 TEST(SocialConnect, AnonymousAccountFollowsTheIdentityOwnAccountNeverSwitches) {
   TestServer server;
   Player original = SignIn(server, 1);
@@ -519,10 +519,50 @@ TEST(SocialConnect, AnonymousAccountFollowsTheIdentityOwnAccountNeverSwitches) {
 
   Player other = SignIn(server, 3);
   ASSERT_EQ(Connect(server, &other, ProviderToken(server, "Bob"))->status, 200);
-  auto refused = Connect(server, &other, ada);
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->status, 409);
-  EXPECT_NE(refused->body.find("identity_in_use"), std::string::npos);
+  auto switched = Connect(server, &other, ada);
+  ASSERT_TRUE(switched);
+  EXPECT_EQ(switched->status, 200);
+  EXPECT_EQ(Member(switched->body, "userId"), original.id);
+  auto bob = server.app->store().Player(other.id);
+  EXPECT_EQ(bob->displayName, "Bob");
+  EXPECT_EQ(bob->facebookId, server.app->store().ProviderUserByName("Bob", false).id);
+}
+
+// One player logs out on a device and another logs in: the device moves to the second
+// player's account (a new one when the identity is new), and the first player's account, its
+// scores and its other devices stay as they were.
+TEST(SocialConnect, AnotherLoginMovesTheDeviceNeverThePlayer) {
+  TestServer server;
+  Player phone = SignIn(server, 1);
+  ASSERT_EQ(Connect(server, &phone, ProviderToken(server, "Ada"))->status, 200);
+  Player tablet = SignIn(server, 2);
+  ASSERT_EQ(Connect(server, &tablet, ProviderToken(server, "Ada"))->status, 200);  // Ada's too
+  ASSERT_EQ(Submit(server, phone, EventId(1), 40)->status, 200);
+  const std::string ada = phone.id;
+
+  auto bob = Connect(server, &phone, ProviderToken(server, "Bob"));
+  ASSERT_TRUE(bob);
+  ASSERT_EQ(bob->status, 200) << bob->body;
+  EXPECT_NE(bob->body.find(R"("newPlayer":true)"), std::string::npos);
+  const std::string bobId = Member(bob->body, "userId");
+  EXPECT_NE(bobId, ada);
+  EXPECT_EQ(Member(bob->body, "displayName"), "Bob");
+  // The phone's session and credential are Bob's now; the tablet stays Ada's.
+  EXPECT_EQ(Member(server.client->Get("/v1/account", Bearer(phone.token))->body, "userId"), bobId);
+  EXPECT_EQ(SignIn(server, 1, phone.secret).id, bobId);
+  EXPECT_EQ(Member(server.client->Get("/v1/account", Bearer(tablet.token))->body, "userId"), ada);
+  ASSERT_EQ(Submit(server, phone, EventId(2), 70)->status, 200);
+  EXPECT_EQ(server.app->store().OwnLine("quizRankingsTotal", ada)->score, 40);
+  EXPECT_EQ(server.app->store().OwnLine("quizRankingsTotal", bobId)->score, 70);
+  auto adaRecord = server.app->store().Player(ada);
+  EXPECT_EQ(adaRecord->displayName, "Ada");
+  EXPECT_EQ(adaRecord->facebookId, server.app->store().ProviderUserByName("Ada", false).id);
+
+  // Ada logging in again on the phone takes it back to her account.
+  auto back = Connect(server, &phone, ProviderToken(server, "Ada"));
+  ASSERT_EQ(back->status, 200);
+  EXPECT_EQ(Member(back->body, "userId"), ada);
+  EXPECT_EQ(SignIn(server, 1, phone.secret).id, ada);
 }
 
 TEST(SocialConnect, WithoutASessionLogsInToTheIdentitysPlayer) {

@@ -144,6 +144,17 @@ TEST_F(SqliteStoreTest, MigratesAFileFromAnOlderSchemaAndRefusesANewerOne) {
   SqliteStore again(old);
   EXPECT_EQ(again.AllPlayers().size(), 1u);
 
+  // A file of the first schema keeps its sessions; they name no device.
+  std::string first = File("first.db");
+  {
+    SqliteStore store(first);
+    store.AddSession(Sha256("kept"), PlayerOf(store, 1), 1, 1000, 5);
+  }
+  Sql(first,
+      "DROP INDEX sessions_device; ALTER TABLE sessions DROP COLUMN device_id; PRAGMA user_version = 1");
+  SqliteStore migrated(first);
+  EXPECT_TRUE(migrated.SessionPlayer(Sha256("kept"), 2));
+
   std::string newer = File("newer.db");
   Sql(newer, "PRAGMA user_version = 99");
   EXPECT_THROW(SqliteStore{newer}, StoreError);

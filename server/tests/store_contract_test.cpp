@@ -211,6 +211,43 @@ TEST_P(StoreContract, IdentitiesFriendsAndDeviceCodes) {
   EXPECT_FALSE(store_->RedeemDeviceCode(Sha256("dc")));  // redeemed once
 }
 
+// A device whose player has an identity connects another: the device (its credential and its
+// sessions) moves to that identity's player, made when new; the first player keeps its other
+// devices. A session made before sessions named their device moves alone.
+TEST_P(StoreContract, AnotherIdentityMovesTheDeviceNotThePlayer) {
+  const std::string phone = "00000000-0000-4000-8000-000000000001";
+  const std::string tablet = "00000000-0000-4000-8000-000000000002";
+  std::string ada = store_->AuthenticateDevice(phone, Sha256("p"), "Anonymous", 1).player.id;
+  std::string adaTablet = store_->AuthenticateDevice(tablet, Sha256("t"), "Anonymous", 1).player.id;
+  store_->AddSession(Sha256("phone1"), ada, 2, 1000, 5, phone);
+  store_->AddSession(Sha256("phone2"), ada, 3, 1000, 5, phone);
+  store_->AddSession(Sha256("tablet"), adaTablet, 2, 1000, 5, tablet);
+  ProviderUser adaUser = store_->ProviderUserByName("Ada", true);
+  ProviderUser bobUser = store_->ProviderUserByName("Bob", true);
+  store_->ConnectIdentity(ada, adaUser, true, 4, Sha256("phone1"));
+  EXPECT_EQ(store_->ConnectIdentity(adaTablet, adaUser, true, 4, Sha256("tablet")).player.id, ada);
+
+  IdentityLink bob = store_->ConnectIdentity(ada, bobUser, true, 5, Sha256("phone1"));
+  EXPECT_EQ(bob.outcome, IdentityLink::Outcome::Linked);
+  EXPECT_TRUE(bob.newPlayer);
+  EXPECT_NE(bob.player.id, ada);
+  EXPECT_EQ(bob.player.displayName, "Bob");
+  EXPECT_EQ(bob.player.facebookId, bobUser.id);
+  EXPECT_EQ(store_->SessionPlayer(Sha256("phone1"), 6), bob.player.id);
+  EXPECT_EQ(store_->SessionPlayer(Sha256("phone2"), 6), bob.player.id);
+  EXPECT_EQ(store_->SessionPlayer(Sha256("tablet"), 6), ada);
+  EXPECT_EQ(store_->AuthenticateDevice(phone, Sha256("p"), "Anonymous", 6).player.id, bob.player.id);
+  EXPECT_EQ(store_->AuthenticateDevice(tablet, Sha256("t"), "Anonymous", 6).player.id, ada);
+  auto adaRecord = store_->Player(ada);
+  EXPECT_EQ(adaRecord->displayName, "Ada");
+  EXPECT_EQ(adaRecord->facebookId, adaUser.id);
+
+  store_->AddSession(Sha256("old"), ada, 7, 1000, 5);  // no device named
+  EXPECT_EQ(store_->ConnectIdentity(ada, bobUser, true, 8, Sha256("old")).player.id, bob.player.id);
+  EXPECT_EQ(store_->SessionPlayer(Sha256("old"), 9), bob.player.id);
+  EXPECT_EQ(store_->SessionPlayer(Sha256("tablet"), 9), ada);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
 

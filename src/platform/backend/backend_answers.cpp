@@ -9,6 +9,39 @@ namespace {
 
 namespace dom = simdjson::dom;
 
+using Json::Quote;
+
+struct ErrorObject {
+  std::string code;
+  std::optional<std::string> message;
+  std::optional<int> status;
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("code", &ErrorObject::code), JsonField("message", &ErrorObject::message),
+                      JsonField("status", &ErrorObject::status));
+};
+
+struct DeviceAuthenticationRecord {
+  std::string deviceId;
+  std::string deviceSecret;
+  std::string displayName;
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("deviceId", &DeviceAuthenticationRecord::deviceId),
+                      JsonField("deviceSecret", &DeviceAuthenticationRecord::deviceSecret),
+                      JsonField("displayName", &DeviceAuthenticationRecord::displayName));
+};
+
+struct SocialConnectRecord {
+  std::string accessToken;
+  bool doNotLinkToCurrentPlayer = false;
+  bool switchIfPossible = false;
+  bool syncDisplayName = true;
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("accessToken", &SocialConnectRecord::accessToken),
+                      JsonField("doNotLinkToCurrentPlayer", &SocialConnectRecord::doNotLinkToCurrentPlayer),
+                      JsonField("switchIfPossible", &SocialConnectRecord::switchIfPossible),
+                      JsonField("syncDisplayName", &SocialConnectRecord::syncDisplayName));
+};
+
 template <class T>
 Result<T> Malformed(const char* what) {
   return Result<T>::Fail(LocalError("bad_answer", std::string("the backend's answer ") + what));
@@ -46,12 +79,10 @@ ExternalIdMap ExternalIds(dom::object object) {
 
 }  // namespace
 
-std::string Quote(std::string_view text) { return Json::Write(std::string(text)); }
-
 std::string LocalError(std::string_view code, std::string_view message) {
-  std::string out = "{\"code\":" + Quote(code);
-  if (!message.empty()) out += ",\"message\":" + Quote(message);
-  return out + "}";
+  ErrorObject error{std::string(code), std::nullopt, std::nullopt};
+  if (!message.empty()) error.message = std::string(message);
+  return Json::Write(error);
 }
 
 std::string ErrorsJson(const HttpResponse& response) {
@@ -63,8 +94,7 @@ std::string ErrorsJson(const HttpResponse& response) {
   if (ParseObject(parser, response.body, object) && !object["error"].get_object().get(error)) {
     return simdjson::minify(error);
   }
-  return "{\"code\":\"http_" + std::to_string(response.status) +
-         "\",\"status\":" + std::to_string(response.status) + "}";
+  return Json::Write(ErrorObject{"http_" + std::to_string(response.status), std::nullopt, response.status});
 }
 
 std::string ErrorCode(std::string_view body) {
@@ -192,6 +222,18 @@ Result<GameFriendsAnswer> ReadGameFriends(std::string_view body) {
   return Result<GameFriendsAnswer>::Ok(std::move(answer));
 }
 
+std::string DeviceAuthenticationBody(std::string_view deviceId, std::string_view deviceSecret,
+                                     std::string_view displayName) {
+  return Json::Write(
+      DeviceAuthenticationRecord{std::string(deviceId), std::string(deviceSecret), std::string(displayName)});
+}
+
+std::string SocialConnectBody(const SocialConnectRequest& request) {
+  return Json::Write(SocialConnectRecord{request.accessToken, request.doNotLinkToCurrentPlayer,
+                                         request.switchIfPossible, request.syncDisplayName});
+}
+
+// The attributes are a list the caller orders, of numbers and texts: no record of fixed members.
 std::string EventBody(const LogEventRequest& request, std::string_view eventId) {
   std::string body =
       "{\"eventKey\":" + Quote(request.eventKey) + ",\"eventId\":" + Quote(eventId) + ",\"attributes\":{";

@@ -1,8 +1,8 @@
 #pragma once
-// Reading the backend's answers into the facility's records, and the few JSON texts the
-// facility writes itself. The answers' shapes are the server's (server/README.md); members the
-// game does not know are ignored, and a member of the wrong type counts as missing, so an
-// answer that is odd in one place still gives what it can.
+// Reading the backend's answers into the facility's records, and the JSON texts the facility
+// writes itself (request bodies and error objects), written from records by the JSON mapper. The answers'
+// shapes are the server's (server/README.md); members the game does not know are ignored, and a member of the
+// wrong type counts as missing, so an answer that is odd in one place still gives what it can.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,9 +13,6 @@
 #include "platform/net/http_lane.h"
 
 namespace Velorin::BackendAnswers {
-
-// `text` as a JSON string, quotes included.
-std::string Quote(std::string_view text);
 
 // The errors of an answer that did not succeed, as the game logs them: the server's "error"
 // object as JSON; {"code":"unreachable"} or {"code":"timeout"} when no answer came; a made-up
@@ -49,5 +46,9 @@ Result<GameFriendsAnswer> ReadGameFriends(std::string_view body);
 
 // The body of a score event: {"eventKey","eventId","attributes":{...}} in the order given.
 std::string EventBody(const LogEventRequest& request, std::string_view eventId);
+// The body of a device authentication and of a social connect.
+std::string DeviceAuthenticationBody(std::string_view deviceId, std::string_view deviceSecret,
+                                     std::string_view displayName);
+std::string SocialConnectBody(const SocialConnectRequest& request);
 
 }  // namespace Velorin::BackendAnswers

@@ -12,7 +12,6 @@ namespace Velorin {
 namespace {
 
 using BackendAnswers::ErrorsJson;
-using BackendAnswers::Quote;
 
 constexpr double kHealthBackOffSeconds[] = {1, 2, 4, 8, 16, 30};
 constexpr double kEventBackOffFirstSeconds = 1;
@@ -235,8 +234,7 @@ void NetworkBackendClient::AuthenticateDevice(
   call.method = "POST";
   call.path = "/v1/auth/device";
   call.authenticated = false;
-  call.body = "{\"deviceId\":" + Quote(device.id) + ",\"deviceSecret\":" + Quote(device.secret) +
-              ",\"displayName\":" + Quote(displayName) + "}";
+  call.body = BackendAnswers::DeviceAuthenticationBody(device.id, device.secret, displayName);
   Send(std::move(call), [this, done = std::move(done)](const HttpResponse& response) {
     if (!Succeeded(response)) return done(response, {}, std::nullopt, false);
     auto session = BackendAnswers::ReadDeviceAuthentication(response.body);
@@ -288,7 +286,7 @@ void NetworkBackendClient::SendDeviceAuthentication(DeviceAuthenticationRequest 
 // ---- The held social connect ----
 
 void NetworkBackendClient::SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) {
-  heldConnects_.push_back({std::move(request), std::move(callback)});
+  heldConnects_.push_back({std::move(request), std::move(callback), LoggedInIdentity()});
   PumpConnect();
 }
 
@@ -300,10 +298,7 @@ void NetworkBackendClient::PumpConnect() {
   Call call;
   call.method = "POST";
   call.path = "/v1/auth/social";
-  call.body = "{\"accessToken\":" + Quote(request.accessToken) +
-              ",\"doNotLinkToCurrentPlayer\":" + Flag(request.doNotLinkToCurrentPlayer) +
-              ",\"switchIfPossible\":" + Flag(request.switchIfPossible) +
-              ",\"syncDisplayName\":" + Flag(request.syncDisplayName) + "}";
+  call.body = BackendAnswers::SocialConnectBody(request);
   Send(std::move(call), [this](const HttpResponse& response) {
     connectInFlight_ = false;
     // Not answered by the backend (no answer, busy, too many requests): the connect is held
@@ -326,9 +321,12 @@ void NetworkBackendClient::PumpConnect() {
     }
     HeldConnect held = std::move(heldConnects_.front());
     heldConnects_.pop_front();
-    connectAnswered_ = true;
+    // Refused because the identity belongs elsewhere: the session is still another player's,
+    // so nothing may go out as if this identity were connected.
+    if (BackendAnswers::ErrorCode(response.body) != "identity_in_use") connectAnswered_ = true;
     SocialConnectAnswer answer;
     if (Succeeded(response)) {
+      connectedIdentity_ = held.identity;
       auto connection = BackendAnswers::ReadSocialConnect(response.body);
       if (connection) {
         answer.newPlayer = connection->newPlayer;
@@ -386,7 +384,7 @@ void NetworkBackendClient::SendListGameFriends(GameFriendsCallback callback) {
 void NetworkBackendClient::SendLogEvent(LogEventRequest request, LogEventCallback callback) {
   const std::string eventId = NewEventId();
   const std::string body = BackendAnswers::EventBody(request, eventId);
-  if (request.durable && store_->AddOutboxRow(eventId, body, NowMs())) {
+  if (request.durable && store_->AddOutboxRow(eventId, body, NowMs(), LoggedInIdentity())) {
     eventCallbacks_.emplace(eventId, std::move(callback));
     // Sent from a later frame, so the callback never runs inside this call.
     Later([this] { PumpOutbox(); });
@@ -410,9 +408,22 @@ bool NetworkBackendClient::OutboxMayDeliver() const {
   return true;
 }
 
+std::string NetworkBackendClient::LoggedInIdentity() const {
+  if (!SocialSdk::Current().IsLoggedIn()) return {};
+  auto login = store_->SocialLogin();
+  return login ? login->userId : std::string();
+}
+
+std::optional<OutboxRow> NetworkBackendClient::NextDeliverableRow() const {
+  // Rows kept before rows noted their owner go as they always did: once this run's connect has
+  // been answered, or at once while nobody is logged in.
+  const bool unowned = !SocialSdk::Current().IsLoggedIn() || connectAnswered_;
+  return store_->OldestOutboxRowOf(connectedIdentity_, unowned);
+}
+
 void NetworkBackendClient::PumpOutbox() {
   if (eventInFlight_ || !OutboxMayDeliver()) return;
-  auto row = store_->OldestOutboxRow();
+  auto row = NextDeliverableRow();
   if (!row) return;
   if (row->nextAttemptAtMs > NowMs()) return WakeOutboxAt(row->nextAttemptAtMs);
   eventInFlight_ = true;
@@ -470,7 +481,7 @@ bool NetworkBackendClient::Idle() const {
   if (available_ != true) return true;
   // While the backend is there, a held connect or a row due now will go out: not idle yet.
   if (!heldConnects_.empty() || connectInFlight_ || eventInFlight_) return false;
-  auto row = store_->OldestOutboxRow();
+  auto row = NextDeliverableRow();
   return !row || row->nextAttemptAtMs > NowMs();
 }
 

@@ -18,6 +18,12 @@
 // SendLogEvent returns, and sent oldest first, one at a time, while a session exists and, while
 // the social SDK is logged in, only after this run's connect has been answered. Secrets never
 // reach the log: no body of an auth route, no Authorization header, no token.
+//
+// A score counts for the player who earned it: each row notes the social identity logged in
+// when it was kept, and goes out only under a session this run's connect has given to that
+// identity. Rows of another identity (a player who logged out before they were delivered) wait
+// for that identity's next connect on this device. A connect the backend refuses because the
+// identity is in use connects nobody: the rows of its identity wait.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -86,6 +92,7 @@ class NetworkBackendClient final : public BackendClient {
   struct HeldConnect {
     SocialConnectRequest request;
     SocialConnectCallback callback;
+    std::string identity;  // who was logged in to the social SDK when it was asked for
   };
 
   // Runs `work` on the main thread in a later frame, never inside the caller, unless the
@@ -109,6 +116,10 @@ class NetworkBackendClient final : public BackendClient {
 
   void PumpConnect();
   bool OutboxMayDeliver() const;
+  // The identity logged in to the social SDK, as the remembered login names it; empty when none.
+  std::string LoggedInIdentity() const;
+  // The oldest row that may go out under the session as it is.
+  std::optional<OutboxRow> NextDeliverableRow() const;
   void PumpOutbox();
   void WakeOutboxAt(std::int64_t atMs);
   void OnEventAnswer(const OutboxRow& row, const HttpResponse& response);
@@ -135,6 +146,8 @@ class NetworkBackendClient final : public BackendClient {
   std::deque<HeldConnect> heldConnects_;
   bool connectInFlight_ = false;
   bool connectAnswered_ = false;  // this run's social connect has been answered
+  // The identity this run's last successful connect gave the session to.
+  std::optional<std::string> connectedIdentity_;
 
   bool eventInFlight_ = false;
   std::optional<std::int64_t> outboxWakeAt_;

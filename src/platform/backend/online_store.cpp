@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +13,8 @@
 #include <vector>
 
 #include "platform/engine/log.h"
-#include "platform/storage/damaged_file.h"
+#include "platform/ids/random_ids.h"
+#include "platform/storage/sqlite_file.h"
 #include "platform/storage/sqlite_statement.h"
 
 namespace Velorin {
@@ -37,31 +37,6 @@ using Sqlite::ColumnText;
 using Sqlite::StatementPtr;
 using Sqlite::StatementUse;
 
-void FillRandom(unsigned char* bytes, std::size_t size) {
-  std::size_t filled = 0;
-  while (filled < size) {
-    ssize_t got = getrandom(bytes + filled, size - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      // Without the kernel's random source no credential can be made that others cannot guess;
-      // nothing sensible can go on.
-      Log::Error("Online store: the kernel's random source failed");
-      std::abort();
-    }
-    filled += static_cast<std::size_t>(got);
-  }
-}
-
-std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < size; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 0xF];
-  }
-  return out;
-}
-
 // Makes the file (when missing) readable and writable by its owner only, and tightens an
 // existing one, before SQLite creates anything beside it: SQLite gives its log and index files
 // the mode of the database file.
@@ -74,70 +49,36 @@ bool PrepareFileMode(const std::string& path, std::string& why) {
   const bool tightened = ::fchmod(fd, 0600) == 0;
   if (!tightened) why = std::error_code(errno, std::generic_category()).message();
   ::close(fd);
-  for (const char* suffix : kSqliteSiblings) {
+  for (const char* suffix : Sqlite::kSiblings) {
     std::string sibling = path + suffix;
     if (::access(sibling.c_str(), F_OK) == 0) ::chmod(sibling.c_str(), 0600);
   }
   return tightened;
 }
 
-struct OpenFailure {
-  std::string text;
-  bool unusable = false;  // damaged, not a database, or tables of another shape
-};
-
 }  // namespace
 
-std::string NewDeviceId() {
-  unsigned char bytes[16];
-  FillRandom(bytes, sizeof bytes);
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  std::string hex = Hex(bytes, sizeof bytes);
-  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-         hex.substr(20);
-}
+std::string NewDeviceId() { return Ids::RandomUuid(); }
 
-std::string NewDeviceSecret() {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  unsigned char bytes[32];
-  FillRandom(bytes, sizeof bytes);
-  std::string out;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (unsigned char byte : bytes) {
-    bits = (bits << 8) | byte;
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      out += kAlphabet[(bits >> count) & 0x3F];
-    }
-  }
-  if (count > 0) out += kAlphabet[(bits << (6 - count)) & 0x3F];
-  return out;  // 256 bits: 42 full characters and one of 4 bits, no padding
-}
+std::string NewDeviceSecret() { return Ids::RandomBase64Url(32); }  // 256 bits, 43 characters
 
-std::string NewEventId() {
-  unsigned char bytes[16];
-  FillRandom(bytes, sizeof bytes);
-  return Hex(bytes, sizeof bytes);
-}
+std::string NewEventId() { return Ids::RandomHex(16); }
 
 struct OnlineStore::Connection {
+  Sqlite::DatabasePtr owner;
   sqlite3* db = nullptr;
   StatementPtr getDevice, addDevice, getSession, clearSession, addSession, getSocial, clearSocial, addSocial,
-      addRow, oldestRow, deleteRow, postponeRow, countRows, begin, commit, rollback;
+      addRow, oldestRow, oldestRowOf, deleteRow, postponeRow, countRows, begin, commit, rollback;
 
   ~Connection() {
     for (StatementPtr* s : {&getDevice, &addDevice, &getSession, &clearSession, &addSession, &getSocial,
-                            &clearSocial, &addSocial, &addRow, &oldestRow, &deleteRow, &postponeRow,
-                            &countRows, &begin, &commit, &rollback}) {
+                            &clearSocial, &addSocial, &addRow, &oldestRow, &oldestRowOf, &deleteRow,
+                            &postponeRow, &countRows, &begin, &commit, &rollback}) {
       s->reset();
     }
-    sqlite3_close(db);
   }
 
-  static std::unique_ptr<Connection> Open(const std::string& path, OpenFailure& failure);
+  static std::unique_ptr<Connection> Open(const std::string& path, Sqlite::Failure& failure);
 
   bool Prepare(const char* sql, StatementPtr& out) {
     sqlite3_stmt* s = nullptr;
@@ -166,45 +107,42 @@ struct OnlineStore::Connection {
 };
 
 std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std::string& path,
-                                                                       OpenFailure& failure) {
+                                                                       Sqlite::Failure& failure) {
+  if (path != kMemory) {
+    std::string why;
+    if (!PrepareFileMode(path, why)) {
+      failure = {SQLITE_CANTOPEN, false, "could not make it private to its owner: " + why};
+      return nullptr;
+    }
+  }
   auto c = std::make_unique<Connection>();
-  int rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    failure = {c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc), false};
-    return nullptr;
-  }
-  sqlite3_extended_result_codes(c->db, 1);
-  sqlite3_busy_timeout(c->db, 3000);
-  // The check is the first read, so a file that is not a database fails here, before anything
-  // writes to it.
-  std::vector<std::string> rows;
+  c->owner = Sqlite::OpenChecked(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 3000, failure);
+  if (!c->owner) return nullptr;
+  c->db = c->owner.get();
+  int rc = SQLITE_OK;
   char* message = nullptr;
-  rc = sqlite3_exec(
-      c->db, "PRAGMA quick_check",
-      [](void* out, int columns, char** values, char**) {
-        static_cast<std::vector<std::string>*>(out)->emplace_back(columns > 0 && values[0] ? values[0] : "");
-        return 0;
-      },
-      &rows, &message);
-  if (rc != SQLITE_OK) {
-    int code = sqlite3_extended_errcode(c->db) & 0xFF;
-    failure = {message ? message : sqlite3_errstr(rc), code == SQLITE_CORRUPT || code == SQLITE_NOTADB};
-    sqlite3_free(message);
-    return nullptr;
-  }
-  if (rows.size() != 1 || rows.front() != "ok") {
-    failure = {"integrity check failed", true};
-    return nullptr;
-  }
   // WAL with a full sync: each commit is one append and one sync of the log.
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
     rc = sqlite3_exec(c->db, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-      failure = {message ? message : sqlite3_errstr(rc), false};
+      failure = {rc, false, message ? message : sqlite3_errstr(rc)};
       sqlite3_free(message);
       return nullptr;
     }
   }
+  // Outboxes kept before rows noted their owner gain the column; their rows have none.
+  sqlite3_stmt* probe = nullptr;
+  if (sqlite3_prepare_v2(c->db, "SELECT owner FROM outbox LIMIT 0", -1, &probe, nullptr) != SQLITE_OK) {
+    rc = sqlite3_exec(c->db, "ALTER TABLE outbox ADD COLUMN owner TEXT NOT NULL DEFAULT ''", nullptr, nullptr,
+                      &message);
+    if (rc != SQLITE_OK) {
+      failure = {rc, false, message ? message : sqlite3_errstr(rc)};
+      sqlite3_free(message);
+      sqlite3_finalize(probe);
+      return nullptr;
+    }
+  }
+  sqlite3_finalize(probe);
   struct {
     StatementPtr& target;
     const char* sql;
@@ -220,10 +158,14 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
        "INSERT INTO social_login (provider, access_token, user_id, name, expires_at) VALUES (?1, ?2, ?3, ?4, "
        "?5)"},
       {c->addRow,
-       "INSERT INTO outbox (event_id, body, created_at, attempts, next_attempt_at) VALUES (?1, ?2, ?3, 0, "
-       "0)"},
+       "INSERT INTO outbox (event_id, body, created_at, attempts, next_attempt_at, owner)"
+       " VALUES (?1, ?2, ?3, 0, 0, ?4)"},
       {c->oldestRow,
-       "SELECT seq, event_id, body, created_at, attempts, next_attempt_at FROM outbox ORDER BY seq LIMIT 1"},
+       "SELECT seq, event_id, body, created_at, attempts, next_attempt_at, owner FROM outbox ORDER BY seq "
+       "LIMIT 1"},
+      {c->oldestRowOf,
+       "SELECT seq, event_id, body, created_at, attempts, next_attempt_at, owner FROM outbox"
+       " WHERE (?1 AND owner = ?2) OR (?3 AND owner = '') ORDER BY seq LIMIT 1"},
       {c->deleteRow, "DELETE FROM outbox WHERE seq = ?1"},
       {c->postponeRow, "UPDATE outbox SET attempts = ?2, next_attempt_at = ?3 WHERE seq = ?1"},
       {c->countRows, "SELECT count(*) FROM outbox"},
@@ -235,7 +177,7 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
     // With the tables in place, a statement of ours that does not compile means tables of
     // another shape under our names: the file is no online store.
     if (!c->Prepare(s.sql, s.target)) {
-      failure = {sqlite3_errmsg(c->db), true};
+      failure = {SQLITE_ERROR, true, sqlite3_errmsg(c->db)};
       return nullptr;
     }
   }
@@ -243,53 +185,31 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
 }
 
 OnlineStore::OnlineStore(std::string path) : path_(std::move(path)) {
-  if (!Open(path_)) {
-    OpenFailure failure;
-    db_ = Connection::Open(kMemory, failure);
-    inMemory_ = true;
-    if (!db_) Log::Error("Online store: could not open a memory store (" + failure.text + ")");
-  }
+  Open(path_);
   LoadOrMakeDevice();
 }
 
 OnlineStore::~OnlineStore() = default;
 
-bool OnlineStore::Open(const std::string& path) {
-  if (path == kMemory) {
-    OpenFailure failure;
-    db_ = Connection::Open(kMemory, failure);
-    inMemory_ = true;
-    return db_ != nullptr;
-  }
+void OnlineStore::Open(const std::string& path) {
+  Sqlite::OpenReport report;
+  db_ = Sqlite::OpenStore<Connection>(path, &Connection::Open, {}, report);
+  inMemory_ = report.inMemory;
   constexpr const char* kInMemory = "; keeping the online state in memory for this session";
-  std::string why;
-  if (!PrepareFileMode(path, why)) {
-    Log::Error("Online store: could not make " + path + " private to its owner (" + why + ")" + kInMemory);
-    return false;
+  const std::string why = report.failure.text;
+  if (!report.movedAsideTo.empty()) {
+    Log::Error("Online store: could not open " + path + " (" + why + "); moved it to " + report.movedAsideTo +
+               " and started a fresh store");
+    if (report.inMemory) Log::Error("Online store: could not start a fresh store at " + path + kInMemory);
+  } else if (report.inMemory && path != kMemory) {
+    if (report.failure.unusable) {
+      Log::Error("Online store: could not open " + path + " (" + why + ") and could not move it aside (" +
+                 report.problem + ")" + kInMemory);
+    } else {
+      Log::Error("Online store: could not open " + path + " (" + why + ")" + kInMemory);
+    }
   }
-  OpenFailure failure;
-  if ((db_ = Connection::Open(path, failure))) {
-    inMemory_ = false;
-    return true;
-  }
-  if (!failure.unusable) {
-    Log::Error("Online store: could not open " + path + " (" + failure.text + ")" + kInMemory);
-    return false;
-  }
-  auto moved = MoveDamagedFileAside(path);
-  if (!moved) {
-    Log::Error("Online store: could not open " + path + " (" + failure.text +
-               ") and could not move it aside (" + moved.error() + ")" + kInMemory);
-    return false;
-  }
-  Log::Error("Online store: could not open " + path + " (" + failure.text + "); moved it to " +
-             moved.value() + " and started a fresh store");
-  if (!PrepareFileMode(path, why) || !(db_ = Connection::Open(path, failure))) {
-    Log::Error("Online store: could not start a fresh store at " + path + kInMemory);
-    return false;
-  }
-  inMemory_ = false;
-  return true;
+  if (!db_) Log::Error("Online store: could not open a memory store");
 }
 
 void OnlineStore::LoadOrMakeDevice() {
@@ -360,22 +280,42 @@ bool OnlineStore::ForgetSocialLogin() {
   return db_ && db_->Run(db_->clearSocial.get(), "forget the social login");
 }
 
-bool OnlineStore::AddOutboxRow(std::string_view eventId, std::string_view body, std::int64_t nowMs) {
+bool OnlineStore::AddOutboxRow(std::string_view eventId, std::string_view body, std::int64_t nowMs,
+                               std::string_view owner) {
   if (!db_) return false;
   sqlite3_stmt* s = db_->addRow.get();
   BindText(s, 1, eventId);
   BindText(s, 2, body);
   sqlite3_bind_int64(s, 3, nowMs);
+  BindText(s, 4, owner);
   return db_->Run(s, "keep an event");
 }
+
+namespace {
+
+std::optional<OutboxRow> ReadRow(sqlite3_stmt* s) {
+  if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
+  return OutboxRow{
+      sqlite3_column_int64(s, 0), ColumnText(s, 1),           ColumnText(s, 2), sqlite3_column_int64(s, 3),
+      sqlite3_column_int(s, 4),   sqlite3_column_int64(s, 5), ColumnText(s, 6)};
+}
+
+}  // namespace
 
 std::optional<OutboxRow> OnlineStore::OldestOutboxRow() const {
   if (!db_) return std::nullopt;
   StatementUse use(db_->oldestRow.get());
-  sqlite3_stmt* s = use.get();
-  if (sqlite3_step(s) != SQLITE_ROW) return std::nullopt;
-  return OutboxRow{sqlite3_column_int64(s, 0), ColumnText(s, 1),         ColumnText(s, 2),
-                   sqlite3_column_int64(s, 3), sqlite3_column_int(s, 4), sqlite3_column_int64(s, 5)};
+  return ReadRow(use.get());
+}
+
+std::optional<OutboxRow> OnlineStore::OldestOutboxRowOf(const std::optional<std::string>& owner,
+                                                        bool orUnowned) const {
+  if (!db_) return std::nullopt;
+  StatementUse use(db_->oldestRowOf.get());
+  sqlite3_bind_int(use.get(), 1, owner ? 1 : 0);
+  BindText(use.get(), 2, owner.value_or(std::string()));
+  sqlite3_bind_int(use.get(), 3, orUnowned ? 1 : 0);
+  return ReadRow(use.get());
 }
 
 bool OnlineStore::DeleteOutboxRow(std::int64_t seq) {

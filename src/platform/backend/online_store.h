@@ -39,6 +39,9 @@ struct OutboxRow {
   std::int64_t createdAtMs = 0;
   int attempts = 0;
   std::int64_t nextAttemptAtMs = 0;  // milliseconds since the epoch
+  // The social identity (the provider's user id) of the player who earned the event; empty for
+  // an event kept by an earlier version, which did not note it.
+  std::string owner;
 };
 
 class OnlineStore {
@@ -60,9 +63,12 @@ class OnlineStore {
   bool SaveSocialLogin(const RememberedSocialLogin& login);
   bool ForgetSocialLogin();
 
-  // Adds an event; false (and logged) when it could not be kept.
-  bool AddOutboxRow(std::string_view eventId, std::string_view body, std::int64_t nowMs);
+  // Adds an event of `owner`; false (and logged) when it could not be kept.
+  bool AddOutboxRow(std::string_view eventId, std::string_view body, std::int64_t nowMs,
+                    std::string_view owner = {});
   std::optional<OutboxRow> OldestOutboxRow() const;
+  // The oldest row of `owner` (none: of nobody) or, with `orUnowned`, of no noted owner.
+  std::optional<OutboxRow> OldestOutboxRowOf(const std::optional<std::string>& owner, bool orUnowned) const;
   bool DeleteOutboxRow(std::int64_t seq);
   // Counts a failed attempt and sets when the row may be sent again.
   bool PostponeOutboxRow(std::int64_t seq, int attempts, std::int64_t nextAttemptAtMs);
@@ -74,7 +80,7 @@ class OnlineStore {
  private:
   struct Connection;
 
-  bool Open(const std::string& path);
+  void Open(const std::string& path);
   void LoadOrMakeDevice();
 
   std::string path_;

@@ -48,6 +48,10 @@ const char* Expected(Kind kind) {
       return "an object";
     case Kind::Array:
       return "an array";
+    case Kind::Optional:
+      return "a value";
+    case Kind::Map:
+      return "an object";
   }
   return "a value";
 }
@@ -96,8 +100,15 @@ class Reader {
       }
       case Kind::Integer:
         return Integer(element, out, type);
+      case Kind::Optional:
+        if (element.is_null()) {
+          type.reset(out);
+          return true;
+        }
+        return Value(element, type.emplace(out), *type.element);
       case Kind::Record:
-      case Kind::Array: {
+      case Kind::Array:
+      case Kind::Map: {
         // The document was checked for depth before parsing; counting here as well keeps this
         // recursion within the same limit whatever the records look like.
         if (depth_ == Json::kMaxDepth) {
@@ -105,7 +116,9 @@ class Reader {
           return false;
         }
         ++depth_;
-        bool read = type.kind == Kind::Record ? Record(element, out, type) : Array(element, out, type);
+        bool read = type.kind == Kind::Record  ? Record(element, out, type)
+                    : type.kind == Kind::Array ? Array(element, out, type)
+                                               : Map(element, out, type);
         --depth_;
         return read;
       }
@@ -189,6 +202,19 @@ class Reader {
       next = static_cast<std::size_t>(field - type.fields) + 1;
       if (!Value(member.value, field->access(out), *field->type)) {
         reversedPath_.emplace_back(field->name);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Map(dom::element element, void* out, const TypeInfo& type) {
+    dom::object object;
+    if (element.get_object().get(object)) return Mismatch(type, element);
+    type.clear(out);
+    for (dom::key_value_pair member : object) {
+      if (!Value(member.value, type.insert(out, member.key), *type.element)) {
+        reversedPath_.emplace_back(member.key);
         return false;
       }
     }
@@ -469,18 +495,55 @@ void WriteValue(std::string& out, const void* value, const TypeInfo& type, bool 
     case Kind::String:
       AppendString(out, *static_cast<const std::string*>(value));
       return;
+    case Kind::Optional: {
+      const void* held = type.held(value);
+      if (held == nullptr) {
+        out += "null";
+      } else {
+        WriteValue(out, held, *type.element, indented, depth);
+      }
+      return;
+    }
+    case Kind::Map: {
+      struct Context {
+        std::string& out;
+        const TypeInfo& element;
+        bool indented;
+        int depth;
+        bool any = false;
+      } context{out, *type.element, indented, depth};
+      out += '{';
+      type.visit(value, &context, [](void* c, const std::string& key, const void* entry) {
+        auto& ctx = *static_cast<Context*>(c);
+        if (ctx.any) ctx.out += ',';
+        ctx.any = true;
+        if (ctx.indented) AppendIndent(ctx.out, ctx.depth + 1);
+        AppendString(ctx.out, key);
+        ctx.out += ctx.indented ? ": " : ":";
+        WriteValue(ctx.out, entry, ctx.element, ctx.indented, ctx.depth + 1);
+      });
+      if (indented && context.any) AppendIndent(out, depth);
+      out += '}';
+      return;
+    }
     case Kind::Record: {
       out += '{';
+      bool any = false;
       for (std::size_t i = 0; i < type.fieldCount; ++i) {
         const FieldInfo& field = type.fields[i];
-        if (i > 0) out += ',';
+        // An optional member without a value is left out.
+        if (field.type->kind == Kind::Optional &&
+            field.type->held(field.access(const_cast<void*>(value))) == nullptr)
+          continue;
+        if (any) out += ',';
+        any = true;
         if (indented) AppendIndent(out, depth + 1);
         AppendString(out, field.name);
         out += indented ? ": " : ":";
         // The accessor only forms the member's address; nothing is written through it.
         WriteValue(out, field.access(const_cast<void*>(value)), *field.type, indented, depth + 1);
       }
-      if (indented && type.fieldCount > 0) AppendIndent(out, depth);
+      if (indented && any) AppendIndent(out, depth);
       out += '}';
       return;
     }
@@ -535,3 +598,13 @@ void Write(std::string& out, const void* value, const TypeInfo& type, JsonStyle 
 }
 
 }  // namespace Velorin::JsonDetail
+
+namespace Velorin::Json {
+
+std::string Quote(std::string_view text) {
+  std::string out;
+  JsonDetail::AppendString(out, text);
+  return out;
+}
+
+}  // namespace Velorin::Json

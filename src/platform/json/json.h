@@ -11,7 +11,10 @@
 //
 // Field types: std::string, bool, integers (at most 64 bits signed, 32 bits unsigned), float,
 // double, enumerations (stored as their integer value), nested records and std::vector of any
-// of these. A member with no JSON form (a sprite handle, say) is simply left out of kFields.
+// of these; std::optional of any of these (a member written only when it holds a value, read
+// as empty when missing or null); and std::map from std::string to any of these (an object
+// whose member names are the keys, written in key order). A member with no JSON form (a sprite
+// handle, say) is simply left out of kFields.
 //
 // Reading (Json::Read) ignores unknown members, keeps the initial value of every field whose
 // member is missing, and accepts members in any order. A member of the wrong JSON type, null
@@ -31,6 +34,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -62,7 +67,7 @@ enum class JsonStyle { Compact, Indented };
 // walking code lives once in json.cpp instead of once per record type.
 namespace JsonDetail {
 
-enum class Kind : std::uint8_t { Bool, Integer, Float, Double, String, Record, Array };
+enum class Kind : std::uint8_t { Bool, Integer, Float, Double, String, Record, Array, Optional, Map };
 
 struct FieldInfo;
 
@@ -83,6 +88,15 @@ struct TypeInfo {
   void (*clear)(void* array) = nullptr;
   void (*reserve)(void* array, std::size_t count) = nullptr;
   void* (*append)(void* array) = nullptr;
+  // Optionals (element is the held type): the held value or null, and a fresh one to fill.
+  const void* (*held)(const void* optional) = nullptr;
+  void* (*emplace)(void* optional) = nullptr;
+  void (*reset)(void* optional) = nullptr;
+  // Maps (element is the value type; clear as for arrays): the value under a new or known key,
+  // and a walk over every entry in key order.
+  void* (*insert)(void* map, std::string_view key) = nullptr;
+  void (*visit)(const void* map, void* context,
+                void (*each)(void* context, const std::string& key, const void* value)) = nullptr;
 };
 
 struct FieldInfo {
@@ -100,6 +114,15 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class T, class C, class A>
+struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
@@ -144,6 +167,28 @@ void VectorReserve(void* array, std::size_t count) {
 template <class Vec>
 void* VectorAppend(void* array) {
   return &static_cast<Vec*>(array)->emplace_back();
+}
+
+template <class Opt>
+const void* OptionalHeld(const void* optional) {
+  const auto& value = *static_cast<const Opt*>(optional);
+  return value ? &*value : nullptr;
+}
+template <class Opt>
+void* OptionalEmplace(void* optional) {
+  return &static_cast<Opt*>(optional)->emplace();
+}
+template <class Opt>
+void OptionalReset(void* optional) {
+  static_cast<Opt*>(optional)->reset();
+}
+template <class Map>
+void* MapInsert(void* map, std::string_view key) {
+  return &(*static_cast<Map*>(map))[std::string(key)];
+}
+template <class Map>
+void MapVisit(const void* map, void* context, void (*each)(void*, const std::string&, const void*)) {
+  for (const auto& [key, value] : *static_cast<const Map*>(map)) each(context, key, &value);
 }
 
 template <class Record, std::size_t I>
@@ -195,6 +240,18 @@ constexpr TypeInfo MakeTypeInfo() {
     info.clear = &VectorClear<T>;
     info.reserve = &VectorReserve<T>;
     info.append = &VectorAppend<T>;
+  } else if constexpr (IsOptional<T>::value) {
+    info.kind = Kind::Optional;
+    info.element = &kTypeInfo<typename T::value_type>;
+    info.held = &OptionalHeld<T>;
+    info.emplace = &OptionalEmplace<T>;
+    info.reset = &OptionalReset<T>;
+  } else if constexpr (IsStringMap<T>::value) {
+    info.kind = Kind::Map;
+    info.element = &kTypeInfo<typename T::mapped_type>;
+    info.clear = &VectorClear<T>;
+    info.insert = &MapInsert<T>;
+    info.visit = &MapVisit<T>;
   } else if constexpr (JsonRecord<T>) {
     info.kind = Kind::Record;
     info.fields = kFieldInfos<T>.data();
@@ -228,6 +285,9 @@ std::string Write(const T& value, JsonStyle style = JsonStyle::Compact) {
   JsonDetail::Write(out, &value, JsonDetail::kTypeInfo<T>, style);
   return out;
 }
+
+// `text` as a JSON string, quotes included, escaped as Write escapes strings.
+std::string Quote(std::string_view text);
 
 }  // namespace Json
 

@@ -9,7 +9,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/result.h"
-#include "platform/storage/damaged_file.h"
+#include "platform/storage/sqlite_file.h"
 #include "platform/storage/sqlite_statement.h"
 
 namespace Velorin {
@@ -85,6 +85,7 @@ bool Written(sqlite3* db, int rc, const char* action, std::string_view key) {
 }  // namespace
 
 struct PreferencesStore::Connection {
+  Sqlite::DatabasePtr owner;
   sqlite3* db = nullptr;
   StatementPtr get, set, has, erase;
 
@@ -93,7 +94,6 @@ struct PreferencesStore::Connection {
     set.reset();
     has.reset();
     erase.reset();
-    sqlite3_close(db);
   }
 
   // How a file is opened: for reading and writing (created when missing), read-only, or, where
@@ -101,13 +101,7 @@ struct PreferencesStore::Connection {
   // a file nothing changes while it is open.
   enum class Mode { ReadWrite, ReadOnly, Immutable };
 
-  // Why an open failed: SQLite's extended result code, and whether the file itself is unusable
-  // (damaged, not a database, or a table of another shape) rather than out of reach for now.
-  struct Failure {
-    int code = SQLITE_OK;
-    bool unusable = false;
-    std::string text;
-  };
+  using Failure = Sqlite::Failure;
 
   static std::unique_ptr<Connection> Open(const std::string& path, Mode mode, int busyTimeoutMs,
                                           Failure& failure);
@@ -128,28 +122,18 @@ std::unique_ptr<PreferencesStore::Connection> PreferencesStore::Connection::Open
   };
   auto c = std::make_unique<Connection>();
   int rc = SQLITE_OK;
+  // Nothing may write to the file before it has passed the check, so that a file moved aside
+  // keeps its bytes.
   if (mode == Mode::ReadWrite) {
-    rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    c->owner = Sqlite::OpenChecked(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs, failure);
   } else {
     std::string uri = FileUri(path, mode == Mode::ReadOnly ? "mode=ro" : "mode=ro&immutable=1");
-    rc = sqlite3_open_v2(uri.c_str(), &c->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    c->owner = Sqlite::OpenChecked(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, busyTimeoutMs, failure);
   }
-  if (rc != SQLITE_OK) return fail(c->db ? sqlite3_extended_errcode(c->db) : rc, ErrorText(c->db, rc));
-  sqlite3_extended_result_codes(c->db, 1);
-  sqlite3_busy_timeout(c->db, busyTimeoutMs);
+  if (!c->owner) return nullptr;
+  c->db = c->owner.get();
   // SQLite opens a file it may not write read-only even when asked for both.
   const bool writable = sqlite3_db_readonly(c->db, "main") == 0;
-
-  // Nothing may write to the file before it has passed these checks, so that a file moved aside
-  // keeps its bytes. The check is the first read, so a file that is not a database fails there.
-  auto check = Query(c->db, "PRAGMA quick_check", rc);
-  if (!check) {
-    int primary = rc & 0xFF;
-    return fail(rc, check.error(), primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB);
-  }
-  if (check->size() != 1 || check->front() != "ok") {
-    return fail(SQLITE_CORRUPT, "integrity check failed: " + (check->empty() ? "" : check->front()), true);
-  }
   if (writable) {
     auto schema = Query(c->db, kSchema, rc);
     if (!schema) return fail(rc, "could not create the table: " + schema.error());
@@ -188,91 +172,73 @@ std::unique_ptr<PreferencesStore::Connection> PreferencesStore::Connection::Open
 
 PreferencesStore::PreferencesStore(std::string path, int busyTimeoutMs) : path_(std::move(path)) {
   using Mode = Connection::Mode;
+  constexpr const char* kInMemory = "; keeping preferences in memory for this session";
   std::error_code ec;
   const bool existed = path_ != kMemory && fs::exists(path_, ec);
-  Connection::Failure failure;
-  if ((db_ = Connection::Open(path_, Mode::ReadWrite, busyTimeoutMs, failure))) {
-    inMemory_ = path_ == kMemory;
-    readOnly_ = sqlite3_db_readonly(db_->db, "main") == 1;
-    if (readOnly_) {
-      Log::Warning("Preferences: " + path_ + " is read-only; changes will not be saved");
+  Sqlite::OpenReport report;
+  bool readingOnly = false;
+  // A file that is healthy but out of reach for now keeps every byte.
+  auto otherwise = [&]() -> std::unique_ptr<Connection> {
+    const Connection::Failure& failure = report.failure;
+    if ((failure.code & 0xFF) == SQLITE_BUSY || (failure.code & 0xFF) == SQLITE_LOCKED) {
+      // Another program holds the file: it is left exactly as it is.
+      Log::Error("Preferences: " + path_ + " is in use by another program (" + failure.text + ")" +
+                 kInMemory);
+      return nullptr;
     }
-    return;
-  }
-  if (path_ == kMemory) {
-    Log::Error("Preferences: could not open a memory store (" + failure.text + ")");
-    return;
-  }
-  if (failure.unusable) {
-    if (OpenFresh(failure.text, busyTimeoutMs)) return;
-  } else if ((failure.code & 0xFF) == SQLITE_BUSY || (failure.code & 0xFF) == SQLITE_LOCKED) {
-    // Another program holds the file: it is left exactly as it is.
-    Log::Error("Preferences: " + path_ + " is in use by another program (" + failure.text +
-               "); keeping preferences in memory for this session");
-  } else if (existed) {
-    // A file that is healthy but cannot be written (a read-only file or folder, a full disk) is
-    // still read, so the player's choices stay in effect for the session.
-    Connection::Failure readFailure;
-    for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
-      if ((db_ = Connection::Open(path_, mode, busyTimeoutMs, readFailure))) break;
+    if (existed) {
+      // A file that cannot be written (a read-only file or folder, a full disk) is still read,
+      // so the player's choices stay in effect for the session.
+      Connection::Failure readFailure;
+      for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
+        if (auto c = Connection::Open(path_, mode, busyTimeoutMs, readFailure)) {
+          readingOnly = true;
+          Log::Error("Preferences: could not open " + path_ + " for writing (" + failure.text +
+                     "); reading it, changes will not be saved");
+          return c;
+        }
+      }
+      Log::Error("Preferences: could not open " + path_ + " (" + failure.text +
+                 ", and for reading: " + readFailure.text + ")" + kInMemory);
+      return nullptr;
     }
-    if (db_) {
-      inMemory_ = false;
-      readOnly_ = true;
-      Log::Error("Preferences: could not open " + path_ + " for writing (" + failure.text +
-                 "); reading it, changes will not be saved");
-      return;
-    }
-    Log::Error("Preferences: could not open " + path_ + " (" + failure.text + ", and for reading: " +
-               readFailure.text + "); keeping preferences in memory for this session");
-  } else {
     // The open may have created an empty file before it failed; left behind, it would be taken
     // for an empty store at the next start.
     if (fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec) {
       fs::remove(path_, ec);
-      for (const char* suffix : kSqliteSiblings) {
+      for (const char* suffix : Sqlite::kSiblings) {
         if (fs::file_size(path_ + suffix, ec) == 0 && !ec) fs::remove(path_ + suffix, ec);
       }
     }
-    Log::Error("Preferences: could not open " + path_ + " (" + failure.text +
-               "); keeping preferences in memory for this session");
+    Log::Error("Preferences: could not open " + path_ + " (" + failure.text + ")" + kInMemory);
+    return nullptr;
+  };
+  db_ = Sqlite::OpenStore<Connection>(
+      path_,
+      [busyTimeoutMs](const std::string& at, Connection::Failure& failure) {
+        return Connection::Open(at, Mode::ReadWrite, at == kMemory ? 0 : busyTimeoutMs, failure);
+      },
+      {}, report, otherwise);
+  inMemory_ = report.inMemory;
+  readOnly_ = readingOnly || (db_ && !inMemory_ && sqlite3_db_readonly(db_->db, "main") == 1);
+  const std::string why = report.failure.text;
+  if (!report.movedAsideTo.empty()) {
+    Log::Error("Preferences: could not open " + path_ + " (" + why + "); moved it to " + report.movedAsideTo +
+               " and started a fresh store");
+    if (inMemory_)
+      Log::Error("Preferences: could not start a fresh store at " + path_ + " (" + report.problem + ")" +
+                 kInMemory);
+  } else if (report.failure.unusable && inMemory_ && path_ != kMemory) {
+    if (!Sqlite::IsRegularFile(path_)) {
+      Log::Error("Preferences: could not open " + path_ + " (" + why + ")" + kInMemory);
+    } else {
+      Log::Error("Preferences: could not open " + path_ + " (" + why + ") and could not move it aside (" +
+                 report.problem + ")" + kInMemory);
+    }
+  } else if (readOnly_ && !readingOnly) {
+    Log::Warning("Preferences: " + path_ + " is read-only; changes will not be saved");
   }
-  UseMemory();
-}
-
-void PreferencesStore::UseMemory() {
-  Connection::Failure failure;
-  db_ = Connection::Open(kMemory, Connection::Mode::ReadWrite, 0, failure);
-  if (!db_) Log::Error("Preferences: could not open a memory store (" + failure.text + ")");
-  inMemory_ = true;
-  readOnly_ = false;
-}
-
-bool PreferencesStore::OpenFresh(const std::string& why, int busyTimeoutMs) {
-  constexpr const char* kInMemory = "; keeping preferences in memory for this session";
-  std::error_code ec;
-  if (!fs::is_regular_file(path_, ec)) {
-    Log::Error("Preferences: could not open " + path_ + " (" + why + ")" + kInMemory);
-    return false;
-  }
-  auto moved = MoveDamagedFileAside(path_);
-  if (!moved) {
-    Log::Error("Preferences: could not open " + path_ + " (" + why + ") and could not move it aside (" +
-               moved.error() + ")" + kInMemory);
-    return false;
-  }
-  Log::Error("Preferences: could not open " + path_ + " (" + why + "); moved it to " + moved.value() +
-             " and started a fresh store");
-  Connection::Failure failure;
-  auto fresh = Connection::Open(path_, Connection::Mode::ReadWrite, busyTimeoutMs, failure);
-  if (!fresh) {
-    Log::Error("Preferences: could not start a fresh store at " + path_ + " (" + failure.text + ")" +
-               kInMemory);
-    return false;
-  }
-  db_ = std::move(fresh);
-  inMemory_ = false;
-  return true;
+  if (!db_) Log::Error("Preferences: could not open a memory store");
 }
 
 PreferencesStore::~PreferencesStore() = default;

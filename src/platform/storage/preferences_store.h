@@ -53,10 +53,6 @@ class PreferencesStore {
  private:
   struct Connection;
 
-  // Moves a file that failed to open aside and starts a fresh store in its place.
-  bool OpenFresh(const std::string& why, int busyTimeoutMs);
-  void UseMemory();
-
   std::string path_;
   bool inMemory_ = true;
   bool readOnly_ = false;

@@ -119,6 +119,35 @@ second_device)
   inspect board quizRankingsTotal | grep -q $'\tAda\t'"$((first + second))"'$' ||
     fail "Ada's total is not $((first + second)): $(inspect board quizRankingsTotal)"
   ;;
+switch_player)
+  # Ada logs in and plays, then logs out; Bob logs in on the same device and plays. Each score
+  # counts for the player who earned it, Ada's account is never changed by Bob's play, and home
+  # and the brag card show Bob.
+  start_server --dev-auto-approve Ada
+  play ada en home login quiz idle
+  play logout en home logout idle
+  stop_server
+  start_server --dev-auto-approve Bob
+  name=Bob play bob en home login quiz brag-again idle
+  stop_server
+  ada=$(score_of ada)
+  bob=$(score_of bob)
+  [ -n "$ada" ] && [ -n "$bob" ] || fail "no scores printed"
+  players=$(inspect players)
+  [ "$(count_rows <<<"$players")" = 2 ] || fail "expected two players: $players"
+  ada_id=$(awk -F'\t' '$2 == "Ada" && $3 ~ /^FB:/ {print $1}' <<<"$players")
+  bob_id=$(awk -F'\t' '$2 == "Bob" && $3 ~ /^FB:/ {print $1}' <<<"$players")
+  [ -n "$ada_id" ] && [ -n "$bob_id" ] || fail "Ada and Bob are not two players with FB ids: $players"
+  events=$(inspect events)
+  [ "$(count_rows <<<"$events")" = 2 ] || fail "expected two events: $events"
+  grep -q "^$ada_id"$'\t.*\t'"$ada"'$' <<<"$events" || fail "Ada's score is not on Ada: $events"
+  grep -q "^$bob_id"$'\t.*\t'"$bob"'$' <<<"$events" || fail "Bob's score is not on Bob: $events"
+  total=$(inspect board quizRankingsTotal)
+  grep -q $'\tAda\t'"$ada"'$' <<<"$total" || fail "Ada's total is not $ada: $total"
+  grep -q $'\tBob\t'"$bob"'$' <<<"$total" || fail "Bob's total is not $bob: $total"
+  # The quiz logs errors of its own (a draw that needs another question); the network adds none.
+  ! grep -h '\[error\]' "$work"/*.err | grep -v -e 'LOGIN SUCCESS!' -e GetNewQuestion || fail "error lines"
+  ;;
 killed_offline)
   # The quiz ends while the server is down and the game is killed at once; the next run, with
   # the server up, delivers the score exactly once.

@@ -2,7 +2,12 @@
 #include "platform/backend/network_backend_client.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <atomic>
+#include <thread>
+
+#include "platform/backend/backend_answers.h"
 #include "platform/backend/backend_server.h"
 #include "platform/storage/temp_dir.h"
 #include "support/online_fakes.h"
@@ -230,6 +235,108 @@ TEST_F(Backend, SocialConnectIsHeldUntilASessionExistsAndEventsWaitForIt) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(server.store().Player(events[0].playerId)->facebookId, alice.id);
   for (const LogLine& line : log.Lines()) EXPECT_EQ(line.message.find(accessToken), npos) << line.message;
+}
+
+// One player logs out and another logs in on the same device: a score counts for the player
+// who was logged in when it was earned. A row of the first player still waiting when the
+// second connects stays until the first connects again on this device.
+TEST_F(Backend, EachScoreGoesOutUnderTheSessionOfThePlayerWhoEarnedIt) {
+  auto social = InstallFakeSocial();
+  BackendServer server;
+  auto tokenOf = [&](const Server::ProviderUser& user) {
+    const std::string token = Server::NewSecretToken();
+    server.store().AddProviderToken(Server::Sha256(token), user.id, "public_profile", server.now + 3'600'000);
+    return token;
+  };
+  Server::ProviderUser alice = server.store().ProviderUserByName("Alice", true);
+  Server::ProviderUser bob = server.store().ProviderUserByName("Bob", true);
+  auto store = std::make_shared<OnlineStore>();
+  auto client = Client(server.Url(), store);
+  ASSERT_TRUE(Until([&] { return client->Available(); }));
+  ASSERT_TRUE(SignIn(*client));
+  // What the social SDK remembers of each login, as the game's SDK keeps it in this store.
+  auto logIn = [&](const Server::ProviderUser& user) {
+    store->SaveSocialLogin({"provider", "token", user.id, user.name, 0});
+    bool answered = false;
+    client->SendSocialConnect({tokenOf(user)}, [&](const SocialConnectAnswer& a) {
+      EXPECT_EQ(a.errorsJson, "");
+      answered = true;
+    });
+    return answered;
+  };
+  auto playerOf = [&](const Server::ProviderUser& user) {
+    for (const Server::PlayerRecord& p : server.store().AllPlayers())
+      if (p.facebookId == user.id) return p.id;
+    return std::string();
+  };
+
+  logIn(alice);
+  client->SendLogEvent(Score(25), nullptr);
+  ASSERT_TRUE(Until([&] { return store->OutboxCount() == 0 && client->Idle(); }));
+  // Alice earns one more, but Bob logs in before it is delivered.
+  store->AddOutboxRow(NewEventId(), BackendAnswers::EventBody(Score(40), NewEventId()), 0, alice.id);
+  logIn(bob);
+  client->SendLogEvent(Score(30), nullptr);
+  ASSERT_TRUE(Until([&] { return store->OutboxCount() == 1 && client->Idle(); }));
+  EXPECT_EQ(store->OldestOutboxRow()->owner, alice.id) << "Alice's score waits for Alice";
+  EXPECT_NE(playerOf(bob), playerOf(alice));
+  EXPECT_EQ(client->AuthenticatedPlayerId(), playerOf(bob));
+
+  logIn(alice);
+  ASSERT_TRUE(Until([&] { return store->OutboxCount() == 0 && client->Idle(); }));
+  EXPECT_EQ(client->AuthenticatedPlayerId(), playerOf(alice));
+  std::map<std::string, std::int64_t> scores;
+  for (const Server::EventRecord& e : server.store().AllEvents()) scores[e.playerId] += e.score;
+  EXPECT_EQ(scores, (std::map<std::string, std::int64_t>{{playerOf(alice), 65}, {playerOf(bob), 30}}));
+}
+
+// A backend that refuses the connect because the identity belongs to another player (as older
+// servers did after one player logged out and another logged in) connects nobody: the new
+// player's score is kept, not sent under the session of the player who was there before.
+TEST_F(Backend, AConnectRefusedAsIdentityInUseSendsNoScoreUnderTheOldSession) {
+  auto social = InstallFakeSocial();
+  httplib::Server fake;
+  std::atomic<int> events{0};
+  fake.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"ok":true,"api":1})", "application/json");
+  });
+  fake.Post("/v1/auth/device", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(
+        R"({"authToken":"t","expiresIn":60,"userId":"ada","displayName":"Ada","newPlayer":false})",
+        "application/json");
+  });
+  fake.Post("/v1/auth/social", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 409;
+    res.set_content(R"({"error":{"code":"identity_in_use","message":"in use"}})", "application/json");
+  });
+  fake.Post("/v1/events", [&](const httplib::Request&, httplib::Response& res) {
+    ++events;
+    res.set_content(R"({"counted":true})", "application/json");
+  });
+  const int port = fake.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { fake.listen_after_bind(); });
+  while (!fake.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  auto store = std::make_shared<OnlineStore>();
+  store->SaveSocialLogin({"provider", "token", "fb-bob", "Bob", 0});
+  auto client = Client({"http", "127.0.0.1", port}, store);
+  ASSERT_TRUE(Until([&] { return client->Available(); }));
+  ASSERT_TRUE(SignIn(*client));
+  std::string connectErrors;
+  client->SendSocialConnect({"bob-token"},
+                            [&](const SocialConnectAnswer& a) { connectErrors = a.errorsJson; });
+  client->SendLogEvent(Score(30), nullptr);
+  // And a row kept by an earlier version, which noted no owner.
+  store->AddOutboxRow(NewEventId(), BackendAnswers::EventBody(Score(20), NewEventId()), 0);
+  ASSERT_TRUE(Until([&] { return !connectErrors.empty() && client->Idle(); }));
+  EXPECT_NE(connectErrors.find("identity_in_use"), npos);
+  Frames(20);
+  EXPECT_EQ(events, 0);
+  ASSERT_EQ(store->OutboxCount(), 2);
+  EXPECT_EQ(store->OldestOutboxRow()->owner, "fb-bob");
+  client.reset();
+  fake.stop();
+  serving.join();
 }
 
 TEST_F(Backend, WithoutAServerTheSignInFailsPlainlyAndLaterRequestsAreDropped) {

@@ -1,6 +1,7 @@
 #include "platform/backend/online_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -93,6 +94,35 @@ TEST(OnlineStore, SessionLoginAndOutboxSurviveReopening) {
   EXPECT_FALSE(store.Session());
   ASSERT_TRUE(store.ForgetSocialLogin());
   EXPECT_FALSE(store.SocialLogin());
+}
+
+// Each row notes whose it is; an outbox kept before rows did keeps its rows, owned by nobody.
+TEST(OnlineStore, OutboxRowsAreFoundByTheirOwnerAndOlderRowsHaveNone) {
+  TempDir dir;
+  const std::string path = dir.File("online.db");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE outbox (seq INTEGER PRIMARY KEY, event_id TEXT UNIQUE NOT NULL,"
+                     " body TEXT NOT NULL, created_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
+                     " next_attempt_at INTEGER NOT NULL DEFAULT 0);"
+                     "INSERT INTO outbox (event_id, body, created_at) VALUES ('old', '{}', 1)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+  }
+  OnlineStore store(path);
+  ASSERT_FALSE(store.inMemory());
+  ASSERT_TRUE(store.AddOutboxRow("ada", "{}", 2, "fb-ada"));
+  ASSERT_TRUE(store.AddOutboxRow("bob", "{}", 3, "fb-bob"));
+  EXPECT_EQ(store.OldestOutboxRow()->owner, "");
+  EXPECT_EQ(store.OldestOutboxRowOf(std::string("fb-bob"), false)->eventId, "bob");
+  EXPECT_EQ(store.OldestOutboxRowOf(std::string("fb-bob"), true)->eventId, "old");
+  EXPECT_EQ(store.OldestOutboxRowOf(std::nullopt, true)->eventId, "old");
+  EXPECT_FALSE(store.OldestOutboxRowOf(std::nullopt, false));
+  EXPECT_FALSE(store.OldestOutboxRowOf(std::string("fb-cy"), false));
 }
 
 TEST(OnlineStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {

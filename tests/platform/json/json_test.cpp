@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -295,6 +297,38 @@ TEST(JsonTest, FloatsUseTheShortestFormThatReadsBack) {
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(std::memcmp(&read->x, &c.value, sizeof(float)), 0) << c.text;
   }
+}
+
+// An answer whose members depend on the case: optional members only when they hold a value,
+// and an object keyed by names the record does not know in advance.
+struct Answer {
+  std::string id;
+  std::map<std::string, std::string> ids;
+  std::optional<std::int64_t> score;
+  std::optional<Point> at;
+  std::map<std::string, Point> places;
+
+  bool operator==(const Answer&) const = default;
+  static constexpr auto kFields = std::make_tuple(
+      JsonField("id", &Answer::id), JsonField("ids", &Answer::ids), JsonField("score", &Answer::score),
+      JsonField("at", &Answer::at), JsonField("places", &Answer::places));
+};
+
+TEST(JsonTest, OptionalMembersAndMapsReadAndWrite) {
+  Answer bare{"a", {}, std::nullopt, std::nullopt, {}};
+  EXPECT_EQ(Json::Write(bare), R"({"id":"a","ids":{},"places":{}})");
+  Answer full{"b", {{"FB", "7"}, {"AB", "1"}}, 40, Point{1, 2}, {{"x", Point{0, 0.5f}}}};
+  const std::string text = Json::Write(full);
+  EXPECT_EQ(text, R"({"id":"b","ids":{"AB":"1","FB":"7"},"score":40,"at":{"x":1,"y":2},)"
+                  R"("places":{"x":{"x":0,"y":0.5}}})");
+  EXPECT_EQ(Json::Read<Answer>(text).value(), full);
+  EXPECT_EQ(Json::Read<Answer>(Json::Write(bare)).value(), bare);
+  EXPECT_FALSE(Json::Read<Answer>(R"({"score":null})").value().score);
+  auto wrong = Json::Read<Answer>(R"({"ids":{"FB":7}})");
+  ASSERT_FALSE(wrong);
+  EXPECT_EQ(wrong.error(), "ids.FB: expected a string, found a number");
+  EXPECT_EQ(Json::Read<Answer>(Json::Write(full, JsonStyle::Indented)).value(), full);
+  EXPECT_EQ(Json::Quote("say \"hi\"\n"), R"("say \"hi\"\n")");
 }
 
 TEST(JsonTest, NonFiniteNumbersWriteNull) {
