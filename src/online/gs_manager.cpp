@@ -9,7 +9,6 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/log.h"
 #include "platform/json/json.h"
-#include "platform/social/social_sdk.h"
 
 namespace Velorin {
 
@@ -252,7 +251,7 @@ void GSManager::GetGameFriends() {
 }
 
 void GSManager::SubmitScore(std::int32_t score, const std::string& category) {
-  if (!SocialSdk::Current().IsLoggedIn()) return;
+  if (!SocialManager::IsLoggedIn()) return;
   LogEventRequest request;
   request.eventKey = kSubmitScoreEvent;
   request.attributes = {{kScoreColumn, std::int64_t{score}},
