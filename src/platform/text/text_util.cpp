@@ -2,6 +2,7 @@
 
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
+#include <unicode/translit.h>
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -12,6 +13,18 @@
 #include "platform/engine/log.h"
 
 namespace Velorin {
+
+namespace {
+
+bool HasRightToLeft(const icu::UnicodeString& text) {
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+    const auto direction = u_charDirection(text.char32At(i));
+    if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::string TextUtil::ToUpperInvariant(std::string_view utf8) {
   std::string out;
@@ -31,12 +44,7 @@ std::string TextUtil::ToUpperInvariant(std::string_view utf8) {
 std::string TextUtil::ToVisualOrder(std::string_view utf8) {
   icu::UnicodeString text =
       icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-  bool rightToLeft = false;
-  for (int32_t i = 0; i < text.length() && !rightToLeft; i = text.moveIndex32(i, 1)) {
-    const auto direction = u_charDirection(text.char32At(i));
-    rightToLeft = direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
-  }
-  if (!rightToLeft || text.indexOf(static_cast<UChar>(0xFFFD)) >= 0) return std::string(utf8);
+  if (!HasRightToLeft(text) || text.indexOf(static_cast<UChar>(0xFFFD)) >= 0) return std::string(utf8);
 
   UErrorCode status = U_ZERO_ERROR;
   // Joining is decided in reading order, where a letter's neighbours are its neighbours.
@@ -53,7 +61,8 @@ std::string TextUtil::ToVisualOrder(std::string_view utf8) {
   icu::UnicodeString visual;
   if (U_SUCCESS(status)) {
     const int32_t visualLength = ubidi_writeReordered(bidi.get(), visual.getBuffer(shapedLength),
-                                                      shapedLength, UBIDI_DO_MIRRORING, &status);
+                                                      shapedLength, UBIDI_DO_MIRRORING | UBIDI_KEEP_BASE_COMBINING,
+                                                      &status);
     visual.releaseBuffer(U_SUCCESS(status) ? visualLength : 0);
   }
   if (U_FAILURE(status)) {
@@ -62,6 +71,55 @@ std::string TextUtil::ToVisualOrder(std::string_view utf8) {
   }
   std::string out;
   visual.toUTF8String(out);
+  return out;
+}
+
+std::string TextUtil::ToReadingOrder(std::string_view utf8) {
+  icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  if (!HasRightToLeft(text) || text.indexOf(static_cast<UChar>(0xFFFD)) >= 0) return std::string(utf8);
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = text.length();
+  std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(length, 0, &status), &ubidi_close);
+  // Display-form texts are laid out as right-to-left paragraphs, so they are read back as one.
+  if (U_SUCCESS(status)) {
+    ubidi_setReorderingMode(bidi.get(), UBIDI_REORDER_INVERSE_LIKE_DIRECT);
+    ubidi_setPara(bidi.get(), text.getBuffer(), length, UBIDI_RTL, nullptr, &status);
+  }
+  icu::UnicodeString logical;
+  if (U_SUCCESS(status)) {
+    const int32_t room = length * 2 + 8;
+    const int32_t written = ubidi_writeReordered(bidi.get(), logical.getBuffer(room), room,
+                                                 UBIDI_DO_MIRRORING | UBIDI_KEEP_BASE_COMBINING, &status);
+    logical.releaseBuffer(U_SUCCESS(status) ? written : 0);
+  }
+  if (U_FAILURE(status)) {
+    Log::Error(std::string("Text: reading a right-to-left text back failed (") + u_errorName(status) + ")");
+    return std::string(utf8);
+  }
+  std::string out;
+  logical.toUTF8String(out);
+  return out;
+}
+
+std::string TextUtil::FoldForSearch(std::string_view utf8) {
+  static const std::unique_ptr<icu::Transliterator> fold = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
+        "Any-Lower; NFKD; [:Nonspacing Mark:] Remove; [:Cf:] Remove; Latin-ASCII; NFC", UTRANS_FORWARD,
+        status));
+    if (U_FAILURE(status)) {
+      Log::Error(std::string("Text: no search folding (") + u_errorName(status) + "); comparing upper case");
+      t.reset();
+    }
+    return t;
+  }();
+  if (!fold) return ToUpperInvariant(utf8);
+  icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  fold->transliterate(text);
+  std::string out;
+  text.toUTF8String(out);
   return out;
 }
 
