@@ -46,12 +46,18 @@ bool HasArabic(const std::string& s) {
 
 float Measure(TTF_Font* font, const std::string& text) {
   if (!font || text.empty()) return 0;
+  LineSetter::UseScriptOf(font, text);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
   return static_cast<float>(w);
 }
 
 }  // namespace
+
+void LineSetter::UseScriptOf(TTF_Font* font, const std::string& text) {
+  // "Zzzz" is the unknown script: the shaper's plain rules, for every other text.
+  TTF_SetFontScriptName(font, HasArabic(text) ? "Arab" : "Zzzz");
+}
 
 LineSetter::LineSetter(FontCache& fonts, FontFallback& fallback, const TextRequest& request, float size)
     : request_(request), fallback_(fallback) {

@@ -47,6 +47,12 @@ class LineSetter {
 
   LineSetter(FontCache& fonts, FontFallback& fallback, const TextRequest& request, float size);
 
+  // Tells the shaper the script of the text about to be measured or drawn in `font`, always set
+  // left to right. Arabic is stored in display form (joined letters, in the order they are drawn):
+  // shaped as Arabic but left to right, its vowel marks go onto their letters and nothing is
+  // reordered a second time.
+  static void UseScriptOf(TTF_Font* font, const std::string& text);
+
   bool ok() const { return base_.font != nullptr; }
 
   void Run();

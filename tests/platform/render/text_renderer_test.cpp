@@ -178,6 +178,32 @@ TEST_F(TextRendererTest, DisplayFormArabicIsDrawnAsStored) {
   EXPECT_GT(p.texture->width(), 20);
 }
 
+TEST_F(TextRendererTest, ArabicVowelMarksSitOnTheirLetters) {
+  // Display form: the mark follows its letter. Shaped as plain text, a mark was set after the
+  // letter, beside it; shaped as Arabic (left to right) it goes onto the letter.
+  auto draw = [&](const std::string& s) {
+    TextRequest r = Request(s, 400, 200);
+    r.fontSize = 64;
+    return text.Draw(r);
+  };
+  struct Case {
+    const char* name;
+    std::string letter, marked;
+  } cases[] = {
+      {"damma on alef with hamza", "\uFE83", "\uFE83\u064F"},
+      {"shadda on dal", "\uFE95\uFEAA", "\uFE95\uFEAA\u0651"},
+  };
+  for (const Case& c : cases) {
+    TextPicture letter = draw(c.letter), marked = draw(c.marked);
+    ASSERT_TRUE(letter.texture && marked.texture) << c.name;
+    // Beside its letter a mark adds its whole width (some 25 pixels at this size).
+    EXPECT_LE(marked.texture->width(), letter.texture->width() + 4) << c.name << ": over the letters";
+    EXPECT_FLOAT_EQ(marked.offset.y + static_cast<float>(marked.texture->height()),
+                    letter.offset.y + static_cast<float>(letter.texture->height()))
+        << c.name << ": on the same baseline";
+  }
+}
+
 TEST_F(TextRendererTest, MissingOrBrokenFontsDrawNothingAndSaySoOncePerFont) {
   TextRequest r = Request("Hello");
   r.font = nullptr;
