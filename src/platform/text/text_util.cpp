@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/engine/log.h"
+#include "platform/text/utf8.h"
 
 namespace Velorin {
 
@@ -60,9 +61,9 @@ std::string TextUtil::ToVisualOrder(std::string_view utf8) {
     ubidi_setPara(bidi.get(), shaped.getBuffer(), shapedLength, UBIDI_DEFAULT_LTR, nullptr, &status);
   icu::UnicodeString visual;
   if (U_SUCCESS(status)) {
-    const int32_t visualLength = ubidi_writeReordered(bidi.get(), visual.getBuffer(shapedLength),
-                                                      shapedLength, UBIDI_DO_MIRRORING | UBIDI_KEEP_BASE_COMBINING,
-                                                      &status);
+    const int32_t visualLength =
+        ubidi_writeReordered(bidi.get(), visual.getBuffer(shapedLength), shapedLength,
+                             UBIDI_DO_MIRRORING | UBIDI_KEEP_BASE_COMBINING, &status);
     visual.releaseBuffer(U_SUCCESS(status) ? visualLength : 0);
   }
   if (U_FAILURE(status)) {
@@ -121,6 +122,13 @@ std::string TextUtil::FoldForSearch(std::string_view utf8) {
   std::string out;
   text.toUTF8String(out);
   return out;
+}
+
+bool TextUtil::HasIdeographs(std::string_view utf8) {
+  for (std::size_t i = 0, next = 0; i < utf8.size(); i = next)
+    if (u_hasBinaryProperty(static_cast<UChar32>(Utf8::Decode(utf8, i, next)), UCHAR_IDEOGRAPHIC))
+      return true;
+  return false;
 }
 
 std::string TextUtil::ReplaceAll(std::string s, std::string_view from, std::string_view to) {

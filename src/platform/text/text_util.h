@@ -33,6 +33,9 @@ class TextUtil {
   // reading order.
   static std::string FoldForSearch(std::string_view utf8);
 
+  // Whether the text holds a Chinese or Japanese ideograph (one of them is already a word).
+  static bool HasIdeographs(std::string_view utf8);
+
   // Splits at every `separator`; an empty separator yields the whole text as one part. With
   // `removeEmpty`, empty parts are left out.
   static std::vector<std::string> Split(std::string_view s, std::string_view separator,
