@@ -8,6 +8,7 @@
 #include <unicode/unistr.h>
 #include <unicode/ushape.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/engine/log.h"
@@ -116,6 +117,13 @@ std::string TextUtil::FoldForSearch(std::string_view utf8) {
     return t;
   }();
   if (!fold) return ToUpperInvariant(utf8);
+  // Plain ASCII only changes case: spared the transliterator, which costs far more.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out(utf8);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
   icu::UnicodeString text =
       icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
   fold->transliterate(text);
