@@ -54,8 +54,17 @@ std::string TextUtil::ToVisualOrder(std::string_view utf8) {
   icu::UnicodeString shaped;
   const int32_t shapedLength = u_shapeArabic(
       text.getBuffer(), length, shaped.getBuffer(length), length,
-      U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK, &status);
+      U_SHAPE_LETTERS_SHAPE_TASHKEEL_ISOLATED | U_SHAPE_TEXT_DIRECTION_LOGICAL | U_SHAPE_LENGTH_GROW_SHRINK,
+      &status);
   shaped.releaseBuffer(U_SUCCESS(status) ? shapedLength : 0);
+  // The shaper turns vowel marks into their spacing forms, which would stand beside their
+  // letters; they go back to the combining marks, which the renderer places on their letters.
+  for (int32_t i = 0; i < shaped.length(); ++i) {
+    const UChar c = shaped.charAt(i);
+    // U+FE70, FE72 ... FE7E are fathatan, dammatan ... sukun, U+064B to U+0652 in order.
+    if (c >= 0xFE70 && c <= 0xFE7E && c % 2 == 0)
+      shaped.setCharAt(i, static_cast<UChar>(0x064B + (c - 0xFE70) / 2));
+  }
   std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(shapedLength, 0, &status),
                                                       &ubidi_close);
   if (U_SUCCESS(status))
