@@ -73,8 +73,10 @@ function planArabic(text) {
 function runFribidi() {
   if (arabicPieces.length === 0) return [];
   // Every Arabic text reads right to left, also one that starts with a Latin word ("Velorin …").
+  // Vowel marks stay after their letters, so that the game's shaper, setting the display form
+  // left to right, places each mark on its own letter.
   const input = arabicPieces.map((p) => p.replace(/\n/g, ' ')).join('\n') + '\n';
-  const out = execFileSync('fribidi', ['--nopad', '--nobreak', '--rtl'], { input, encoding: 'utf8' });
+  const out = execFileSync('fribidi', ['--nopad', '--nobreak', '--rtl', '--reordernsm'], { input, encoding: 'utf8' });
   const lines = out.split('\n');
   return arabicPieces.map((_, i) => lines[i] ?? '');
 }

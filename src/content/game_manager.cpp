@@ -61,7 +61,7 @@ void GameManager::AssignSpriteToCategory(const std::string& categoryName, std::s
   for (auto& c : gameData->categories) {
     if (c.name != categoryName) continue;
     c.CategorySprite = spr;
-    Log::Info("Assigned" + (spr ? spr->name : std::string()) + " to " + c.name);
+    Log::Info("Assigned " + (spr ? spr->name : std::string()) + " to " + c.name);
   }
 }
 

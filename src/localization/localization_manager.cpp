@@ -1,5 +1,7 @@
 #include "localization/localization_manager.h"
 
+#include <set>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/resources/resources.h"
@@ -28,9 +30,25 @@ bool LocalizationManager::isRightToLeftLanguage() {
   return language && language->isRightToLeft;
 }
 
+namespace {
+
+// The tags already reported as having no texts, so that each is logged once per run.
+StaticValue<std::set<std::string>> reportedMissing;
+
+}  // namespace
+
 void LocalizationManager::LoadLocalization() {
   std::string tag = PlayerPrefs::GetString("LanguageTag", "en");
   auto resource = Resources::LoadText("localization/strings-" + tag);
+  if (!resource && tag != "en") {
+    // A tag stored by another version, or a damaged pack: English labels rather than blank ones,
+    // as the quiz content does.
+    if (reportedMissing->insert(tag).second)
+      Log::Warning("No UI texts for the language " + tag + " (localization/strings-" + tag +
+                   "); showing English");
+    tag = "en";
+    resource = Resources::LoadText("localization/strings-en");
+  }
   if (!resource) return;
   auto record = Json::Read<Localization>(resource->text);
   if (!record) {

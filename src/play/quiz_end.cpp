@@ -197,7 +197,12 @@ void Screen_Quiz::ShowGameOverComplete() {
   const std::size_t total = AllQuestions.size();
   const double percent =
       total ? 100.0 * static_cast<double>(CorrectAnswers.size()) / static_cast<double>(total) : 0;
-  if (bragPercent) bragPercent->text = TextCulture::FormatN0(percent) + "% " + texts.Correct + "!";
+  // Both lines are joined as a reader meets their parts: in Arabic the percentage is read first
+  // and the exclamation mark last, and the quiz word comes before the category ("quiz of the
+  // brain"); a stored Arabic text is drawn as it stands, so the parts are laid out from the left
+  // in the opposite order.
+  const std::string amount = TextCulture::FormatN0(percent) + "%";
+  if (bragPercent) bragPercent->text = JoinInReadingOrder({amount, " ", texts.Correct, "!"});
   if (bragCategory && !AllQuestions.empty()) {
     const std::string& category = AllQuestions.front().Category;
     std::string name = TextUtil::ReplaceAll(category.size() > 5 ? category.substr(5) : "", "Pathology", "");
@@ -205,7 +210,9 @@ void Screen_Quiz::ShowGameOverComplete() {
     if (language && language->tag != "en" && GameManager::Instance)
       if (const QuizCategory* found = GameManager::Instance->FindCategoryIgnoringCase(category))
         name = found->GetLocalizedName();
-    bragCategory->text = ComposeLabel(name, texts.Quiz, LabelJoin::Space);
+    bragCategory->text = LocalizationManager::isRightToLeftLanguage()
+                             ? JoinInReadingOrder({texts.Quiz, " ", name}, true)
+                             : JoinInReadingOrder({name, " ", texts.Quiz}, false);
   }
   SetShown(GameOverFailed, false);
   GameOverComplete->SetActive(true);

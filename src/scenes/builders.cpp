@@ -231,11 +231,14 @@ Velorin::InputField* InputField(GameObject* parent, const std::string& name,
   const Place inside = Fill({theme.spacing.medium, 0, theme.spacing.medium, 0});
   TextStyle style = options.style;
   style.alignment = TextAnchor::MiddleLeft;
-  Text* typed = Label(object, "Text", {.at = inside, .style = style});
+  // A one-line field keeps its text and its placeholder on one line, shrinking them rather than
+  // wrapping onto a second line the field has no room for.
+  Text* typed = Label(object, "Text", {.at = inside, .style = style, .bestFit = true});
   TextStyle hint = style;
   hint.color = theme.colors.unselected;
-  Text* placeholder =
-      Label(object, "Placeholder", {.at = inside, .style = hint, .text = options.placeholder});
+  Text* placeholder = Label(object, "Placeholder",
+                            {.at = inside, .style = hint, .text = options.placeholder, .bestFit = true});
+  for (Text* label : {typed, placeholder}) label->horizontalOverflow = HorizontalWrapMode::Overflow;
   auto* field = object->AddComponent<Velorin::InputField>();
   field->targetGraphic = face;
   field->textComponent = typed;

@@ -24,22 +24,34 @@ const float kListTop = kFieldTop + theme.listRowHeight + theme.spacing.medium;
 // The template of one result row: a white row with the label at the leading edge and a chevron
 // at the trailing one. It stays hidden; the screen places copies of it in the list.
 GameObject* EntryTemplate(GameObject* parent) {
-  Button* button =
-      Build::Button(parent, "SearchEntry", {.at = Top(theme.listRowHeight), .style = theme.listRow});
+  // The name (two lines at most) over the picture's region and view in small type, so that rows
+  // of one name differ: a list row with a line of small type added.
+  const float regionHeight = theme.fontSizes.small + theme.spacing.small;
+  const float rowHeight = theme.listRowHeight + regionHeight;
+  Button* button = Build::Button(parent, "SearchEntry", {.at = Top(rowHeight), .style = theme.listRow});
   GameObject* row = button->gameObject();
-  row->AddComponent<LayoutElement>()->preferredHeight = theme.listRowHeight;
+  row->AddComponent<LayoutElement>()->preferredHeight = rowHeight;
   const float side = theme.spacing.medium;
-  RichText* label = Build::RichLabel(row, "Label",
-                                     {.at = Fill({side, 0, side + theme.searchChevronSize + side, 0}),
-                                      .style = theme.listRow.label,
-                                      .bestFit = true});
+  const float trailing = side + theme.searchChevronSize + side;
+  RichText* label =
+      Build::RichLabel(row, "Label",
+                       {.at = Fill({side, theme.spacing.small, trailing, regionHeight + theme.spacing.small}),
+                        .style = theme.listRow.label,
+                        .bestFit = true});
   label->raycastTarget = false;
+  Text* region = Build::Label(row, "Region",
+                              {.at = Bottom(regionHeight, {side, 0, trailing, theme.spacing.small}),
+                               .style = {theme.fontSizes.small, theme.colors.textOnSurface, FontStyle::Normal,
+                                         TextAnchor::MiddleLeft},
+                               .bestFit = true,
+                               .minSize = theme.fontSizes.credit});
+  region->raycastTarget = false;
   Image* chevron = Build::Picture(row, "Chevron",
                                   {.at = Right(theme.searchChevronSize, {0, 0, side, 0}),
                                    .sprite = "ui/chevron",
                                    .color = theme.colors.textOnSurface});
   chevron->raycastTarget = false;
-  Build::MirrorForRightToLeft({label->gameObject(), chevron->gameObject()});
+  Build::MirrorForRightToLeft({label->gameObject(), region->gameObject(), chevron->gameObject()});
   auto* entry = row->AddComponent<SearchEntry>();
   button->onClick.AddPersistentListener(entry, &SearchEntry::OnButtonSelected);
   row->SetActive(false);
@@ -143,6 +155,13 @@ Screen_Search* BuildSearchLayout(GameObject* canvas) {
                                         .spacing = theme.spacing.small,
                                         .padding = {0, 0, 0, theme.margin}});
   search->Content = list->content->gameObject();
+  Text* none = Build::Label(screen, "searchNoResults",
+                            {.at = Top(theme.listRowHeight, {theme.margin, kListTop, theme.margin, 0}),
+                             .style = theme.secondary,
+                             .bestFit = true});
+  none->raycastTarget = false;
+  none->gameObject()->SetActive(false);
+  search->searchNoResults = none;
   search->EntryObject = EntryTemplate(screen);
   search->SearchDisplay = Preview(screen)->gameObject();
   return search;

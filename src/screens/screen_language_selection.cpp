@@ -5,6 +5,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/storage/player_prefs.h"
 #include "platform/text/text_util.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rich_text.h"
@@ -121,6 +122,11 @@ const std::string& Screen_LanguageSelection::CaptionFor(const std::string& tag) 
 }
 
 void Screen_LanguageSelection::LanguageSelected() {
+  // Continuing with the language shown chooses it: without this the first-run screen came back at
+  // every start for a player happy with the language it offered.
+  if (!PlayerPrefs::HasKey("LanguageTag"))
+    if (const LanguageData* shown = LocalizationManager::CurrentLanguage())
+      PlayerPrefs::SetString("LanguageTag", shown->tag);
   if (Screen* home = Find("Home")) home->Open({});
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/text.h"
 #include "screens/search_entry.h"
 #include "screens/velorin_extensions.h"
 
@@ -22,12 +23,12 @@ namespace {
 
 constexpr std::string_view kSeparators = " _,-\"";
 
-// The words of a query, digits removed, upper-cased.
+// The words of a query, digits removed, folded as the search keys are.
 std::vector<std::string> QueryWords(const std::string& query) {
   std::vector<std::string> words;
   std::string word;
   auto finish = [&] {
-    if (!word.empty()) words.push_back(TextUtil::ToUpperInvariant(word));
+    if (!word.empty()) words.push_back(TextUtil::FoldForSearch(word));
     word.clear();
   };
   for (char c : query) {
@@ -40,6 +41,29 @@ std::vector<std::string> QueryWords(const std::string& query) {
   finish();
   return words;
 }
+
+// A text of the pack in the form queries are compared in: reading order, letters unjoined,
+// case, accents and marks folded.
+std::string SearchForm(const std::string& stored) {
+  return TextUtil::FoldForSearch(TextUtil::ToReadingOrder(stored));
+}
+
+// The words of a picture's file name that name its view, after the region it belongs to.
+const std::pair<std::string_view, std::string Localization::*> kViewWords[] = {
+    {"mouth", &Localization::viewMouth},   {"neck", &Localization::viewNeck},
+    {"heart", &Localization::viewHeart},   {"kidneys", &Localization::viewKidneys},
+    {"trunk", &Localization::viewTrunk},   {"front", &Localization::viewFront},
+    {"back", &Localization::viewBack},     {"upper", &Localization::viewUpper},
+    {"lower", &Localization::viewLower},   {"axial", &Localization::viewAxial},
+    {"gyri", &Localization::viewGyri},     {"lateral", &Localization::viewLateral},
+    {"medial", &Localization::viewMedial}, {"regions", &Localization::viewRegions},
+    {"close", &Localization::viewCloseUp}, {"female", &Localization::viewFemale},
+    {"male", &Localization::viewMale},
+};
+
+// Words of a file name that only repeat the region the category already names.
+constexpr std::string_view kRegionWords[] = {"anat",   "head",  "thorax", "abdomen",
+                                             "pelvis", "brain", "body",   "muscles"};
 
 }  // namespace
 
@@ -59,6 +83,7 @@ void Screen_Search::Localize() {
   const Localization& texts = CurrentTexts();
   if (searchTop) searchTop->text = texts.searchTop;
   if (searchFieldEmpty) searchFieldEmpty->text = texts.searchFieldEmpty;
+  if (searchNoResults) searchNoResults->text = texts.searchNoResults;
 }
 
 void Screen_Search::Open(const ScreenArgs& args) {
@@ -81,10 +106,14 @@ Sequence Screen_Search::SearchSoon() {
 void Screen_Search::BuildSearchResults() {
   Log::Info("Building Search Results List!!!");
   searchData.clear();
+  categoryOf_.clear();
   if (GameManager::Instance && GameManager::Instance->gameData) {
     for (const auto& category : GameManager::Instance->gameData->categories) {
       if (TextUtil::ToUpperInvariant(category.name).find("MEDICINE") != std::string::npos) continue;
-      for (const auto& q : category.questions) searchData.push_back(&q);
+      for (const auto& q : category.questions) {
+        searchData.push_back(&q);
+        categoryOf_[&q] = &category;
+      }
     }
     TextCulture::StableSort(
         searchData, [](const QuizQuestion* q) -> const std::string& { return q->ClassificationText(); });
@@ -97,11 +126,51 @@ void Screen_Search::PrepareKeys() {
   keys_.reserve(searchData.size());
   pinnedByPicture_.clear();
   for (const QuizQuestion* q : searchData) {
-    keys_.push_back(
-        {TextUtil::ToUpperInvariant(q->ClassificationText()), TextUtil::ToUpperInvariant(q->QuestionText())});
+    // A picture question's own text is the picture's file name, which no player sees.
+    keys_.push_back({SearchForm(q->ClassificationText()),
+                     q->type == QuizType::Text ? SearchForm(q->QuestionText()) : ""});
     if (q->type == QuizType::Image && q->pin.x > 0 && q->pin.y > 0)
       pinnedByPicture_[q->QuestionText()].push_back(q);
   }
+}
+
+std::string Screen_Search::PictureTitle(const QuizQuestion& question) const {
+  if (question.type != QuizType::Image) return {};
+  const Localization& texts = CurrentTexts();
+  std::vector<std::string> parts;
+  auto found = categoryOf_.find(&question);
+  if (found != categoryOf_.end() && GameManager::Instance) {
+    // The region is the anatomy category's name, also for the questions of its pathology companion.
+    std::string region = TextUtil::ReplaceAll(found->second->name, " Pathology", "");
+    const QuizCategory* named = GameManager::Instance->FindCategory(region);
+    const std::string& name = (named ? named : found->second)->GetLocalizedName();
+    if (!name.empty()) parts.push_back(name);
+  }
+  std::string file = question.question;
+  if (const std::size_t dot = file.rfind('.'); dot != std::string::npos) file.resize(dot);
+  const std::vector<std::string> words = TextUtil::Split(file, "_", true);
+  if (!words.empty() && words.front() == "ecg") {
+    // Strips are told apart by their number.
+    const std::string& number = words.back();
+    if (!texts.viewStrip.empty() && !number.empty() &&
+        std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      parts.push_back(TextUtil::ReplaceAll(texts.viewStrip, "{0}", number));
+  } else {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      // "head_neck" is one region; a neck on its own is a view.
+      if (words[i] == "neck" && i > 0 && words[i - 1] == "head") continue;
+      if (std::find(std::begin(kRegionWords), std::end(kRegionWords), words[i]) != std::end(kRegionWords))
+        continue;
+      for (const auto& [word, text] : kViewWords)
+        if (words[i] == word && !(texts.*text).empty()) parts.push_back(texts.*text);
+    }
+  }
+  // Texts of a right-to-left language are stored as drawn, so their parts are set from the left
+  // in the order opposite to reading.
+  if (LocalizationManager::isRightToLeftLanguage()) std::reverse(parts.begin(), parts.end());
+  std::string title;
+  for (const std::string& part : parts) title += (title.empty() ? "" : " · ") + part;
+  return title;
 }
 
 const std::vector<const QuizQuestion*>& Screen_Search::PinnedOn(const std::string& pictureName) const {
@@ -114,7 +183,8 @@ void Screen_Search::Search() {
   if (!SearchString) return;
   const std::string text = SearchString->text();
   const std::size_t length = Utf8::CodePointCount(text);
-  if (length == 0 || length > 2) LoadResults(text, 0);
+  // One Chinese character is already a word: many names are one or two characters long.
+  if (length == 0 || length > 2 || TextUtil::HasIdeographs(text)) LoadResults(text, 0);
 }
 
 void Screen_Search::LoadResults(const std::string& searchString, int startingIndex) {
@@ -139,13 +209,16 @@ void Screen_Search::LoadResults(const std::string& searchString, int startingInd
   } else {
     lastSearchResultIndex = startingIndex;
   }
+  if (searchNoResults) searchNoResults->gameObject()->SetActive(results.empty() && !searchString.empty());
   SpawnResults();
   searching = false;
 }
 
-GameObject* Screen_Search::AddRow(const std::string& label) {
+GameObject* Screen_Search::AddRow(const std::string& label, const std::string& region) {
   GameObject* row = GameObject::Instantiate(EntryObject, Content);
   if (auto* text = row->GetComponentInChildren<RichText>(true)) text->text = label;
+  if (GameObject* regionObject = row->Find("Region"))
+    if (auto* text = regionObject->GetComponent<Text>()) text->text = region;
   row->SetActive(true);
   return row;
 }
@@ -159,6 +232,7 @@ GameObject* Screen_Search::AddNavigationRow(const std::string& label) {
     text->color = navigationColor;
   }
   if (GameObject* chevron = row->Find("Chevron")) chevron->SetActive(false);
+  if (GameObject* region = row->Find("Region")) region->SetActive(false);
   if (auto* entry = row->GetComponent<SearchEntry>()) GameObject::Destroy(entry);
   if (auto* button = row->GetComponent<Button>()) {
     // The template's click opens a result; this row only pages.
@@ -184,7 +258,7 @@ void Screen_Search::SpawnResults() {
     Log::Info("SPawning one: " + std::to_string(position) + " vs " + std::to_string(count));
     if (position >= count) continue;
     const QuizQuestion* question = results[static_cast<std::size_t>(position)];
-    GameObject* row = AddRow(question->ClassificationText());
+    GameObject* row = AddRow(question->ClassificationText(), PictureTitle(*question));
     if (auto* entry = row->GetComponent<SearchEntry>()) {
       entry->QuestionData = question;
       searchEntries.push_back(entry);
@@ -242,6 +316,7 @@ void Screen_Search::VisitReferences(ReferenceMap& map) {
   map(SearchDisplay);
   map(searchTop);
   map(searchFieldEmpty);
+  map(searchNoResults);
 }
 
 }  // namespace Velorin

@@ -16,6 +16,7 @@ class GameObject;
 class InputField;
 class SearchEntry;
 class Text;
+struct QuizCategory;
 struct QuizQuestion;
 
 class Screen_Search : public Screen {
@@ -34,6 +35,8 @@ class Screen_Search : public Screen {
   GameObject* SearchDisplay = nullptr;
   Text* searchTop = nullptr;
   Text* searchFieldEmpty = nullptr;
+  // Says so when a query matches nothing; hidden otherwise.
+  Text* searchNoResults = nullptr;
   // The label colour of the "Go Back" and "Show More" rows.
   Color navigationColor = Color::White();
 
@@ -64,22 +67,28 @@ class Screen_Search : public Screen {
   // Escape closes the preview first, unless the field has the keyboard.
   bool HandleBack() override;
 
+  // What tells a result's picture from the other pictures with that name on them, in the current
+  // language: the region and the view ("Pelvis · female · close-up"); empty for a text question.
+  std::string PictureTitle(const QuizQuestion& question) const;
+
   // The other questions of the corpus pinned on a picture, by the picture's name in the current
   // language; for the preview's markers.
   const std::vector<const QuizQuestion*>& PinnedOn(const std::string& pictureName) const;
 
  private:
-  // What a query is matched against, upper-cased once per corpus entry and language.
+  // What a query is matched against, folded once per corpus entry and language: what the player
+  // reads (the label, and the text of a text question; never a picture's file name).
   struct SearchKey {
     std::string classification;
     std::string question;
   };
   void PrepareKeys();
   Sequence SearchSoon();
-  GameObject* AddRow(const std::string& label);
+  GameObject* AddRow(const std::string& label, const std::string& region);
   GameObject* AddNavigationRow(const std::string& label);
 
   std::vector<SearchKey> keys_;
+  std::unordered_map<const QuizQuestion*, const QuizCategory*> categoryOf_;
   std::unordered_map<std::string, std::vector<const QuizQuestion*>> pinnedByPicture_;
 };
 

@@ -90,7 +90,7 @@ TEST_F(CatalogueTest, Lookups) {
   EXPECT_EQ(gm.gameData->categories[0].CategorySprite, nullptr) << "the name is compared exactly";
   gm.AssignSpriteToCategory("ABCDEHead and Neck", sprite);
   EXPECT_EQ(gm.gameData->categories[0].CategorySprite, sprite);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "Assignedicon to ABCDEHead and Neck"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Assigned icon to ABCDEHead and Neck"));
 }
 
 TEST(LeaderboardIdTest, DropsThePrefixPathologyAndSpaces) {

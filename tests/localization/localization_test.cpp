@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "localization/label_composer.h"
 #include "support/content_world.h"
 
@@ -40,8 +42,23 @@ TEST_F(LocalizationTest, UnknownTagIsStoredAndFallsBackToEnglish) {
   EXPECT_EQ(PlayerPrefs::GetString("LanguageTag"), "de");
   EXPECT_EQ(LocalizationManager::CurrentLanguage()->tag, "en");
   EXPECT_FALSE(LocalizationManager::isRightToLeftLanguage());
-  EXPECT_EQ(changed, 0) << "no text file for de: the record stays and nothing fires";
+  EXPECT_EQ(changed, 1) << "no text file for de: the English record is loaded in its place";
   EXPECT_EQ(CurrentTexts().startQuiz, "Start quiz");
+  LocalizationManager::ChangeLanguage("de");
+  const auto warnings = log.Messages(LogLevel::Warning);
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                       "No UI texts for the language de (localization/strings-de); showing English"),
+            1)
+      << "reported once";
+}
+
+TEST_F(LocalizationTest, StoredTagWithoutTextsShowsTheEnglishRecordFromTheStart) {
+  // Before the fix every label stayed blank: the first load found nothing and kept no record.
+  PlayerPrefs::SetString("LanguageTag", "pt");
+  StartManagers();
+  ASSERT_NE(LocalizationManager::localization.get(), nullptr);
+  EXPECT_EQ(CurrentTexts().startQuiz, "Start quiz");
+  EXPECT_EQ(PlayerPrefs::GetString("LanguageTag"), "pt") << "the stored choice is left alone";
 }
 
 TEST_F(LocalizationTest, StoredTagLoadsItsTextsWhenTheManagerIsCreated) {

@@ -8,6 +8,7 @@
 #include "platform/frontend/headless_frontend.h"
 #include "platform/services/rate_prompt.h"
 #include "platform/services/share_sheet.h"
+#include "platform/text/text_util.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/slider.h"
@@ -341,10 +342,15 @@ TEST_F(QuizEndTest, ArabicPutsValuesFirstAndTheQuizWordBeforeTheCategory) {
   EXPECT_GT(retry.x, next.x) << "Retry keeps to the leading edge, the right";
   Seconds(0.3f);
   quiz->gameOverNextButton->Press();
-  EXPECT_EQ(quiz->bragPercent->text, "50% " + texts.Correct + "!");
+  // The stored texts are drawn from the left as they stand, and read from the right: the card
+  // reads "50% صحيحة!" and "اختبار الصدر" (before, "!صحيحة 50%" and "الصدر اختبار").
+  EXPECT_EQ(quiz->bragPercent->text, "!" + texts.Correct + " 50%");
   const QuizCategory* thorax = GameManager::Instance->FindCategory("AN02 Thorax");
   ASSERT_NE(thorax, nullptr);
-  EXPECT_EQ(quiz->bragCategory->text, texts.Quiz + " " + thorax->GetLocalizedName());
+  EXPECT_EQ(quiz->bragCategory->text, thorax->GetLocalizedName() + " " + texts.Quiz);
+  EXPECT_EQ(
+      TextUtil::ToReadingOrder(quiz->bragCategory->text),
+      TextUtil::ToReadingOrder(texts.Quiz) + " " + TextUtil::ToReadingOrder(thorax->GetLocalizedName()));
 }
 
 // A missed structure in the review list opens in the search screen's preview.

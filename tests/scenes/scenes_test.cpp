@@ -133,6 +133,26 @@ TEST_F(ScenesTest, TallPhonesMatchTheWidthAndKeepTheScreensInTheSafeArea) {
   EXPECT_NEAR(panel.yMax(), 2436, 0.5f) << "and the top";
 }
 
+TEST_F(ScenesTest, TheSearchPlaceholderKeepsToOneLineInEveryLanguage) {
+  SizedMainScene phone(world, 540, 960);
+  auto* hint = world.Find("Canvas/Search/SearchString/Placeholder")->GetComponent<Text>();
+  ASSERT_NE(hint, nullptr);
+  const float width = hint->rectTransform()->rect().width;
+  for (const char* tag : {"en", "es", "fr", "it", "ar", "zh-Hans", "ru"}) {
+    LocalizationManager::ChangeLanguage(tag);
+    phone.frontend.Step();
+    EXPECT_EQ(hint->text, CurrentTexts().searchFieldEmpty) << tag;
+    EXPECT_LE(hint->Measure(hint->ResolvedFontSize(), 0).x, width + 0.01f) << tag;
+  }
+  // A text longer than the field shrinks rather than take a second line the field has no room for.
+  hint->text = "Busca una estructura, un órgano o un músculo…";
+  phone.frontend.Step();
+  ASSERT_GT(hint->Measure(hint->fontSize, 0).x, width);
+  EXPECT_LT(hint->ResolvedFontSize(), hint->fontSize);
+  EXPECT_LE(hint->Measure(hint->ResolvedFontSize(), 0).x, width + 0.01f);
+  EXPECT_EQ(hint->horizontalOverflow, HorizontalWrapMode::Overflow);
+}
+
 TEST_F(ScenesTest, OrdinaryPhonesKeepTheBlendedMatchAndTheWholeScreen) {
   SizedMainScene phone(world, 1080, 1920);
   Rect screen = world.Find("Canvas/Language")->rectTransform()->worldRect();

@@ -163,7 +163,8 @@ TEST_F(SearchTest, QueriesMatchEachWordInTurnWithoutDigitsOrSeparators) {
       {"bone, 12 muscle",
        {"Beta blocker", "Bone marrow", "Muscle of bone", "Muscle fibre", "Muscle of bone"}},
       {"\"fibre\"_liver", {"Muscle fibre", "Liver"}},
-      {"LIVER-png", {"Liver", "Bone marrow", "Liver", "Muscle fibre", "Muscle of bone"}},
+      // A picture's file name is not what the player reads: "png" finds nothing.
+      {"LIVER-png", {"Liver"}},
       {"12 - 34 _", {}},
       {"xyz", {}},
   };
@@ -172,6 +173,40 @@ TEST_F(SearchTest, QueriesMatchEachWordInTurnWithoutDigitsOrSeparators) {
     EXPECT_EQ(Rows(), c.rows) << c.query;
   }
   EXPECT_EQ(screen->searchData.size(), 5u) << "no query empties the corpus";
+}
+
+TEST_F(SearchTest, QueriesAndLabelsAreComparedInOneFoldedForm) {
+  // Arabic as the pack stores it: display form, letters joined, read from the right.
+  const std::string liverArabic = "(ﺔﻨﻄﺒﻟﺍ ﻰﻠﻋﺃ ﻦﻤﻳﺃ ،ﺓﺪﻏ ﺮﺒﻛﺃ) ﺪﺒﻜﻟﺍ";
+  const std::string readyArabic = "ﺕﺪّﻋﺃُ";
+  UseCategories({Category(
+      "ABCDEAll", {Question("Hígado"), Question("Cœur"), Question(liverArabic), Question(readyArabic),
+                   Question("Straße"), Question("Ёж"), Question("Aorta", "heart.png"), Question("心脏")})});
+  struct Case {
+    std::string query;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"higado", {"Hígado"}},
+      {"HÍGADO", {"Hígado"}},
+      {"coeur", {"Cœur"}},
+      {"CŒUR", {"Cœur"}},
+      {"strasse", {"Straße"}},
+      {"еж", {"Ёж"}},
+      // Typed Arabic is in reading order with ordinary letters.
+      {"كبد", {liverArabic}},
+      {"الكبد", {liverArabic}},
+      {"أكبر غدة", {liverArabic, liverArabic}},
+      {"اعدت", {readyArabic}},
+      {"أُعدّت", {readyArabic}},
+      {"دبك", {}},
+      // The picture's file name is no part of the key.
+      {"hea", {}},
+      {"心", {"心脏"}},
+  };
+  for (const Case& c : cases) {
+    screen->LoadResults(c.query, 0);
+    EXPECT_EQ(Rows(), c.rows) << c.query;
+  }
 }
 
 TEST_F(SearchTest, TheFieldSearchesWhenEmptyOrLongerThanTwoCharacters) {
@@ -187,10 +222,13 @@ TEST_F(SearchTest, TheFieldSearchesWhenEmptyOrLongerThanTwoCharacters) {
 
   field->SetText("ab");
   EXPECT_EQ(Rows().size(), 3u) << "two characters change nothing";
-  field->SetText("肝脏");
+  field->SetText("éé");
   EXPECT_EQ(Rows().size(), 3u) << "two characters are counted as characters, not bytes";
   field->SetText("abd");
   EXPECT_EQ(Rows(), std::vector<std::string>{"Abdomen"});
+  // A Chinese character is a word on its own: one is enough to search.
+  field->SetText("肝");
+  EXPECT_EQ(Rows(), std::vector<std::string>{"肝脏 右叶"});
   field->SetText("肝脏右");
   EXPECT_TRUE(Rows().empty());
   field->SetText("");

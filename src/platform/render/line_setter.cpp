@@ -5,30 +5,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/text/line_breaks.h"
 #include "platform/text/utf8.h"
 
 namespace Velorin {
 namespace {
-
-// Chinese, Japanese and Korean characters, and the full-width forms that go with them: a line
-// may break before or after each of them, as these scripts put no spaces between words.
-bool IsIdeographic(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-// Whether a line may break between two characters of one word: next to an ideograph, unless that
-// would start a line with closing punctuation or end one with opening punctuation.
-bool BreaksBetween(char32_t before, char32_t after) {
-  if (!IsIdeographic(before) && !IsIdeographic(after)) return false;
-  static constexpr std::u32string_view kNoBreakBefore =
-      U",.;:!?)]}%\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F\uFF09\uFF3D\uFF5D\u300D\u300F\u3011\u3009"
-      U"\u300B\u3015\u2026\u30FC\u3005";
-  static constexpr std::u32string_view kNoBreakAfter =
-      U"([{\uFF08\uFF3B\uFF5B\u300C\u300E\u3010\u3008\u300A\u3014";
-  return kNoBreakBefore.find(after) == std::u32string_view::npos &&
-         kNoBreakAfter.find(before) == std::u32string_view::npos;
-}
 
 // Arabic letters, in their ordinary or their presentation forms.
 bool HasArabic(const std::string& s) {
@@ -46,12 +27,18 @@ bool HasArabic(const std::string& s) {
 
 float Measure(TTF_Font* font, const std::string& text) {
   if (!font || text.empty()) return 0;
+  LineSetter::UseScriptOf(font, text);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
   return static_cast<float>(w);
 }
 
 }  // namespace
+
+void LineSetter::UseScriptOf(TTF_Font* font, const std::string& text) {
+  // "Zzzz" is the unknown script: the shaper's plain rules, for every other text.
+  TTF_SetFontScriptName(font, HasArabic(text) ? "Arab" : "Zzzz");
+}
 
 LineSetter::LineSetter(FontCache& fonts, FontFallback& fallback, const TextRequest& request, float size)
     : request_(request), fallback_(fallback) {
@@ -120,6 +107,14 @@ LineSetter::SpanFont LineSetter::Metrics(TTF_Font* font) {
 }
 
 void LineSetter::Tokenize() {
+  // Where lines may break is decided over the whole text, across its spans.
+  std::string whole;
+  spanStarts_.clear();
+  for (const auto& span : request_.spans) {
+    spanStarts_.push_back(whole.size());
+    whole += span.text;
+  }
+  breaks_ = LineBreaks::Opportunities(whole);
   for (std::size_t s = 0; s < request_.spans.size(); ++s) {
     const std::string& text = request_.spans[s].text;
     int span = static_cast<int>(s);
@@ -128,7 +123,7 @@ void LineSetter::Tokenize() {
       char c = text[i];
       if (c == '\n') {
         pieces_.push_back({span, PieceKind::Break, {}, 0});
-        lastChar_ = 0;
+        continuesWord_ = false;
         ++i;
       } else if (c == '\r') {
         ++i;
@@ -136,7 +131,7 @@ void LineSetter::Tokenize() {
         std::size_t j = i;
         while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
         pieces_.push_back({span, PieceKind::Space, std::string(j - i, ' '), 0});
-        lastChar_ = 0;
+        continuesWord_ = false;
         i = j;
       } else {
         std::size_t j = i;
@@ -160,35 +155,40 @@ void LineSetter::Tokenize() {
 // The word text[begin, end) as pieces, cut wherever the font that has its characters changes
 // and wherever a line may break inside it.
 void LineSetter::AddWord(int span, const std::string& text, std::size_t begin, std::size_t end) {
-  bool plain =
-      !fallback_.active() && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(begin),
-                                         text.begin() + static_cast<std::ptrdiff_t>(end),
-                                         [](char c) { return static_cast<unsigned char>(c) < 0xE2; });
+  const std::size_t base = spanStarts_[static_cast<std::size_t>(span)];
+  auto breaksAt = [&](std::size_t i) { return breaks_[base + i]; };
+  // A word that only continues one of an earlier span ("<b>Bo</b>ld") opens a piece where a line
+  // may break before it.
+  bool opens = continuesWord_ && breaksAt(begin);
+  continuesWord_ = true;
+  bool plain = !fallback_.active();
   if (plain) {
-    // Nothing below U+2000 is ideographic, and no fallback is asked about.
-    bool opens = lastChar_ != 0 && BreaksBetween(lastChar_, static_cast<unsigned char>(text[begin]));
+    std::size_t start = begin;
+    for (std::size_t i = begin + 1; i < end; ++i)
+      if (breaksAt(i)) {
+        pieces_.push_back(
+            {span, PieceKind::Word, text.substr(start, i - start), 0, 0, FontFallback::kOwnFont, opens});
+        start = i;
+        opens = true;
+      }
     pieces_.push_back(
-        {span, PieceKind::Word, text.substr(begin, end - begin), 0, 0, FontFallback::kOwnFont, opens});
-    auto last = static_cast<unsigned char>(text[end - 1]);
-    lastChar_ = last < 0x80 ? last : 'a';  // the rest is neither ideograph nor opening punctuation
+        {span, PieceKind::Word, text.substr(start, end - start), 0, 0, FontFallback::kOwnFont, opens});
     return;
   }
   std::size_t start = begin;
   int current = FontFallback::kOwnFont;
-  bool opens = false;
   for (std::size_t i = begin, next = begin; i < end; i = next) {
     char32_t c = Utf8::Decode(text, i, next);
-    int font = fallback_.active() ? FontFor(span, c) : FontFallback::kOwnFont;
-    bool breaks = lastChar_ != 0 && BreaksBetween(lastChar_, c);
+    int font = FontFor(span, c);
+    bool breaks = i > begin && breaksAt(i);
     if (i == begin) {
-      opens = breaks;
+      current = font;
     } else if (font != current || breaks) {
       pieces_.push_back({span, PieceKind::Word, text.substr(start, i - start), 0, 0, current, opens});
       start = i;
       opens = breaks;
+      current = font;
     }
-    current = font;
-    lastChar_ = c;
   }
   pieces_.push_back({span, PieceKind::Word, text.substr(start, end - start), 0, 0, current, opens});
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Sets the text of a request into lines at one font size: cuts it into words, spaces and line
-// breaks, picks each piece's font (the span's own or a fallback that has its characters), fills
-// lines word by word and breaks a word too wide for a line between characters.
+// breaks, and the words where ICU's line-break rules let a line break inside them (LineBreaks:
+// between Chinese words, after a hyphen), picks each piece's font (the span's own or a fallback
+// that has its characters), fills lines piece by piece and breaks a word too wide for a line
+// between characters.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -46,6 +48,12 @@ class LineSetter {
   };
 
   LineSetter(FontCache& fonts, FontFallback& fallback, const TextRequest& request, float size);
+
+  // Tells the shaper the script of the text about to be measured or drawn in `font`, always set
+  // left to right. Arabic is stored in display form (joined letters, in the order they are drawn):
+  // shaped as Arabic but left to right, its vowel marks go onto their letters and nothing is
+  // reordered a second time.
+  static void UseScriptOf(TTF_Font* font, const std::string& text);
 
   bool ok() const { return base_.font != nullptr; }
 
@@ -120,7 +128,10 @@ class LineSetter {
   std::vector<std::vector<SpanFont>> spanFallbacks_;
   std::vector<Piece> pieces_;
   std::vector<Line> lines_;
-  char32_t lastChar_ = 0;  // of the word being cut, across spans; 0 after a space or a break
+  // Whether a line may start at each byte of the spans' texts joined, and where each span starts.
+  std::vector<bool> breaks_;
+  std::vector<std::size_t> spanStarts_;
+  bool continuesWord_ = false;  // the next word piece follows a word of an earlier span
 };
 
 }  // namespace Velorin

@@ -61,6 +61,24 @@ SDL_Color ToSdlColor(Color c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+// How far the picture SDL_ttf drew for `text` reaches above the font's own box. SDL_ttf grows the
+// picture upwards when the shaper lifts a glyph over the ascent (an Arabic vowel mark placed on a
+// tall letter), which moves the baseline down inside it. The part below the box is worked out
+// from the glyphs' own extents, and the rest of the growth lies above.
+int Overhang(TTF_Font* font, const std::string& text, int pictureHeight) {
+  const int box = TTF_FontHeight(font);
+  if (pictureHeight <= box) return 0;
+  int bottom = box;
+  const int ascent = TTF_FontAscent(font);
+  for (std::size_t i = 0, next = 0; i < text.size(); i = next) {
+    char32_t c = Utf8::Decode(text, i, next);
+    int minY = 0;
+    if (TTF_GlyphMetrics32(font, c, nullptr, nullptr, &minY, nullptr, nullptr) == 0)
+      bottom = std::max(bottom, ascent - minY);
+  }
+  return std::max(0, pictureHeight - bottom);
+}
+
 struct Glyphs {
   SdlSurfacePtr surface;
   int x = 0, y = 0;
@@ -173,13 +191,14 @@ TextPicture TextRenderer::Make(const TextRequest& request, bool raster) {
         if (text.find_first_not_of(' ') == std::string::npos) continue;
         const SpanFont& font = layout.FontOf(first.span, line.items[a].font);
         Color c = span.color ? *span.color : plain;
+        LineSetter::UseScriptOf(font.font, text);
         SdlSurfacePtr s(TTF_RenderUTF8_Blended(font.font, text.c_str(), ToSdlColor(c)));
         if (!s) {
           Log::Error(std::string("TTF_RenderUTF8_Blended: ") + TTF_GetError());
           continue;
         }
         int x = static_cast<int>(std::lround(left + line.items[a].x));
-        int y = static_cast<int>(std::lround(baseline - font.ascent));
+        int y = static_cast<int>(std::lround(baseline - font.ascent)) - Overhang(font.font, text, s->h);
         if (glyphs.empty()) {
           minX = x, minY = y, maxX = x + s->w, maxY = y + s->h;
         } else {

@@ -7,7 +7,9 @@
 // breaks. Lines advance by the tallest font's line skip times the line spacing. Best fit takes
 // the largest size between the minimum and the maximum at which the text fits the rectangle.
 // Truncation drops the lines that do not fit the height completely. Texts are set left to right
-// exactly as stored: right-to-left scripts arrive already in display order and are not shaped.
+// exactly as stored: right-to-left scripts arrive already in display order; Arabic pieces are
+// shaped as Arabic, left to right, which puts their vowel marks on their letters and reorders
+// nothing.
 // Characters the label's font lacks are set in the first fallback font that has them
 // (FontFallback): a word is cut where its font changes, and measuring, wrapping, best fit, span
 // rectangles and drawing all work on the cut pieces, so what is measured is what is drawn. Each

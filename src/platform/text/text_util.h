@@ -22,6 +22,20 @@ class TextUtil {
   // and ill-formed UTF-8, comes back unchanged.
   static std::string ToVisualOrder(std::string_view utf8);
 
+  // The reverse of ToVisualOrder, for texts stored in display form: runs put back in reading
+  // order (a paragraph read from the right) and combining marks after their letters. The letters
+  // keep the forms they have. Text without right-to-left letters comes back unchanged.
+  static std::string ToReadingOrder(std::string_view utf8);
+
+  // The form in which search texts are compared: lower case, compatibility forms and joined
+  // Arabic letters unfolded ("ﬁ", "ｆ", "ﻛ" become "fi", "f", "ك"), accents and vowel marks
+  // dropped, Latin letters spelled in ASCII ("hígado", "cœur" become "higado", "coeur"). Expects
+  // reading order.
+  static std::string FoldForSearch(std::string_view utf8);
+
+  // Whether the text holds a Chinese or Japanese ideograph (one of them is already a word).
+  static bool HasIdeographs(std::string_view utf8);
+
   // Splits at every `separator`; an empty separator yields the whole text as one part. With
   // `removeEmpty`, empty parts are left out.
   static std::vector<std::string> Split(std::string_view s, std::string_view separator,

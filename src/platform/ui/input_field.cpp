@@ -6,6 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/time.h"
+#include "platform/text/text_util.h"
 #include "platform/text/utf8.h"
 #include "platform/ui/event_system.h"
 
@@ -43,7 +44,9 @@ void InputField::Changed(bool notify) {
 }
 
 void InputField::UpdateLabel() {
-  if (textComponent) textComponent->text = text_;
+  // The label draws texts in display form, as the game's own right-to-left texts are stored:
+  // typed Arabic is shown joined and read from the right, the field keeps what was typed.
+  if (textComponent) textComponent->text = TextUtil::ToVisualOrder(text_);
   if (placeholder) placeholder->enabled = text_.empty();
 }
 
@@ -165,8 +168,11 @@ void InputField::DrawOverChildren(Painter& painter) const {
     r.spans[0].text = std::string(text);
     return layout.Measure(r).x;
   };
-  float before = widthOf(std::string_view(text_).substr(0, caret_));
-  float whole = widthOf(text_);
+  const std::string& shown = label->text;
+  float whole = widthOf(shown);
+  // In a text shown read from the right, what follows the caret is drawn to its left.
+  float before = shown == text_ ? widthOf(std::string_view(text_).substr(0, caret_))
+                                : widthOf(TextUtil::ToVisualOrder(std::string_view(text_).substr(caret_)));
   r.spans[0].text = "Ag";
   float lineHeight = layout.Measure(r).y;
   if (lineHeight <= 0) lineHeight = r.fontSize * 1.2f;

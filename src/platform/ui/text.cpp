@@ -75,30 +75,33 @@ std::string Text::plainText() const { return supportRichText ? ParseRichText(tex
 
 Vector2 Text::Measure(int size, float wrapWidth) const {
   TextLayouter* layouter = TextLayouter::Current();
+  // Measured as drawn: in the picture's pixels and with the runs' own styles. Glyph widths do not
+  // scale exactly with the size, so text measured at the design size could take a line more (or
+  // less) than the same text drawn on a smaller screen.
+  const float pixels = layouter ? RasterScale().pixels : 0;
+  const float scale = pixels > 0 ? pixels : 1;
   for (const auto& c : cache_)
     if (c.size == size && c.wrap == wrapWidth && c.font == font.get() && c.layouter == layouter &&
-        c.style == fontStyle && c.lineSpacing == lineSpacing && c.rich == supportRichText && c.text == text &&
-        c.fontName == fontName)
+        c.style == fontStyle && c.lineSpacing == lineSpacing && c.rich == supportRichText &&
+        c.pixels == pixels && c.text == text && c.fontName == fontName)
       return c.result;
-  std::string plain = plainText();
   Vector2 result;
   if (layouter) {
     TextRequest request;
     request.font = ResolvedFont(*layouter);
-    request.spans.resize(1);
-    request.spans[0].text = std::move(plain);
-    request.fontSize = static_cast<float>(size);
+    FillSpans(request.spans, scale);
+    request.fontSize = static_cast<float>(size) * scale;
     request.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldItalic;
     request.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldItalic;
     request.lineSpacing = lineSpacing;
     request.wrap = wrapWidth > 0;
-    request.width = wrapWidth;
-    result = layouter->Measure(request);
+    request.width = wrapWidth * scale;
+    result = layouter->Measure(request) / scale;
   } else {
-    result = EstimateSize(*this, plain, size, wrapWidth);
+    result = EstimateSize(*this, plainText(), size, wrapWidth);
   }
-  cache_[nextCache_] = MeasureCache{text,      font.get(), fontName,    layouter,        size,
-                                    wrapWidth, fontStyle,  lineSpacing, supportRichText, result};
+  cache_[nextCache_] = MeasureCache{text,      font.get(),  fontName,        layouter, size,  wrapWidth,
+                                    fontStyle, lineSpacing, supportRichText, pixels,   result};
   nextCache_ = 1 - nextCache_;
   return result;
 }

@@ -107,6 +107,7 @@ class Text : public Graphic, public LayoutSource {
     FontStyle style = FontStyle::Normal;
     float lineSpacing = 0;
     bool rich = false;
+    float pixels = 0;
     Vector2 result;
   };
   // Layout asks for the unwrapped width and the wrapped height in turn: keep both answers.

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/layout_utility.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_mask_2d.h"
@@ -221,6 +222,31 @@ TEST_F(SceneDrawerTest, TextInksInsideItsRectangleOnly) {
   Draw();
   EXPECT_GT(Inked({50, 50, 100, 60}, true), 50);
   EXPECT_EQ(Inked({50, 50, 100, 60}, false), 0);
+}
+
+TEST_F(SceneDrawerTest, ALabelIsMeasuredAsItIsDrawnOnAScaledCanvas) {
+  // The canvas at half scale: a label of 44 is drawn at 22 pixels. Glyph widths do not halve
+  // exactly, so a text measured at 44 took a line more than it was drawn with at some widths (an
+  // about card a line too tall).
+  scaler->referenceResolution = {2 * kSize, 2 * kSize};
+  scaler->Apply(kSize, kSize);
+  const std::string text = "Scopri di più su Velorin: <color=#3399FF>velorin.example</color>";
+  auto* label = Box("Card", canvas, {0, 0, 300, 200})->AddComponent<RichText>();
+  label->text = text;
+  label->fontSize = 44;
+  Draw();
+  for (float width = 260; width <= 420; width += 3) {
+    label->rectTransform()->sizeDelta = {width, 200};
+    TextRequest drawn;
+    drawn.font = font;
+    drawn.spans.resize(2);
+    drawn.spans[0].text = "Scopri di più su Velorin: ";
+    drawn.spans[1].text = "velorin.example";
+    drawn.fontSize = 22;
+    drawn.wrap = true;
+    drawn.width = width / 2;
+    EXPECT_FLOAT_EQ(label->PreferredSize(Axis::Vertical), frontend.text().Measure(drawn).y * 2) << width;
+  }
 }
 
 TEST_F(SceneDrawerTest, UnchangedLabelsAreNotDrawnAgain) {

@@ -4,6 +4,7 @@
 
 #include "platform/render/render_fixture.h"
 #include "platform/render/text_renderer.h"
+#include "platform/text/text_culture.h"
 
 namespace Velorin {
 namespace {
@@ -136,7 +137,8 @@ TEST_F(TextRendererTest, PicturesOfGoneOwnersAreDropped) {
   EXPECT_EQ(text.cachedCount(), 0u);
 }
 
-TEST_F(TextRendererTest, ChineseBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
+TEST_F(TextRendererTest, ChineseBreaksBetweenWordsByIcusRules) {
+  TextCulture::SetLocale("zh-Hans");
   auto chinese = Testing::LoadTestFont("WenQuanYiMicroHei.ttf");
   auto width = [&](const std::string& s) {
     TextRequest r = Request(s, 1000);
@@ -145,30 +147,38 @@ TEST_F(TextRendererTest, ChineseBreaksBetweenCharactersButNotBeforeClosingPunctu
   };
   struct Case {
     std::string text;
-    float width;
+    std::string room;  // the line is as wide as this text, and a hair more
     std::string firstLine;
   };
   const Case cases[] = {
-      // A Latin word and the Chinese after it share the first line, with a space between them
-      // or none.
-      {"Velorin 是一款解剖学测验游戏", 120, ""},
-      {"Velorin是一款解剖学测验游戏", 120, ""},
-      // The comma goes to the next line with the character before it.
-      {"一二三四五六，七八", 100, "一二三四五"},
-      {"（一二三四五六", 100, "（一二三四五"},
-      {"一二三四五（六七", 100, "一二三四五"},
+      // A word stays whole: 心脏 (heart) is not split after 心, nor 位于 after 位.
+      {"心脏位于胸腔中部", "心脏位", "心脏"},
+      {"心脏位于胸腔中部", "心脏位于胸", "心脏位于"},
+      // An opening quotation mark goes to the next line with the word it opens.
+      {"请通过“反馈”页面告诉我们", "请通过“", "请通过"},
+      // Closing punctuation stays with the character before it; an opening bracket with the one
+      // after it.
+      {"一二三四五六，七八", "一二三四五六", "一二三四五"},
+      {"一二三四五（六七", "一二三四五（", "一二三四五"},
+      // A Latin word and the Chinese after it share a line, with a space between them or none.
+      {"Velorin是一款解剖学测验游戏", "Velorin是一款解", "Velorin是一款"},
+      {"Velorin 是一款解剖学测验游戏", "Velorin 是一款解", "Velorin 是一款"},
   };
   for (const auto& c : cases) {
-    TextRequest r = Request(c.text, c.width, 200);
+    TextRequest r = Request(c.text, width(c.room) + 1, 200);
     r.font = chinese;
     TextLayout l = text.Layout(r);
     ASSERT_GT(l.spanRects[0].size(), 1u) << c.text;
-    float first = l.spanRects[0][0].width;
-    if (c.firstLine.empty())
-      EXPECT_GT(first, c.width - width("一") - 1) << c.text << ": the first line is full";
-    else
-      EXPECT_FLOAT_EQ(first, width(c.firstLine)) << c.text;
+    EXPECT_FLOAT_EQ(l.spanRects[0][0].width, width(c.firstLine)) << c.text << " in the room of " << c.room;
   }
+  TextCulture::SetLocale(TextCulture::DefaultLocale());
+}
+
+TEST_F(TextRendererTest, LatinWordsBreakAfterAHyphenToo) {
+  const float room = text.Measure(Request("Gluten-trig", 1000)).x;
+  TextLayout l = text.Layout(Request("Gluten-triggered", room, 200));
+  ASSERT_EQ(l.spanRects[0].size(), 2u);
+  EXPECT_FLOAT_EQ(l.spanRects[0][0].width, text.Measure(Request("Gluten-", 1000)).x);
 }
 
 TEST_F(TextRendererTest, DisplayFormArabicIsDrawnAsStored) {
@@ -176,6 +186,32 @@ TEST_F(TextRendererTest, DisplayFormArabicIsDrawnAsStored) {
   TextPicture p = text.Draw(Request("\uFE8E\uFE92\uFEA3\uFEAE\uFEE3", 200, 100));
   ASSERT_TRUE(p.texture);
   EXPECT_GT(p.texture->width(), 20);
+}
+
+TEST_F(TextRendererTest, ArabicVowelMarksSitOnTheirLetters) {
+  // Display form: the mark follows its letter. Shaped as plain text, a mark was set after the
+  // letter, beside it; shaped as Arabic (left to right) it goes onto the letter.
+  auto draw = [&](const std::string& s) {
+    TextRequest r = Request(s, 400, 200);
+    r.fontSize = 64;
+    return text.Draw(r);
+  };
+  struct Case {
+    const char* name;
+    std::string letter, marked;
+  } cases[] = {
+      {"damma on alef with hamza", "\uFE83", "\uFE83\u064F"},
+      {"shadda on dal", "\uFE95\uFEAA", "\uFE95\uFEAA\u0651"},
+  };
+  for (const Case& c : cases) {
+    TextPicture letter = draw(c.letter), marked = draw(c.marked);
+    ASSERT_TRUE(letter.texture && marked.texture) << c.name;
+    // Beside its letter a mark adds its whole width (some 25 pixels at this size).
+    EXPECT_LE(marked.texture->width(), letter.texture->width() + 4) << c.name << ": over the letters";
+    EXPECT_FLOAT_EQ(marked.offset.y + static_cast<float>(marked.texture->height()),
+                    letter.offset.y + static_cast<float>(letter.texture->height()))
+        << c.name << ": on the same baseline";
+  }
 }
 
 TEST_F(TextRendererTest, MissingOrBrokenFontsDrawNothingAndSaySoOncePerFont) {

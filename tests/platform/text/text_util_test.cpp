@@ -109,10 +109,44 @@ TEST(TextUtilTest, ToVisualOrder) {
        "7 \uFEE2\uFEF3\uFEAE\uFEE3"},
       {"lam alef is one ligature, no space left", "\u0644\u0627", "\uFEFB"},
       {"ill-formed bytes kept", "\u0645\xff", "\u0645\xff"},
+      // A vowel mark stays after its letter, so that a shaper setting the display form left to
+      // right puts it on that letter: alef with hamza, damma, ain, dal, shadda, teh.
+      {"marks after their letters", "\u0623\u064F\u0639\u062F\u0651\u062A",
+       "\uFE95\uFEAA\u0651\uFECB\uFE83\u064F"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(TextUtil::ToVisualOrder(c.in), c.out);
+  }
+}
+
+// Display form read back: runs in reading order, marks after their letters; search folds it.
+TEST(TextUtilTest, ToReadingOrderAndFoldForSearch) {
+  const UpperCase reading[] = {
+      {"Latin unchanged", "Ada Lovelace", "Ada Lovelace"},
+      {"Arabic read from the right", "\uFEE2\uFEF3\uFEAE\uFEE3", "\uFEE3\uFEAE\uFEF3\uFEE2"},
+      {"the number stays a number", "7 \uFEE2\uFEF3\uFEAE\uFEE3", "\uFEE3\uFEAE\uFEF3\uFEE2 7"},
+      {"marks stay after their letters", "\uFE95\uFEAA\u0651\uFECB\uFE83\u064F",
+       "\uFE83\u064F\uFECB\uFEAA\u0651\uFE95"},
+  };
+  for (const auto& c : reading) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TextUtil::ToReadingOrder(c.in), c.out);
+  }
+  const UpperCase folded[] = {
+      {"case and accents", "Hígado", "higado"},
+      {"ligatures spelled out", "CŒUR", "coeur"},
+      {"sharp s", "Straße", "strasse"},
+      {"Cyrillic yo", "Ёж", "еж"},
+      {"full width", "\uFF26\uFF55\uFF4C\uFF4C", "full"},
+      {"Han unchanged", "心脏", "心脏"},
+      {"Arabic letters unjoined, marks dropped", "\uFE83\u064F\uFECB\uFEAA\u0651\uFE95",
+       "\u0627\u0639\u062F\u062A"},
+      {"lam alef and its filler", "\uFEFB\uFEFF", "\u0644\u0627"},
+  };
+  for (const auto& c : folded) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TextUtil::FoldForSearch(c.in), c.out);
   }
 }
 

@@ -60,6 +60,17 @@ TEST_F(InputFieldTest, TapFocusesAndTypedTextGoesInAtTheCaret) {
   EXPECT_EQ(values, (std::vector<std::string>{"héart"}));
 }
 
+TEST_F(InputFieldTest, TypedArabicIsShownJoinedAsTheRendererDrawsIt) {
+  Tap(kOnField);
+  Type("كبد");
+  Frames(1);
+  EXPECT_EQ(field->text(), "كبد") << "the field keeps what was typed";
+  // The label shows the display form the game's own Arabic is stored in: joined letters, read
+  // from the right (before, the letters were shown one by one and in the wrong order).
+  EXPECT_EQ(label->text, "ﺪﺒﻛ");
+  EXPECT_EQ(values, (std::vector<std::string>{"كبد"}));
+}
+
 TEST_F(InputFieldTest, EditingKeysMoveAndDeleteWholeCharacters) {
   field->SetText("aé😀b");  // 1 + 2 + 4 + 1 bytes
   field->ActivateInputField();
