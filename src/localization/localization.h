@@ -45,6 +45,15 @@ struct Localization {
   std::string Congrats;
   std::string About;
   std::string Feedback;
+  std::string menuHome;
+  std::string menuLanguage;
+  std::string menuSound;
+  std::string menuClose;
+  std::string loginInstruction;
+  std::string leaderboardLogin;
+  std::string share;
+  std::string shareSaved;
+  std::string leaderboardOffline;
   std::string YourScore;
   std::string AmountCorrect;
   std::string Next;
@@ -78,7 +87,11 @@ struct Localization {
       JsonField("btn_ExpertCategory", &L::btn_ExpertCategory),
       JsonField("btn_PathologyOnly", &L::btn_PathologyOnly), JsonField("pause", &L::pause),
       JsonField("Leaderboard", &L::Leaderboard), JsonField("Congrats", &L::Congrats),
-      JsonField("About", &L::About), JsonField("Feedback", &L::Feedback),
+      JsonField("About", &L::About), JsonField("Feedback", &L::Feedback), JsonField("menuHome", &L::menuHome),
+      JsonField("menuLanguage", &L::menuLanguage), JsonField("menuSound", &L::menuSound),
+      JsonField("menuClose", &L::menuClose), JsonField("loginInstruction", &L::loginInstruction),
+      JsonField("leaderboardLogin", &L::leaderboardLogin), JsonField("share", &L::share),
+      JsonField("shareSaved", &L::shareSaved), JsonField("leaderboardOffline", &L::leaderboardOffline),
       JsonField("YourScore", &L::YourScore), JsonField("AmountCorrect", &L::AmountCorrect),
       JsonField("Next", &L::Next), JsonField("TryBeatingMe", &L::TryBeatingMe),
       JsonField("SmartyPants", &L::SmartyPants), JsonField("Correct", &L::Correct),

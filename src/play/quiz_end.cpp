@@ -66,6 +66,10 @@ std::string FormatCount(std::string format, std::size_t right, std::size_t total
 }  // namespace
 
 Sequence Screen_Quiz::GameOver() {
+  // No pause from here on: a panel put up now would float over the results.
+  quizOver_ = true;
+  SetShown(PauseScreen, false);
+  ForgetPause();
   Tick = false;
   canClickAnswer = false;
   ExitZoomIfZoomed();
@@ -80,18 +84,20 @@ void Screen_Quiz::ShowGameOverFailed() {
     GameObject* list = Content->gameObject();
     for (std::size_t i = 0; i < list->childCount(); ++i) GameObject::Destroy(list->GetChild(i));
     if (failedEntry)
-      for (const QuizQuestion* missed : WrongAnswers) {
+      for (std::size_t i = 0; i < WrongAnswers.size(); ++i) {
+        const QuizQuestion* missed = WrongAnswers[i];
         GameObject* entry = GameObject::Instantiate(failedEntry, list);
         if (auto* label = entry->GetComponentInChildren<Text>(true))
           label->text = missed ? missed->ClassificationText() : "";
-        // From "what did I miss" to "where is it" in one tap.
+        // From "what did I miss" to "where is it" in one tap; Next and Prev then step through
+        // the missed questions, not through a page of search results.
         if (auto* button = entry->GetComponent<Button>(); button && missed) {
           button->onClick.RemoveAllListeners();
-          button->onClick.AddListener([missed] {
+          button->onClick.AddListener([missedList = WrongAnswers, i] {
             Screen_Search* search = Screen_Search::Instance.get();
             if (!search || !search->SearchDisplay) return;
             if (auto* preview = search->SearchDisplay->GetComponent<SearchDisplay>())
-              preview->ShowQuestion(*missed);
+              preview->ShowQuestions(missedList, i);
           });
         }
         entry->SetActive(true);
@@ -103,6 +109,7 @@ void Screen_Quiz::ShowGameOverFailed() {
 Sequence Screen_Quiz::DoShowGameOverFailed() {
   const Localization& texts = CurrentTexts();
   SetShown(GameOverComplete, false);
+  SetShown(PauseScreen, false);
   CanvasGroup* group = GameOverFailed ? GroupOf(GameOverFailed) : nullptr;
   if (group) group->alpha = 0;
   if (GOSlider) {

@@ -25,6 +25,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "play/answer_btns.h"
+#include "screens/menu_button.h"
 #include "sound/music_manager.h"
 
 namespace Velorin {
@@ -79,6 +80,11 @@ void Screen_Quiz::ForgetPause() {
 void Screen_Quiz::Start() {
   Localize();
   Listen(LocalizationManager::OnLanguageChanged, &Screen_Quiz::Localize);
+  // The menu over a quiz stops the clock as the pause button does; the pause panel waits under
+  // the menu for the player to resume.
+  Listen(MenuButton::MenuOpened, [this] {
+    if (Screen::current.get() == this && gameObject()->activeInHierarchy() && !paused_) Pause();
+  });
   Tweens::KillById(kPinTweenId, true);
   if (pin)
     Tweens::PunchScale(pin->rectTransform(), {0.5f, 0.5f}, 0.5f, 0, 0)
@@ -179,6 +185,7 @@ void Screen_Quiz::UpdateQuizInfo(const std::vector<GameQuizData>* data) {
 void Screen_Quiz::PlayQuiz(const std::vector<GameQuizData>& data, bool retry) {
   AllQuestions = data;
   retrying_ = retry;
+  quizOver_ = false;
   // A quiz opened while the screen is current finds the last one's panels on show; showing the
   // screen again would have hidden them.
   SetShown(GameOverComplete, false);
@@ -219,6 +226,7 @@ void Screen_Quiz::StartQuiz() {
   ResetGame();
   Tick = true;
   Timer = kStartTime;
+  WriteTime();
 }
 
 void Screen_Quiz::ResetGame() {
@@ -388,7 +396,10 @@ void Screen_Quiz::ColorButton(Image* img, Color col) {
   if (!img) return;
   img->color = col;
   auto* button = img->GetComponent<::Velorin::AnswerBtns>();
-  if (!button || !button->mark) return;
+  if (!button) return;
+  const bool marked = col == CorrectColor || col == WrongColor;
+  if (button->txt) button->txt->color = marked ? MarkedAnswerTextColor : AnswerTextColor;
+  if (!button->mark) return;
   const bool right = col == CorrectColor && checkMark;
   const bool wrong = col == WrongColor && crossMark;
   button->mark->sprite = right ? checkMark : wrong ? crossMark : nullptr;
@@ -398,6 +409,7 @@ void Screen_Quiz::ColorButton(Image* img, Color col) {
 // Pause, resume and quit.
 
 void Screen_Quiz::Pause() {
+  if (quizOver_ || AllQuestions.empty()) return;
   ExitZoomIfZoomed();
   Tick = false;
   paused_ = true;
@@ -524,7 +536,11 @@ void Screen_Quiz::WriteScoreLabel() {
 }
 
 void Screen_Quiz::WriteTime() {
-  if (timeCircle) timeCircle->color = Timer <= kWarningSeconds && timerEnabled ? timeWarningColor : timeColor;
+  if (timeCircle) {
+    timeCircle->color = Timer <= kWarningSeconds && timerEnabled ? timeWarningColor : timeColor;
+    // With the clock off there is no clock to show, not even its empty badge.
+    SetShown(timeCircle->gameObject(), timerEnabled);
+  }
   if (!TimeText) return;
   if (!timerEnabled) {
     TimeText->text.clear();

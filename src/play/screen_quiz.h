@@ -81,6 +81,10 @@ class Screen_Quiz : public Screen {
   Color WrongColor{};
   Color DefaultColor = Color::White();
   Color UnselectedColor{};
+  // The labels' colour on the default and unselected backgrounds, and on the right and wrong
+  // ones, each chosen to read against its background.
+  Color AnswerTextColor = Color::Black();
+  Color MarkedAnswerTextColor = Color::White();
   // The circle behind the clock and its two colours; optional.
   Image* timeCircle = nullptr;
   Color timeColor{};
@@ -152,6 +156,7 @@ class Screen_Quiz : public Screen {
   void WrongAnswer(Image* img);
   void ChangeAllColorButtons(Color col);
   Sequence DelayNextQuestion(int index);
+  // Shows the pause panel and stops the clock; nothing happens once the last answer is given.
   void Pause();
   void UnPause();
   Sequence DelayPause();
@@ -206,6 +211,8 @@ class Screen_Quiz : public Screen {
   bool retrying_ = false;
   bool marksMirrored_ = false;  // the layout places the marks for a left-to-right language
   bool paused_ = false;
+  // The last answer is given: from then on there is nothing to pause.
+  bool quizOver_ = false;
   // The clock waits for a resume: from a pause until 0.5 s after the panel closes.
   bool clockHeld_ = false;
   // Counts quizzes started or dropped, so a question prepared for an earlier one stops.

@@ -113,6 +113,7 @@ void BuildMainScene(Scene&) {
   ListScreens(screens, canvas);
   KeepToSafeArea(*screens, canvas);
   FollowLanguageFonts(canvas);
+  GiveControlsTheirSound(canvas);
 }
 
 }  // namespace Velorin

@@ -19,6 +19,7 @@
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
 #include "screens/hyperlink_handler.h"
+#include "sound/button_sound.h"
 
 namespace Velorin {
 
@@ -201,6 +202,8 @@ void Answers(GameObject* screen, Screen_Quiz& quiz) {
                       (theme.answerButtonHeight - theme.answerMarkSize) / 2}),
          .color = theme.colors.surface});
     mark->gameObject()->SetActive(false);
+    // An answer is heard as right or wrong.
+    button->gameObject()->AddComponent<PlaysOwnSound>();
     auto* answer = button->gameObject()->AddComponent<AnswerBtns>();
     answer->txt = label;
     answer->mark = mark;
@@ -210,6 +213,8 @@ void Answers(GameObject* screen, Screen_Quiz& quiz) {
   quiz.WrongColor = theme.colors.wrong;
   quiz.DefaultColor = theme.colors.answer;
   quiz.UnselectedColor = theme.colors.unselected;
+  quiz.AnswerTextColor = theme.answerButton.label.color;
+  quiz.MarkedAnswerTextColor = theme.colors.surface;
   quiz.checkMark = Build::LoadSprite("ui/check");
   quiz.crossMark = Build::LoadSprite("ui/cross");
 }
@@ -454,6 +459,8 @@ void BragPanel(GameObject* screen, Screen_Quiz& quiz) {
 
   Button* share = Build::Button(root, "bragButton", {.at = Bottom(theme.primaryButtonHeight, {m, 0, m, m})});
   quiz.bragButton = share;
+  // Sharing plays its sound itself.
+  share->gameObject()->AddComponent<PlaysOwnSound>();
   quiz.bigDeal = ButtonLabel(share, "bigDeal", theme.primaryButton);
   Button* close = Build::Button(root, "CloseBrag",
                                 {.at = TopRight({theme.minTouchTarget, theme.minTouchTarget}, {m / 2, m / 2}),
