@@ -1,9 +1,11 @@
 #include "online/social_manager.h"
 
+#include "localization/localization_manager.h"
 #include "online/user.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
+#include "platform/social/login_panel.h"
 #include "platform/text/text_util.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -18,6 +20,9 @@ std::string FirstWord(const std::string& name) {
   const auto words = TextUtil::Split(name, " ", true);
   return words.empty() ? std::string() : words.front();
 }
+
+// The SDK's login panel says what to do in the language of the moment.
+void TellTheLoginPanelWhatToSay() { LoginPanel::instruction = CurrentTexts().loginInstruction; }
 
 }  // namespace
 
@@ -57,6 +62,7 @@ void SocialManager::FBLogin() {
 }
 
 void SocialManager::CallFBLogin() {
+  TellTheLoginPanelWhatToSay();
   Handle<SocialManager> self(this);
   SocialSdk::Current().LogInWithReadPermissions(Permissions(), [self](const SocialLoginResult& result) {
     if (self) self->HandleLogin(result);
@@ -64,6 +70,7 @@ void SocialManager::CallFBLogin() {
 }
 
 void SocialManager::CallFBLoginForPublish() {
+  TellTheLoginPanelWhatToSay();
   Handle<SocialManager> self(this);
   SocialSdk::Current().LogInWithPublishPermissions(Permissions(), [self](const SocialLoginResult& result) {
     if (self) self->HandlePLogin(result);

@@ -208,6 +208,8 @@ void Screen_Quiz::ShowGameOverComplete() {
         name = found->GetLocalizedName();
     bragCategory->text = ComposeLabel(name, texts.Quiz, LabelJoin::Space);
   }
+  // The line under the card shows the message that goes with it, until a share saves it.
+  if (bigDeal) bigDeal->text = texts.bigDeal;
   SetShown(GameOverFailed, false);
   GameOverComplete->SetActive(true);
   Handle<Screen_Quiz> self(this);
@@ -219,7 +221,10 @@ void Screen_Quiz::ShowGameOverComplete() {
     self->bragButton->onClick.AddListener([self] {
       if (!self) return;
       PlaySound("swipe");
-      MobileManager::ShareBragImage(self->screenshot);
+      const std::string saved = MobileManager::ShareBragImage(self->screenshot);
+      if (!saved.empty() && self->bigDeal)
+        self->bigDeal->text =
+            TextUtil::ReplaceAll(CurrentTexts().shareSaved, "{0}", TextUtil::ToVisualOrder(saved));
     });
   });
 }

@@ -89,6 +89,14 @@ class Screen_Quiz : public Screen {
   Image* timeCircle = nullptr;
   Color timeColor{};
   Color timeWarningColor{};
+  // On an ECG strip the pin's head would cover the wave it asks about: a ring of this size is
+  // centred on the feature instead, which shows through it. Optional: without a sprite the pin
+  // marks strips too.
+  SpritePtr stripMarker;
+  Vector2 stripMarkerSize{};
+  // How much larger the enlarged copy shows a strip than the question does; the copy pans
+  // sideways by dragging.
+  float stripZoom = 2.5f;
   // The marks of the answer buttons after an answer; optional.
   SpritePtr checkMark;
   SpritePtr crossMark;
@@ -119,6 +127,9 @@ class Screen_Quiz : public Screen {
   Text* NextButtonLabel = nullptr;
   Text* bigDeal = nullptr;
   Button* bragButton = nullptr;
+  // The share button's word, and the line that says where a shared card was saved (a desktop
+  // keeps it as a file); the bigDeal line, the message that goes with the card, shows until then.
+  Text* shareLabel = nullptr;
   Text* bragName = nullptr;
   Text* bragPercent = nullptr;
   Text* bragCategory = nullptr;
@@ -188,6 +199,10 @@ class Screen_Quiz : public Screen {
   void WriteScoreLabel();
   void WriteTime();
   void ExitZoomIfZoomed();
+  // Whether the question on show is an ECG strip (a picture "ecg_…").
+  bool AskingStrip() const;
+  // The pin as the question needs it: the map pin, or the ring on a strip.
+  void DressPin(bool strip);
   // Puts the answer marks at the trailing edge of the current language's reading direction.
   void FollowDirection();
   void HandleKeys();
@@ -209,6 +224,8 @@ class Screen_Quiz : public Screen {
   void PlayQuiz(const std::vector<GameQuizData>& data, bool retry);
 
   bool retrying_ = false;
+  SpritePtr pinSprite_;  // the map pin's own sprite, kept while a strip shows the ring
+  Vector2 pinSize_{};
   bool marksMirrored_ = false;  // the layout places the marks for a left-to-right language
   bool paused_ = false;
   // The last answer is given: from then on there is nothing to pause.

@@ -133,6 +133,8 @@ void QuestionArea(GameObject* screen, Screen_Quiz& quiz) {
   fitter->aspectMode = AspectRatioFitter::AspectMode::FitInParent;
   quiz.QuestionImage = picture;
   quiz.pin = Build::Picture(picture->gameObject(), "pin", {.at = Centre(theme.pinSize), .sprite = "ui/pin"});
+  quiz.stripMarker = Build::LoadSprite("ui/ring");
+  quiz.stripMarkerSize = theme.stripMarkerSize;
 
   const Vector2 zoomSize{theme.zoomControlSize, theme.zoomControlSize};
   Button* zoom = Build::Button(quiz.DisplayImage, "Button",
@@ -461,7 +463,15 @@ void BragPanel(GameObject* screen, Screen_Quiz& quiz) {
   quiz.bragButton = share;
   // Sharing plays its sound itself.
   share->gameObject()->AddComponent<PlaysOwnSound>();
-  quiz.bigDeal = ButtonLabel(share, "bigDeal", theme.primaryButton);
+  quiz.shareLabel = ButtonLabel(share, "shareLabel", theme.primaryButton);
+  // Over the share button: the message that goes with the card, then where a share saved it.
+  TextStyle note = theme.small;
+  note.color = theme.colors.text;
+  quiz.bigDeal = Build::Label(root, "bigDeal",
+                              {.at = Bottom(theme.fontSizes.small * 2.6f,
+                                            {m, 0, m, m + theme.primaryButtonHeight + theme.spacing.small}),
+                               .style = note,
+                               .bestFit = true});
   Button* close = Build::Button(root, "CloseBrag",
                                 {.at = TopRight({theme.minTouchTarget, theme.minTouchTarget}, {m / 2, m / 2}),
                                  .style = theme.iconButton});

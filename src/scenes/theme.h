@@ -146,6 +146,7 @@ struct Theme {
   float timeBadgeSize = 112;
   float creditLineHeight = 56;
   Vector2 pinSize{60, 80};
+  Vector2 stripMarkerSize{72, 72};  // the ring that marks a point on an ECG strip
   float zoomControlSize = 112;
   float answerMarkSize = 64;
   int answerButtonCount = 4;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "content/game_manager.h"
+#include "content/game_quiz_data.h"
+#include "content/quiz_data.h"
 #include "localization/localization_manager.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/frontend/headless_frontend.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -188,6 +191,43 @@ TEST_F(ScenesTest, AnswerButtonsReadInEveryState) {
   quiz->ChangeAllColorButtons(quiz->CorrectColor);
   EXPECT_TRUE(quiz->AnswerBtns[0]->GetComponent<AnswerBtns>()->mark->gameObject()->activeSelf())
       << "the check stays";
+}
+
+// On an ECG strip the marker is a ring centred on the feature, which shows through it, and the
+// enlarged strip is at least twice as wide as in the question, opens on the feature and pans.
+TEST_F(ScenesTest, StripsAreMarkedByARingAndZoomToTwiceTheirSize) {
+  world.LoadScene(kMainSceneIndex);
+  Seconds(1);
+  Screen_Quiz* quiz = Screen_Quiz::Instance.get();
+  const QuizCategory* ecg = GameManager::Instance->FindCategoryIgnoringCase("EC01 ECG");
+  ASSERT_TRUE(quiz && ecg && !ecg->questions.empty());
+  const QuizQuestion& strip = ecg->questions.front();
+  const std::vector<GameQuizData> data{GameQuizData("EC01 ECG", "", &strip, {"A", "B", "C"})};
+  quiz->Open({data});
+  Seconds(1);
+  ASSERT_TRUE(quiz->questionOpen());
+  ASSERT_TRUE(quiz->pin->sprite && quiz->pin->sprite->texture);
+  EXPECT_EQ(quiz->pin->sprite->texture->name(), "ui/ring");
+  EXPECT_EQ(quiz->pin->rectTransform()->pivot, (Vector2{0.5f, 0.5f})) << "centred on the feature";
+  const float shown = quiz->QuestionImage->rectTransform()->size().x;
+
+  quiz->Zoom();
+  Frames(2);
+  GameObject* copy = quiz->NewZoomedImage->Find("MainImage");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_GE(copy->rectTransform()->size().x, 2 * shown);
+  auto* pan = quiz->NewZoomedImage->GetComponent<ScrollRect>();
+  ASSERT_NE(pan, nullptr);
+  EXPECT_TRUE(pan->horizontal);
+  EXPECT_FALSE(pan->vertical);
+  // The feature is on screen: its point lies inside the visible part of the strip.
+  const Rect view = quiz->ZoomImageNewParent->worldRect();
+  const Rect image = copy->rectTransform()->worldRect();
+  const float x = image.x + strip.pin.x * image.width;
+  EXPECT_GE(x, view.x);
+  EXPECT_LE(x, view.x + view.width);
+  quiz->ExitZoom();
+  EXPECT_EQ(quiz->pin->sprite->texture->name(), "ui/ring");
 }
 
 }  // namespace

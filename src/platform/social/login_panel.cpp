@@ -27,6 +27,7 @@ constexpr float kCornerRadius = 32;
 constexpr float kCloseSize = 112;
 constexpr int kCodeSize = 120;
 constexpr int kAddressSize = 40;
+constexpr int kInstructionSize = 40;
 
 // A child placed by its anchors, its pivot, its offset from the anchors and its size.
 GameObject* Place(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
@@ -100,6 +101,9 @@ LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address
 
   auto* panel = root->AddComponent<LoginPanel>();
   panel->onClose = std::move(onClose);
+  panel->instructionLabel = Label(
+      Place(card, "Instruction", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -110}, {-2 * (kMargin + kCloseSize), 140}),
+      instruction.get(), kInstructionSize, FontStyle::Normal, 24);
   panel->userCode =
       Label(Place(card, "UserCode", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -280}, {-2 * kMargin, 200}), code,
             kCodeSize, FontStyle::Bold, 48);
@@ -137,6 +141,7 @@ void LoginPanel::Close() {
 }
 
 void LoginPanel::VisitReferences(ReferenceMap& map) {
+  map(instructionLabel);
   map(userCode);
   map(verificationAddress);
   map(closeButton);
