@@ -194,7 +194,11 @@ void Screen_Quiz::ShowGameOverComplete() {
   CanvasGroup* group = GroupOf(GameOverComplete);
   group->alpha = 0;
   const std::shared_ptr<User> player = User::current();
-  if (bragName) bragName->text = player ? TextUtil::ToVisualOrder(player->DisplayName()) : "";
+  // While the network is away there is no record of the player yet: the name kept from the
+  // last login stands in.
+  std::string name = player ? player->DisplayName() : "";
+  if (name.empty()) name = SocialManager::KnownName();
+  if (bragName) bragName->text = TextUtil::ToVisualOrder(name);
   const std::size_t total = AllQuestions.size();
   const double percent =
       total ? 100.0 * static_cast<double>(CorrectAnswers.size()) / static_cast<double>(total) : 0;

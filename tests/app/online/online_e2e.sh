@@ -146,6 +146,20 @@ killed_offline)
   inspect board quizRankingsTotal | grep -q $'\t'"$score"'$' ||
     fail "the total is not $score: $(inspect board quizRankingsTotal)"
   ;;
+server_down)
+  # Logged in once with the server up; then the server is down: the kept name and picture show,
+  # the leaderboard says it is offline and the brag card names the player.
+  start_server --dev-auto-approve Ada
+  play login en home login idle
+  stop_server
+  play down en home down-look down
+  grep -q 'The leaderboard is offline' "$work/down.out" ||
+    fail "the leaderboard did not say it is offline: $(tail -3 "$work/down.out")"
+  lang=ar play down-ar ar home down-look
+  lang=zh play down-zh zh home down-look
+  [ "$(grep -c 'GOT RESPONSE\|could not be fetched' "$work/down.err" || true)" -le 1 ] ||
+    fail "more than one picture line: $(grep 'picture' "$work/down.err" | head -5)"
+  ;;
 not_logged_in)
   # Without a social login the quiz sends nothing.
   start_server
