@@ -68,8 +68,9 @@ void PictureCache::Store(const std::string& key, const TexturePtr& picture) {
   memory_[key] = {picture, std::chrono::system_clock::now()};
   // Memory holds no more than the folder does: the oldest stored goes.
   while (memory_.size() > maxFiles_) {
-    auto oldest = std::min_element(memory_.begin(), memory_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.stored < b.second.stored; });
+    auto oldest = std::min_element(memory_.begin(), memory_.end(), [](const auto& a, const auto& b) {
+      return a.second.stored < b.second.stored;
+    });
     memory_.erase(oldest);
   }
   const fs::path file = FileOf(key);
@@ -101,8 +102,7 @@ std::size_t PictureCache::filesOnDisk() const {
   std::error_code ec;
   if (folder_.empty() || !fs::is_directory(folder_, ec)) return 0;
   std::size_t n = 0;
-  for (const auto& entry : fs::directory_iterator(folder_, ec))
-    n += entry.path().extension() == ".png";
+  for (const auto& entry : fs::directory_iterator(folder_, ec)) n += entry.path().extension() == ".png";
   return n;
 }
 

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 class PictureCacheTest : public ::testing::Test {
  protected:
-  PictureCacheTest() : folder(fs::temp_directory_path() / ("velorin-pictures-" + std::to_string(::getpid()))) {
+  PictureCacheTest()
+      : folder(fs::temp_directory_path() / ("velorin-pictures-" + std::to_string(::getpid()))) {
     fs::remove_all(folder);
   }
   ~PictureCacheTest() override { fs::remove_all(folder); }
