@@ -152,11 +152,14 @@ server_down)
   start_server --dev-auto-approve Ada
   play login en home login idle
   stop_server
+  # The same device in two more languages, each from the state the login left.
+  cp -r "$work/game" "$work/game-ar"
+  cp -r "$work/game" "$work/game-zh"
   play down en home down-look down
   grep -q 'The leaderboard is offline' "$work/down.out" ||
     fail "the leaderboard did not say it is offline: $(tail -3 "$work/down.out")"
-  lang=ar play down-ar ar home down-look
-  lang=zh play down-zh zh home down-look
+  lang=ar data=$work/game-ar play down-ar ar home down-look down
+  lang=zh data=$work/game-zh play down-zh zh home down-look down
   [ "$(grep -c 'GOT RESPONSE\|could not be fetched' "$work/down.err" || true)" -le 1 ] ||
     fail "more than one picture line: $(grep 'picture' "$work/down.err" | head -5)"
   ;;
@@ -204,6 +207,9 @@ leaderboard)
   stop_server
   start_server --dev-auto-approve Dina
   lang=ar data=$work/dina play panel-ar ar home panel
+  stop_server
+  start_server --dev-auto-approve Erin
+  lang=zh data=$work/erin play panel-zh zh home panel
   stop_server
   ;;
 *)
