@@ -199,6 +199,11 @@ leaderboard)
   lang=en play board-en en home leaderboard checks shots
   lang=ar play board-ar ar home leaderboard checks shots
   lang=zh play board-zh zh home leaderboard checks shots
+  # The pictures are kept on the device: a later run shows the board without asking again.
+  play board-again en home leaderboard checks
+  [ "$(grep -c 'GOT RESPONSE FOR PROFILE IMAGE' "$work/board-again.err" || true)" = 0 ] ||
+    fail "the kept pictures were asked for again"
+  [ -n "$(ls "$data/pictures" 2>/dev/null)" ] || fail "no pictures kept in $data/pictures"
   stop_server
   [ "$(inspect board quizRankingsTotal | count_rows)" = 123 ] || fail "the total should have 123 lines"
   # The login panel, for a player who has not logged in yet, in both languages.
