@@ -21,7 +21,8 @@ struct RateLimits {
   RateLimit boards{60, 30};
   RateLimit events{30, 10};
   RateLimit providerAuthorization{10, 5};
-  RateLimit pictures{600, 200};
+  // Both leaderboard lists of 100 lines, shown a few times a minute, and two showings at once.
+  RateLimit pictures{1200, 400};
 };
 
 struct ServerConfig {

@@ -45,6 +45,15 @@ struct Localization {
   std::string Congrats;
   std::string About;
   std::string Feedback;
+  std::string menuHome;
+  std::string menuLanguage;
+  std::string menuSound;
+  std::string menuClose;
+  std::string loginInstruction;
+  std::string leaderboardLogin;
+  std::string share;
+  std::string shareSaved;
+  std::string leaderboardOffline;
   std::string YourScore;
   std::string AmountCorrect;
   std::string Next;
@@ -104,24 +113,27 @@ struct Localization {
       JsonField("btn_ExpertCategory", &L::btn_ExpertCategory),
       JsonField("btn_PathologyOnly", &L::btn_PathologyOnly), JsonField("pause", &L::pause),
       JsonField("Leaderboard", &L::Leaderboard), JsonField("Congrats", &L::Congrats),
-      JsonField("About", &L::About), JsonField("Feedback", &L::Feedback),
+      JsonField("About", &L::About), JsonField("Feedback", &L::Feedback), JsonField("menuHome", &L::menuHome),
+      JsonField("menuLanguage", &L::menuLanguage), JsonField("menuSound", &L::menuSound),
+      JsonField("menuClose", &L::menuClose), JsonField("loginInstruction", &L::loginInstruction),
+      JsonField("leaderboardLogin", &L::leaderboardLogin), JsonField("share", &L::share),
+      JsonField("shareSaved", &L::shareSaved), JsonField("leaderboardOffline", &L::leaderboardOffline),
       JsonField("YourScore", &L::YourScore), JsonField("AmountCorrect", &L::AmountCorrect),
       JsonField("Next", &L::Next), JsonField("TryBeatingMe", &L::TryBeatingMe),
       JsonField("SmartyPants", &L::SmartyPants), JsonField("Correct", &L::Correct),
       JsonField("Quiz", &L::Quiz), JsonField("ReviewList", &L::ReviewList),
       JsonField("TranslationDisclaimer", &L::TranslationDisclaimer),
       JsonField("reviewDueToday", &L::reviewDueToday), JsonField("reviewTitle", &L::reviewTitle),
-      JsonField("reviewNextIn", &L::reviewNextIn),
-      JsonField("searchNoResults", &L::searchNoResults), JsonField("viewFemale", &L::viewFemale),
-      JsonField("viewMale", &L::viewMale), JsonField("viewMouth", &L::viewMouth),
-      JsonField("viewNeck", &L::viewNeck), JsonField("viewHeart", &L::viewHeart),
-      JsonField("viewKidneys", &L::viewKidneys), JsonField("viewCloseUp", &L::viewCloseUp),
-      JsonField("viewAxial", &L::viewAxial), JsonField("viewGyri", &L::viewGyri),
-      JsonField("viewLateral", &L::viewLateral), JsonField("viewMedial", &L::viewMedial),
-      JsonField("viewRegions", &L::viewRegions), JsonField("viewTrunk", &L::viewTrunk),
-      JsonField("viewFront", &L::viewFront), JsonField("viewBack", &L::viewBack),
-      JsonField("viewUpper", &L::viewUpper), JsonField("viewLower", &L::viewLower),
-      JsonField("viewStrip", &L::viewStrip));
+      JsonField("reviewNextIn", &L::reviewNextIn), JsonField("searchNoResults", &L::searchNoResults),
+      JsonField("viewFemale", &L::viewFemale), JsonField("viewMale", &L::viewMale),
+      JsonField("viewMouth", &L::viewMouth), JsonField("viewNeck", &L::viewNeck),
+      JsonField("viewHeart", &L::viewHeart), JsonField("viewKidneys", &L::viewKidneys),
+      JsonField("viewCloseUp", &L::viewCloseUp), JsonField("viewAxial", &L::viewAxial),
+      JsonField("viewGyri", &L::viewGyri), JsonField("viewLateral", &L::viewLateral),
+      JsonField("viewMedial", &L::viewMedial), JsonField("viewRegions", &L::viewRegions),
+      JsonField("viewTrunk", &L::viewTrunk), JsonField("viewFront", &L::viewFront),
+      JsonField("viewBack", &L::viewBack), JsonField("viewUpper", &L::viewUpper),
+      JsonField("viewLower", &L::viewLower), JsonField("viewStrip", &L::viewStrip));
 };
 
 }  // namespace Velorin

@@ -3,6 +3,7 @@
 #include "localization/localization_manager.h"
 #include "online/gs_manager.h"
 #include "online/social_manager.h"
+#include "platform/backend/backend_client.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/log.h"
@@ -46,6 +47,15 @@ void Popup_leaderboard::Localize() {
   if (btn_FriendRanking) btn_FriendRanking->text = texts.btn_FriendRanking;
   if (btn_GlobalRanking) btn_GlobalRanking->text = texts.btn_GlobalRanking;
   if (areYouNumber1) areYouNumber1->text = texts.areYouNumber1;
+  if (loginHint) loginHint->text = texts.leaderboardLogin;
+  if (offlineNote) offlineNote->text = texts.leaderboardOffline;
+}
+
+// An empty board says why while the backend is away, and nothing once it is back.
+void Popup_leaderboard::Update() {
+  if (!offlineNote) return;
+  const bool offline = !BackendClient::Current().Available();
+  if (offlineNote->gameObject()->activeSelf() != offline) offlineNote->gameObject()->SetActive(offline);
 }
 
 void Popup_leaderboard::GetLeaderboards() {
@@ -120,6 +130,8 @@ void Popup_leaderboard::VisitReferences(ReferenceMap& map) {
   map(btn_GlobalRanking);
   map(areYouNumber1);
   map(myScore);
+  map(loginHint);
+  map(offlineNote);
 }
 
 }  // namespace Velorin

@@ -35,10 +35,15 @@ class Popup_leaderboard : public Component {
   Text* areYouNumber1 = nullptr;
   TexturePtr defaultAvatar;
   Text* myScore = nullptr;
+  // The line of the login window that says what logging in is for; optional.
+  Text* loginHint = nullptr;
+  // The line over the lists while the game backend cannot be reached; shown only then.
+  Text* offlineNote = nullptr;
 
   void Awake() override { Instance = this; }
   void OnEnable() override;
   void Start() override;
+  void Update() override;
 
   void Localize();
   void GetLeaderboards();

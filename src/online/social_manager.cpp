@@ -1,9 +1,13 @@
 #include "online/social_manager.h"
 
+#include "localization/localization_manager.h"
+#include "online/picture_cache.h"
 #include "online/user.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
+#include "platform/social/login_panel.h"
+#include "platform/storage/player_prefs.h"
 #include "platform/text/text_util.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -19,14 +23,23 @@ std::string FirstWord(const std::string& name) {
   return words.empty() ? std::string() : words.front();
 }
 
+// The SDK's login panel says what to do in the language of the moment.
+void TellTheLoginPanelWhatToSay() { LoginPanel::instruction = CurrentTexts().loginInstruction; }
+
 }  // namespace
 
 bool SocialManager::IsLoggedIn() { return SocialSdk::Current().IsLoggedIn(); }
+
+std::string SocialManager::KnownName() { return PlayerPrefs::GetString(kKnownNameKey, ""); }
+
+SocialManager::SocialManager() = default;
+SocialManager::~SocialManager() = default;
 
 std::vector<std::string> SocialManager::Permissions() { return {"public_profile", "email", "user_friends"}; }
 
 void SocialManager::Awake() {
   Instance = this;
+  pictures_ = std::make_unique<PictureCache>(PictureCache::DefaultFolder());
   Listen(User::ProfileImageSet, &SocialManager::User_ProfileImageSet);
   Listen(User::DisplayNameSet, &SocialManager::User_DisplayNameSet);
   CallFBInit();
@@ -57,6 +70,7 @@ void SocialManager::FBLogin() {
 }
 
 void SocialManager::CallFBLogin() {
+  TellTheLoginPanelWhatToSay();
   Handle<SocialManager> self(this);
   SocialSdk::Current().LogInWithReadPermissions(Permissions(), [self](const SocialLoginResult& result) {
     if (self) self->HandleLogin(result);
@@ -64,6 +78,7 @@ void SocialManager::CallFBLogin() {
 }
 
 void SocialManager::CallFBLoginForPublish() {
+  TellTheLoginPanelWhatToSay();
   Handle<SocialManager> self(this);
   SocialSdk::Current().LogInWithPublishPermissions(Permissions(), [self](const SocialLoginResult& result) {
     if (self) self->HandlePLogin(result);
@@ -92,13 +107,29 @@ void SocialManager::LoginSuccess() {
       true);
 }
 
+void SocialManager::ShowKnownPlayer() {
+  const std::string name = KnownName();
+  if (!name.empty()) User_DisplayNameSet(name);
+  if (TexturePtr picture = pictures_ ? pictures_->Find(kOwnPictureKey).picture : nullptr)
+    ShowOwnPicture(picture);
+}
+
 void SocialManager::LoginComplete() {
   Log::Error("LOGIN SUCCESS!");
+  ShowKnownPlayer();
   // The picture is asked for before the login is announced; it lands on whichever player is
   // current when it arrives.
   Handle<SocialManager> self(this);
   SocialSdk::Current().GraphPictureRequest(kOwnPicturePath, [self](const GraphPictureAnswer& answer) {
-    const TexturePtr picture = answer.error && !answer.error->empty() ? nullptr : answer.texture;
+    TexturePtr picture = answer.error && !answer.error->empty() ? nullptr : answer.texture;
+    // A fresh picture is kept for the next time the network is away; without one the kept
+    // picture stands in, rather than an empty square.
+    if (self && self->pictures_) {
+      if (picture)
+        self->pictures_->Store(kOwnPictureKey, picture);
+      else
+        picture = self->pictures_->Find(kOwnPictureKey).picture;
+    }
     if (const auto user = User::current()) {
       user->SetProfilePicture(picture);
     } else if (self) {
@@ -113,6 +144,12 @@ void SocialManager::LoginComplete() {
 void SocialManager::CallFBLogout() {
   if (!IsLoggedIn()) return;
   SocialSdk::Current().LogOut();
+  // The device plays as nobody in particular again: the name goes with the picture, here and
+  // in what the device keeps.
+  PlayerPrefs::DeleteKey(kKnownNameKey);
+  if (pictures_) pictures_->Forget(kOwnPictureKey);
+  for (Text* label : userNameDisplays)
+    if (label) label->text.clear();
   SetHomeButtonEnabled(true);
   if (homeFBLoginButton)
     if (GameObject* child = homeFBLoginButton->gameObject()->Find("RawImage"))
@@ -121,6 +158,11 @@ void SocialManager::CallFBLogout() {
 }
 
 void SocialManager::User_DisplayNameSet(std::string displayName) {
+  // The logged-in player's real name is kept for the times the network is away; the device's
+  // own sign-in name is no one's.
+  if (IsLoggedIn() && !displayName.empty() &&
+      TextUtil::ToUpperInvariant(displayName).find("ANONYMOUS") == std::string::npos)
+    PlayerPrefs::SetString(kKnownNameKey, displayName);
   Text* homeLabel = nullptr;
   if (homeFBLoginButton)
     if (GameObject* child = homeFBLoginButton->gameObject()->Find("Text"))
@@ -178,19 +220,40 @@ void SocialManager::GetFacebookProfileImage(const std::string& fbID, Handle<RawI
   }
   const std::string path =
       "/" + fbID + "/picture?type=square" + (ownId ? kOwnPictureSize : kOtherPictureSize);
-  // The answer may come after this manager is gone, so it captures nothing of it.
-  SocialSdk::Current().GraphPictureRequest(path,
-                                           [fbID, rawImage, callback](const GraphPictureAnswer& answer) {
-                                             if (answer.error && !answer.error->empty()) {
-                                               Log::Error(*answer.error);
-                                               if (callback) callback(nullptr);
-                                               return;
-                                             }
-                                             Log::Warning("GOT RESPONSE FOR PROFILE IMAGE FOR: " + fbID);
-                                             if (rawImage && answer.texture)
-                                               rawImage->texture = answer.texture;
-                                             if (callback) callback(answer.texture);
-                                           });
+  // A picture kept lately is shown without asking; an older one stands in when asking fails.
+  const std::string key = fbID + (ownId ? "-256" : "-128");
+  PictureCache::Found kept = pictures_ ? pictures_->Find(key) : PictureCache::Found{};
+  if (kept.fresh) {
+    if (rawImage) rawImage->texture = kept.picture;
+    if (callback) callback(kept.picture);
+    return;
+  }
+  Handle<SocialManager> self(this);
+  // The answer may come after this manager is gone: it asks the handle first.
+  SocialSdk::Current().GraphPictureRequest(
+      path, [self, key, fbID, rawImage, callback, stale = kept.picture](const GraphPictureAnswer& answer) {
+        if (answer.error && !answer.error->empty()) {
+          TellPictureFailure(*answer.error);
+          if (stale && rawImage) rawImage->texture = stale;
+          if (callback) callback(stale);
+          return;
+        }
+        Log::Warning("GOT RESPONSE FOR PROFILE IMAGE FOR: " + fbID);
+        if (self && self->pictures_ && answer.texture) self->pictures_->Store(key, answer.texture);
+        if (rawImage && answer.texture) rawImage->texture = answer.texture;
+        if (callback) callback(answer.texture);
+      });
+}
+
+void SocialManager::TellPictureFailure(const std::string& error) {
+  static StaticValue<std::chrono::steady_clock::time_point> lastTold{std::chrono::steady_clock::time_point{}};
+  const auto now = std::chrono::steady_clock::now();
+  if (lastTold.get() != std::chrono::steady_clock::time_point{} &&
+      now - lastTold.get() < kPictureFailureQuiet)
+    return;
+  lastTold = now;
+  Log::Warning("Players' pictures could not be fetched (" + error +
+               "); their default pictures show, and further failures within a minute are not logged");
 }
 
 void SocialManager::ShowLoginWindow(bool shown) {

@@ -5,7 +5,9 @@
 // screen's login button, the avatars and the name labels. A login is announced with the SDK's
 // access token (FBLoginSuccess), on which the game-backend client connects the account. The
 // login state belongs to the SDK; nothing is stored here.
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,7 @@ namespace Velorin {
 
 class GameObject;
 class Image;
+class PictureCache;
 class Text;
 
 class SocialManager : public Component {
@@ -48,10 +51,22 @@ class SocialManager : public Component {
   std::vector<RawImage*> avatarObjects;
   std::vector<Text*> userNameDisplays;
 
+  // The preference that keeps the logged-in player's last known name, so it still shows while the
+  // network is away; cleared at logout with the kept picture.
+  static constexpr const char* kKnownNameKey = "SocialDisplayName";
+  // The key of the player's own picture among the kept pictures.
+  static constexpr const char* kOwnPictureKey = "own";
+  // Failed picture requests are told once in this time, however many there are.
+  static constexpr std::chrono::seconds kPictureFailureQuiet{60};
+
   static bool IsLoggedIn();
+  // The logged-in player's name as last known on this device; empty after a logout.
+  static std::string KnownName();
   // The permissions of both login forms, in the order asked.
   static std::vector<std::string> Permissions();
 
+  SocialManager();
+  ~SocialManager() override;
   void Awake() override;
 
   void CallFBInit();
@@ -87,6 +102,12 @@ class SocialManager : public Component {
   void ShowLoginWindow(bool shown);
   void ShowOwnPicture(const TexturePtr& picture);
   void SetHomeButtonEnabled(bool enabled);
+  // Shows the name and picture kept from the last login at once, before the network answers.
+  void ShowKnownPlayer();
+  // Logs a failed picture request, or stays quiet when one was logged within the quiet time.
+  static void TellPictureFailure(const std::string& error);
+
+  std::unique_ptr<PictureCache> pictures_;
 };
 
 }  // namespace Velorin

@@ -6,9 +6,14 @@
 
 namespace Velorin {
 
-void MobileManager::ShareBragImage(const TexturePtr& image) {
+std::string MobileManager::ShareBragImage(const TexturePtr& image) {
   Log::Info("ShareBragImage called");
-  ShareSheet::Current().Share(image, kShareSubject, CurrentTexts().bigDeal, "");
+  ShareSheet& sheet = ShareSheet::Current();
+  auto* desktop = dynamic_cast<DesktopShareSheet*>(&sheet);
+  const std::size_t before = desktop ? desktop->saved().size() : 0;
+  sheet.Share(image, kShareSubject, CurrentTexts().bigDeal, "");
+  if (!desktop || desktop->saved().size() == before) return {};
+  return desktop->saved().back().string();
 }
 
 }  // namespace Velorin

@@ -1,5 +1,7 @@
 #pragma once
 // Hands the brag picture to the share sheet of the device.
+#include <string>
+
 #include "platform/engine/component.h"
 #include "platform/engine/statics.h"
 #include "platform/engine/texture.h"
@@ -12,8 +14,9 @@ class MobileManager : public Component {
   static constexpr const char* kShareSubject = "Velorin";
 
   void Awake() override { Instance = this; }
-  // Shares `image` with the subject "Velorin" and the current bigDeal text.
-  static void ShareBragImage(const TexturePtr& image);
+  // Shares `image` with the subject "Velorin" and the current bigDeal text. Returns the file the
+  // picture was saved to where the share keeps it as a file (a desktop), else empty.
+  static std::string ShareBragImage(const TexturePtr& image);
 };
 
 }  // namespace Velorin

@@ -67,6 +67,10 @@ std::string FormatCount(std::string format, std::size_t right, std::size_t total
 }  // namespace
 
 Sequence Screen_Quiz::GameOver() {
+  // No pause from here on: a panel put up now would float over the results.
+  quizOver_ = true;
+  SetShown(PauseScreen, false);
+  ForgetPause();
   Tick = false;
   canClickAnswer = false;
   ExitZoomIfZoomed();
@@ -86,18 +90,20 @@ void Screen_Quiz::ShowGameOverFailed() {
     GameObject* list = Content->gameObject();
     for (std::size_t i = 0; i < list->childCount(); ++i) GameObject::Destroy(list->GetChild(i));
     if (failedEntry)
-      for (const QuizQuestion* missed : WrongAnswers) {
+      for (std::size_t i = 0; i < WrongAnswers.size(); ++i) {
+        const QuizQuestion* missed = WrongAnswers[i];
         GameObject* entry = GameObject::Instantiate(failedEntry, list);
         if (auto* label = entry->GetComponentInChildren<Text>(true))
           label->text = missed ? missed->ClassificationText() : "";
-        // From "what did I miss" to "where is it" in one tap.
+        // From "what did I miss" to "where is it" in one tap; Next and Prev then step through
+        // the missed questions, not through a page of search results.
         if (auto* button = entry->GetComponent<Button>(); button && missed) {
           button->onClick.RemoveAllListeners();
-          button->onClick.AddListener([missed] {
+          button->onClick.AddListener([missedList = WrongAnswers, i] {
             Screen_Search* search = Screen_Search::Instance.get();
             if (!search || !search->SearchDisplay) return;
             if (auto* preview = search->SearchDisplay->GetComponent<SearchDisplay>())
-              preview->ShowQuestion(*missed);
+              preview->ShowQuestions(missedList, i);
           });
         }
         entry->SetActive(true);
@@ -109,6 +115,7 @@ void Screen_Quiz::ShowGameOverFailed() {
 Sequence Screen_Quiz::DoShowGameOverFailed() {
   const Localization& texts = CurrentTexts();
   SetShown(GameOverComplete, false);
+  SetShown(PauseScreen, false);
   CanvasGroup* group = GameOverFailed ? GroupOf(GameOverFailed) : nullptr;
   if (group) group->alpha = 0;
   if (GOSlider) {
@@ -193,7 +200,11 @@ void Screen_Quiz::ShowGameOverComplete() {
   CanvasGroup* group = GroupOf(GameOverComplete);
   group->alpha = 0;
   const std::shared_ptr<User> player = User::current();
-  if (bragName) bragName->text = player ? TextUtil::ToVisualOrder(player->DisplayName()) : "";
+  // While the network is away there is no record of the player yet: the name kept from the
+  // last login stands in.
+  std::string name = player ? player->DisplayName() : "";
+  if (name.empty()) name = SocialManager::KnownName();
+  if (bragName) bragName->text = TextUtil::ToVisualOrder(name);
   const std::size_t total = AllQuestions.size();
   const double percent =
       total ? 100.0 * static_cast<double>(CorrectAnswers.size()) / static_cast<double>(total) : 0;
@@ -214,6 +225,8 @@ void Screen_Quiz::ShowGameOverComplete() {
                              ? JoinInReadingOrder({texts.Quiz, " ", name}, true)
                              : JoinInReadingOrder({name, " ", texts.Quiz}, false);
   }
+  // The line under the card shows the message that goes with it, until a share saves it.
+  if (bigDeal) bigDeal->text = texts.bigDeal;
   SetShown(GameOverFailed, false);
   GameOverComplete->SetActive(true);
   Handle<Screen_Quiz> self(this);
@@ -225,7 +238,10 @@ void Screen_Quiz::ShowGameOverComplete() {
     self->bragButton->onClick.AddListener([self] {
       if (!self) return;
       PlaySound("swipe");
-      MobileManager::ShareBragImage(self->screenshot);
+      const std::string saved = MobileManager::ShareBragImage(self->screenshot);
+      if (!saved.empty() && self->bigDeal)
+        self->bigDeal->text =
+            TextUtil::ReplaceAll(CurrentTexts().shareSaved, "{0}", TextUtil::ToVisualOrder(saved));
     });
   });
 }

@@ -23,9 +23,12 @@
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ratio_fitter.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "play/answer_btns.h"
+#include "screens/menu_button.h"
 #include "sound/music_manager.h"
 
 namespace Velorin {
@@ -34,6 +37,14 @@ namespace {
 
 void SetShown(GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
+}
+
+// The ECG strips are the pictures named "ecg_…".
+bool AskingStripPicture(const QuizQuestion& question) {
+  if (question.type != QuizType::Image) return false;
+  const std::string name = question.QuestionText();
+  const std::size_t slash = name.find_last_of('/');
+  return name.compare(slash == std::string::npos ? 0 : slash + 1, 4, "ecg_") == 0;
 }
 
 void PlaySound(const std::string& name) {
@@ -80,6 +91,11 @@ void Screen_Quiz::ForgetPause() {
 void Screen_Quiz::Start() {
   Localize();
   Listen(LocalizationManager::OnLanguageChanged, &Screen_Quiz::Localize);
+  // The menu over a quiz stops the clock as the pause button does; the pause panel waits under
+  // the menu for the player to resume.
+  Listen(MenuButton::MenuOpened, [this] {
+    if (Screen::current.get() == this && gameObject()->activeInHierarchy() && !paused_) Pause();
+  });
   Tweens::KillById(kPinTweenId, true);
   if (pin)
     Tweens::PunchScale(pin->rectTransform(), {0.5f, 0.5f}, 0.5f, 0, 0)
@@ -205,6 +221,7 @@ void Screen_Quiz::PlayQuiz(const std::vector<GameQuizData>& data, bool retry) {
   retrying_ = retry;
   reviewing_ = false;
   reviewOutcomes_ = {};
+  quizOver_ = false;
   // A quiz opened while the screen is current finds the last one's panels on show; showing the
   // screen again would have hidden them.
   SetShown(GameOverComplete, false);
@@ -245,6 +262,7 @@ void Screen_Quiz::StartQuiz() {
   ResetGame();
   Tick = true;
   Timer = kStartTime;
+  WriteTime();
 }
 
 void Screen_Quiz::ResetGame() {
@@ -291,6 +309,7 @@ Sequence Screen_Quiz::GetNextQuestion(int questionIndex) {
     }
     SetShown(pin ? pin->gameObject() : nullptr, true);
     GameManager::AttachPinToImage(pin, QuestionImage, *asked);
+    DressPin(AskingStripPicture(*asked));
     if (QuestionImage) {
       QuestionImage->enabled = false;
       QuestionImage->sprite = nullptr;
@@ -416,7 +435,10 @@ void Screen_Quiz::ColorButton(Image* img, Color col) {
   if (!img) return;
   img->color = col;
   auto* button = img->GetComponent<::Velorin::AnswerBtns>();
-  if (!button || !button->mark) return;
+  if (!button) return;
+  const bool marked = col == CorrectColor || col == WrongColor;
+  if (button->txt) button->txt->color = marked ? MarkedAnswerTextColor : AnswerTextColor;
+  if (!button->mark) return;
   const bool right = col == CorrectColor && checkMark;
   const bool wrong = col == WrongColor && crossMark;
   button->mark->sprite = right ? checkMark : wrong ? crossMark : nullptr;
@@ -426,6 +448,7 @@ void Screen_Quiz::ColorButton(Image* img, Color col) {
 // Pause, resume and quit.
 
 void Screen_Quiz::Pause() {
+  if (quizOver_ || AllQuestions.empty()) return;
   ExitZoomIfZoomed();
   Tick = false;
   paused_ = true;
@@ -465,6 +488,24 @@ void Screen_Quiz::DropQuiz() {
   StopAllSequences();
 }
 
+bool Screen_Quiz::AskingStrip() const {
+  if (AllQuestions.empty() || !Current().Question) return false;
+  return AskingStripPicture(*Current().Question);
+}
+
+void Screen_Quiz::DressPin(bool strip) {
+  if (!pin || !stripMarker) return;
+  RectTransform* rt = pin->rectTransform();
+  if (!pinSprite_) {
+    pinSprite_ = pin->sprite;
+    pinSize_ = rt->sizeDelta;
+  }
+  pin->sprite = strip ? stripMarker : pinSprite_;
+  rt->sizeDelta = strip ? stripMarkerSize : pinSize_;
+  // The map pin stands on its tip; the ring is centred on the point.
+  rt->pivot = strip ? Vector2{0.5f, 0.5f} : Vector2{0.5f, 0};
+}
+
 // Zoom.
 
 void Screen_Quiz::Zoom() {
@@ -494,6 +535,33 @@ void Screen_Quiz::Zoom() {
   if (auto* image = NewZoomedImage->GetComponent<Image>()) image->enabled = false;
   ZoomImageNewParent->gameObject()->SetActive(true);
   if (mainImage) mainImage->rectTransform()->localScale = {1, 1};
+  // A strip fills the width already: enlarged, it is wider than the screen and pans sideways.
+  if (mainImage && AskingStrip()) {
+    RectTransform* image = mainImage->rectTransform();
+    const Vector2 shown = DisplayImage->rectTransform()->size();
+    const float aspect =
+        QuestionImage && QuestionImage->sprite
+            ? QuestionImage->sprite->rect.width / std::max(1.0f, QuestionImage->sprite->rect.height)
+            : 2.0f;
+    // The question showed the strip across its frame's width.
+    const float width = shown.x * stripZoom;
+    if (auto* fitter = mainImage->GetComponent<AspectRatioFitter>())
+      fitter->aspectMode = AspectRatioFitter::AspectMode::None;
+    image->anchorMin = image->anchorMax = {0.5f, 0.5f};
+    image->pivot = {0.5f, 0.5f};
+    image->sizeDelta = {width, width / aspect};
+    // It opens on the feature asked about, as near the middle as the strip's ends allow.
+    const float room = std::max(0.0f, (width - ZoomImageNewParent->size().x) / 2);
+    const float onFeature = (0.5f - Current().Question->pin.x) * width;
+    image->anchoredPosition = {std::clamp(onFeature, -room, room), 0};
+    // The strip takes the drag that pans it.
+    if (auto* picture = mainImage->GetComponent<Image>()) picture->raycastTarget = true;
+    NewZoomedImage->AddComponent<RectMask2D>();
+    auto* pan = NewZoomedImage->AddComponent<ScrollRect>();
+    pan->content = Handle<RectTransform>(image);
+    pan->vertical = false;
+    pan->movementType = ScrollRect::MovementType::Clamped;
+  }
   isZoomed = true;
 }
 
@@ -520,6 +588,7 @@ void Screen_Quiz::Localize() {
   if (GOscore) GOscore->text = ComposeLabel(texts.score, std::to_string(Score), LabelJoin::Colon);
   if (bestScore) bestScore->text = texts.bestScore;
   if (bigDeal) bigDeal->text = texts.bigDeal;
+  if (shareLabel) shareLabel->text = texts.share;
   if (pause) pause->text = texts.pause;
   if (btn_ResumeQuiz) btn_ResumeQuiz->text = texts.btn_ResumeQuiz;
   if (btn_QuitQuiz) btn_QuitQuiz->text = texts.btn_QuitQuiz;
@@ -552,7 +621,11 @@ void Screen_Quiz::WriteScoreLabel() {
 }
 
 void Screen_Quiz::WriteTime() {
-  if (timeCircle) timeCircle->color = Timer <= kWarningSeconds && timerEnabled ? timeWarningColor : timeColor;
+  if (timeCircle) {
+    timeCircle->color = Timer <= kWarningSeconds && timerEnabled ? timeWarningColor : timeColor;
+    // With the clock off there is no clock to show, not even its empty badge.
+    SetShown(timeCircle->gameObject(), timerEnabled);
+  }
   if (!TimeText) return;
   if (!timerEnabled) {
     TimeText->text.clear();
@@ -577,7 +650,7 @@ void Screen_Quiz::VisitReferences(ReferenceMap& map) {
   each(PauseScreen, pause, btn_ResumeQuiz, btn_QuitQuiz, DisplayImage, ZoomImageNewParent, NewZoomedImage);
   each(GameOverComplete, GameOverFailed, GOscore, bestScore, GOCorrectAnswers, GOSlider, gameOverNextButton,
        retryButton, Content, failedEntry, reviewListHeader, CongratsTitle, NextButtonLabel, bigDeal,
-       bragButton, bragName, bragPercent, bragCategory, ScreenshotCaptureArea);
+       bragButton, bragName, bragPercent, bragCategory, ScreenshotCaptureArea, shareLabel);
 }
 
 }  // namespace Velorin

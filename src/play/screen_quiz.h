@@ -82,10 +82,22 @@ class Screen_Quiz : public Screen {
   Color WrongColor{};
   Color DefaultColor = Color::White();
   Color UnselectedColor{};
+  // The labels' colour on the default and unselected backgrounds, and on the right and wrong
+  // ones, each chosen to read against its background.
+  Color AnswerTextColor = Color::Black();
+  Color MarkedAnswerTextColor = Color::White();
   // The circle behind the clock and its two colours; optional.
   Image* timeCircle = nullptr;
   Color timeColor{};
   Color timeWarningColor{};
+  // On an ECG strip the pin's head would cover the wave it asks about: a ring of this size is
+  // centred on the feature instead, which shows through it. Optional: without a sprite the pin
+  // marks strips too.
+  SpritePtr stripMarker;
+  Vector2 stripMarkerSize{};
+  // How much larger the enlarged copy shows a strip than the question does; the copy pans
+  // sideways by dragging.
+  float stripZoom = 2.5f;
   // The marks of the answer buttons after an answer; optional.
   SpritePtr checkMark;
   SpritePtr crossMark;
@@ -116,6 +128,9 @@ class Screen_Quiz : public Screen {
   Text* NextButtonLabel = nullptr;
   Text* bigDeal = nullptr;
   Button* bragButton = nullptr;
+  // The share button's word, and the line that says where a shared card was saved (a desktop
+  // keeps it as a file); the bigDeal line, the message that goes with the card, shows until then.
+  Text* shareLabel = nullptr;
   Text* bragName = nullptr;
   Text* bragPercent = nullptr;
   Text* bragCategory = nullptr;
@@ -157,6 +172,7 @@ class Screen_Quiz : public Screen {
   void WrongAnswer(Image* img);
   void ChangeAllColorButtons(Color col);
   Sequence DelayNextQuestion(int index);
+  // Shows the pause panel and stops the clock; nothing happens once the last answer is given.
   void Pause();
   void UnPause();
   Sequence DelayPause();
@@ -188,6 +204,10 @@ class Screen_Quiz : public Screen {
   void WriteScoreLabel();
   void WriteTime();
   void ExitZoomIfZoomed();
+  // Whether the question on show is an ECG strip (a picture "ecg_…").
+  bool AskingStrip() const;
+  // The pin as the question needs it: the map pin, or the ring on a strip.
+  void DressPin(bool strip);
   // Puts the answer marks at the trailing edge of the current language's reading direction.
   void FollowDirection();
   void HandleKeys();
@@ -213,8 +233,12 @@ class Screen_Quiz : public Screen {
   ReviewOutcomes reviewOutcomes_;
   // Every answer of every quiz moves the structure's review schedule.
   void RecordForReview(bool right);
+  SpritePtr pinSprite_;  // the map pin's own sprite, kept while a strip shows the ring
+  Vector2 pinSize_{};
   bool marksMirrored_ = false;  // the layout places the marks for a left-to-right language
   bool paused_ = false;
+  // The last answer is given: from then on there is nothing to pause.
+  bool quizOver_ = false;
   // The clock waits for a resume: from a pause until 0.5 s after the panel closes.
   bool clockHeld_ = false;
   // Counts quizzes started or dropped, so a question prepared for an earlier one stops.

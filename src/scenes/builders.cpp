@@ -19,6 +19,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "scenes/grid_layout.h"
+#include "screens/toggle_face.h"
 
 namespace Velorin::Build {
 namespace {
@@ -170,6 +171,14 @@ Velorin::Toggle* Toggle(GameObject* parent, const std::string& name, const Toggl
   toggle->targetGraphic = face;
   toggle->graphic = check;
   toggle->SetIsOnWithoutNotify(options.isOn);
+  if (ticked) {
+    // The tick alone is too little: an off box is grey, as an unselected answer.
+    auto* look = object->AddComponent<ToggleFace>();
+    look->toggle = toggle;
+    look->face = face;
+    look->onColor = theme.colors.accent;
+    look->offColor = theme.colors.unselected;
+  }
   return toggle;
 }
 

@@ -51,6 +51,9 @@ HomeLayout BuildHomeLayout(GameObject* canvas, SocialManager* social);
 // The music manager with its clips and icons; the menu sets its SoundImage.
 class MusicManager;
 MusicManager* AddSoundManagers();
+// Every control under `root` (buttons, toggles, links), templates included, plays "swipe" when
+// a press on it is released, unless it plays a sound of its own (PlaysOwnSound).
+void GiveControlsTheirSound(GameObject* root);
 
 // The language screen, hidden until it is opened.
 class Screen_LanguageSelection;

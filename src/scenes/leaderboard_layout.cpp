@@ -67,7 +67,7 @@ Toggle* Tab(GameObject* tabs, const std::string& name, Place at, ToggleGroup* gr
 
 // The window over the lists while the player is not logged in: the avatar as the sign of a
 // login, and the control that starts one.
-GameObject* LoginWindow(GameObject* panel, float top, SocialManager* social) {
+GameObject* LoginWindow(GameObject* panel, float top, SocialManager* social, Popup_leaderboard* board) {
   Image* window =
       Build::Panel(panel, "LeaderboardLoginWindow", {.at = Fill({0, top, 0, 0}), .style = theme.card});
   GameObject* object = window->gameObject();
@@ -85,6 +85,15 @@ GameObject* LoginWindow(GameObject* panel, float top, SocialManager* social) {
   // Forward points the way the language reads.
   arrow->gameObject()->AddComponent<RightToLeftMirror>()->mirroredSprite = Build::LoadSprite("ui/arrow_left");
   login->onClick.AddPersistentListener(social, &SocialManager::FBLogin);
+  // What logging in is for, under the button.
+  TextStyle hint = theme.bodyOnSurface;
+  hint.alignment = TextAnchor::UpperCenter;
+  board->loginHint = Build::Label(
+      object, "loginHint",
+      {.at = Centre({theme.popupCardWidth, theme.fontSizes.body * 3.2f},
+                    {0, -theme.spacing.large * 2 - theme.primaryButtonHeight - theme.fontSizes.body * 1.6f}),
+       .style = hint,
+       .bestFit = true});
   return object;
 }
 
@@ -169,7 +178,13 @@ LeaderboardLayout BuildLeaderboardLayout(GameObject* canvas, SocialManager* soci
   panel->EntryObject = EntryTemplate(panelObject);
 
   out.panel = panel;
-  out.loginWindow = LoginWindow(panelObject, top, social);
+  // While the backend is away the lists stay empty; this line says so over them.
+  TextStyle offline = theme.secondary;
+  offline.alignment = TextAnchor::UpperCenter;
+  panel->offlineNote = Build::Label(panelObject, "offlineNote",
+                                    {.at = Fill({0, top + theme.spacing.large, 0, 0}), .style = offline});
+  panel->offlineNote->gameObject()->SetActive(false);
+  out.loginWindow = LoginWindow(panelObject, top, social, panel);
   // Hidden until it is first opened, so the panel asks for nothing at start-up: its first
   // showing is the player's first look at the boards.
   root->SetActive(false);

@@ -124,6 +124,7 @@ void BuildMainScene(Scene&) {
   ListScreens(screens, canvas);
   KeepToSafeArea(*screens, canvas);
   FollowLanguageFonts(canvas);
+  GiveControlsTheirSound(canvas);
 }
 
 }  // namespace Velorin

@@ -7,13 +7,16 @@
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
 #include "screens/menu_button.h"
+#include "sound/button_sound.h"
 
 namespace Velorin {
 
 namespace {
 
 // Every control of the menu tells the menu its own name.
+// The menu plays its own sound for each of them.
 void Route(Button* button, MenuButton* menu, std::string name) {
+  button->gameObject()->AddComponent<PlaysOwnSound>();
   button->onClick.AddPersistentListener(menu, [name](MenuButton* m) { m->OnButtonSelected(name); });
 }
 
@@ -36,10 +39,15 @@ Text* LabelledEntry(GameObject* list, MenuButton* menu, const std::string& objec
   return label;
 }
 
-// An entry that no text names: an icon at its leading edge and no word, so no language is
-// shown a word of another. `sprite` empty: the icon's picture is set by code.
-Image* IconEntry(GameObject* list, MenuButton* menu, const std::string& objectName, const std::string& choice,
-                 std::string_view sprite, Color tint = theme.colors.textOnSurface) {
+// An entry with an icon at its leading edge and its word after it. `sprite` empty: the icon's
+// picture is set by code.
+struct IconRow {
+  Image* icon = nullptr;
+  Text* label = nullptr;
+};
+IconRow IconEntry(GameObject* list, MenuButton* menu, const std::string& objectName,
+                  const std::string& choice, std::string_view sprite,
+                  Color tint = theme.colors.textOnSurface) {
   Button* row = Row(list, menu, objectName, choice);
   const float vertical = (theme.menuRowHeight - theme.menuIconSize) / 2;
   Image* icon = Build::Picture(row->gameObject(), "Icon",
@@ -47,7 +55,12 @@ Image* IconEntry(GameObject* list, MenuButton* menu, const std::string& objectNa
                                 .sprite = sprite,
                                 .color = tint});
   menu->rowParts.push_back(icon->rectTransform());
-  return icon;
+  const float textStart = theme.spacing.large + theme.menuIconSize + theme.spacing.medium;
+  Text* label = Build::Label(
+      row->gameObject(), "Label",
+      {.at = Fill({textStart, 0, theme.spacing.medium, 0}), .style = theme.listRow.label, .bestFit = true});
+  menu->rowParts.push_back(label->rectTransform());
+  return {icon, label};
 }
 
 }  // namespace
@@ -82,16 +95,20 @@ MenuLayout BuildMenuLayout(GameObject* canvas) {
        .spacing = theme.spacing.small,
        .padding = {theme.spacing.medium, theme.topBarHeight, theme.spacing.medium, theme.margin}});
   GameObject* rows = list->gameObject();
-  IconEntry(rows, menu, "MenuHome", "Home", "ui/home");
+  menu->homeLabel = IconEntry(rows, menu, "MenuHome", "Home", "ui/home").label;
   menu->searchLabel = LabelledEntry(rows, menu, "MenuSearch", "Search");
   menu->leaderboardLabel = LabelledEntry(rows, menu, "MenuLeaderboard", "Leaderboard");
   // The flag of the current language, untinted, set each time the menu opens.
-  Image* flag = IconEntry(rows, menu, "MenuLanguage", "Language", {}, Color::White());
+  const IconRow language = IconEntry(rows, menu, "MenuLanguage", "Language", {}, Color::White());
+  menu->languageLabel = language.label;
+  Image* flag = language.icon;
   flag->gameObject()->AddComponent<LanguageButtonUpdater>()->icon = flag;
   menu->aboutLabel = LabelledEntry(rows, menu, "MenuAbout", "About");
   menu->feedbackLabel = LabelledEntry(rows, menu, "MenuFeedback", "Feedback");
-  Image* muteIcon = IconEntry(rows, menu, "Mute", "Mute", "ui/sound_on");
-  IconEntry(rows, menu, "CloseMenu", "CloseMenu", "ui/close");
+  const IconRow mute = IconEntry(rows, menu, "Mute", "Mute", "ui/sound_on");
+  menu->muteLabel = mute.label;
+  Image* muteIcon = mute.icon;
+  menu->closeLabel = IconEntry(rows, menu, "CloseMenu", "CloseMenu", "ui/close").label;
   return {menu, muteIcon};
 }
 

@@ -19,6 +19,7 @@
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
 #include "screens/hyperlink_handler.h"
+#include "sound/button_sound.h"
 
 namespace Velorin {
 
@@ -132,6 +133,8 @@ void QuestionArea(GameObject* screen, Screen_Quiz& quiz) {
   fitter->aspectMode = AspectRatioFitter::AspectMode::FitInParent;
   quiz.QuestionImage = picture;
   quiz.pin = Build::Picture(picture->gameObject(), "pin", {.at = Centre(theme.pinSize), .sprite = "ui/pin"});
+  quiz.stripMarker = Build::LoadSprite("ui/ring");
+  quiz.stripMarkerSize = theme.stripMarkerSize;
 
   const Vector2 zoomSize{theme.zoomControlSize, theme.zoomControlSize};
   Button* zoom = Build::Button(quiz.DisplayImage, "Button",
@@ -201,6 +204,8 @@ void Answers(GameObject* screen, Screen_Quiz& quiz) {
                       (theme.answerButtonHeight - theme.answerMarkSize) / 2}),
          .color = theme.colors.surface});
     mark->gameObject()->SetActive(false);
+    // An answer is heard as right or wrong.
+    button->gameObject()->AddComponent<PlaysOwnSound>();
     auto* answer = button->gameObject()->AddComponent<AnswerBtns>();
     answer->txt = label;
     answer->mark = mark;
@@ -210,6 +215,8 @@ void Answers(GameObject* screen, Screen_Quiz& quiz) {
   quiz.WrongColor = theme.colors.wrong;
   quiz.DefaultColor = theme.colors.answer;
   quiz.UnselectedColor = theme.colors.unselected;
+  quiz.AnswerTextColor = theme.answerButton.label.color;
+  quiz.MarkedAnswerTextColor = theme.colors.surface;
   quiz.checkMark = Build::LoadSprite("ui/check");
   quiz.crossMark = Build::LoadSprite("ui/cross");
 }
@@ -454,7 +461,17 @@ void BragPanel(GameObject* screen, Screen_Quiz& quiz) {
 
   Button* share = Build::Button(root, "bragButton", {.at = Bottom(theme.primaryButtonHeight, {m, 0, m, m})});
   quiz.bragButton = share;
-  quiz.bigDeal = ButtonLabel(share, "bigDeal", theme.primaryButton);
+  // Sharing plays its sound itself.
+  share->gameObject()->AddComponent<PlaysOwnSound>();
+  quiz.shareLabel = ButtonLabel(share, "shareLabel", theme.primaryButton);
+  // Over the share button: the message that goes with the card, then where a share saved it.
+  TextStyle note = theme.small;
+  note.color = theme.colors.text;
+  quiz.bigDeal = Build::Label(root, "bigDeal",
+                              {.at = Bottom(theme.fontSizes.small * 2.6f,
+                                            {m, 0, m, m + theme.primaryButtonHeight + theme.spacing.small}),
+                               .style = note,
+                               .bestFit = true});
   Button* close = Build::Button(root, "CloseBrag",
                                 {.at = TopRight({theme.minTouchTarget, theme.minTouchTarget}, {m / 2, m / 2}),
                                  .style = theme.iconButton});

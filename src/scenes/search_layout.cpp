@@ -94,6 +94,9 @@ SearchDisplay* Preview(GameObject* screen) {
   keeper->fitter = fitter;
   keeper->image = picture;
   display->Display = picture;
+  // A text question's paragraph stands in the frame in place of a picture.
+  display->questionText = Build::Label(frame, "questionText", {.style = theme.body, .bestFit = true});
+  display->questionText->gameObject()->SetActive(false);
 
   Image* pin = Build::Picture(picture->gameObject(), "pin",
                               {.at = Centre({theme.searchPinSize, theme.searchPinSize}), .sprite = "ui/pin"});
@@ -103,6 +106,13 @@ SearchDisplay* Preview(GameObject* screen) {
   Button* marker =
       Build::Button(preview, "ExploreMarker",
                     {.at = Centre({theme.minTouchTarget, theme.minTouchTarget}), .style = theme.iconButton});
+  // The chosen marker wears a white ring under its dot.
+  Build::Panel(marker->gameObject(), "Chosen",
+               {.at = Centre({theme.searchMarkerRingSize, theme.searchMarkerRingSize}),
+                .style = {"ui/button", theme.colors.surface},
+                .blocksPointer = false})
+      ->gameObject()
+      ->SetActive(false);
   // A round dot: the rounded panel at no more than twice its corner is a circle.
   Build::Panel(marker->gameObject(), "Dot",
                {.at = Centre({theme.searchMarkerSize, theme.searchMarkerSize}),

@@ -1,7 +1,12 @@
 #include "platform/audio/audio_source.h"
+#include "platform/engine/game_object.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/button.h"
+#include "platform/ui/toggle.h"
 #include "scenes/builders.h"
 #include "scenes/layouts.h"
+#include "screens/hyperlink_handler.h"
+#include "sound/button_sound.h"
 #include "sound/music_manager.h"
 
 namespace Velorin {
@@ -25,6 +30,17 @@ MusicManager* AddSoundManagers() {
   music->OnSound = Build::LoadSprite("ui/sound_on");
   music->OffSound = Build::LoadSprite("ui/sound_off");
   return music;
+}
+
+void GiveControlsTheirSound(GameObject* root) {
+  auto give = [](Component* control) {
+    GameObject* object = control->gameObject();
+    if (object->GetComponent<PlaysOwnSound>() || object->GetComponent<ButtonSound>()) return;
+    object->AddComponent<ButtonSound>();
+  };
+  for (Button* button : root->GetComponentsInChildren<Button>(true)) give(button);
+  for (Toggle* toggle : root->GetComponentsInChildren<Toggle>(true)) give(toggle);
+  for (HyperlinkHandler* links : root->GetComponentsInChildren<HyperlinkHandler>(true)) give(links);
 }
 
 }  // namespace Velorin

@@ -21,8 +21,9 @@ inline constexpr unsigned kTextOnBackground = 0xF2F5F7;
 inline constexpr unsigned kTextSecondary = 0xA9BCCD;
 inline constexpr unsigned kAccent = 0x1BA39C;  // primary buttons, selection
 inline constexpr unsigned kAccentPressed = 0x15857F;
-inline constexpr unsigned kRight = 0x2E9E5B;
-inline constexpr unsigned kWrong = 0xD64545;
+// Deep enough that white on them reads at 4.9:1 and 5.3:1 (the answer buttons' labels).
+inline constexpr unsigned kRight = 0x24804A;
+inline constexpr unsigned kWrong = 0xC03B3B;
 inline constexpr unsigned kUnselected = 0x9AA7B2;
 inline constexpr unsigned kLink = 0x3399FF;  // the $LINKCOLOR tag of the about texts
 inline constexpr unsigned kBlack = 0x000000;
@@ -145,6 +146,7 @@ struct Theme {
   float timeBadgeSize = 112;
   float creditLineHeight = 56;
   Vector2 pinSize{60, 80};
+  Vector2 stripMarkerSize{72, 72};  // the ring that marks a point on an ECG strip
   float zoomControlSize = 112;
   float answerMarkSize = 64;
   int answerButtonCount = 4;
@@ -164,11 +166,13 @@ struct Theme {
   float loginCloseSize = 112;
   int loginCodeSize = 120;
   int loginAddressSize = 40;
+  int loginInstructionSize = 40;
   // The review: the home entry, and on its results a row per structure (its mark, its name over
   // the days until it comes back).
   float reviewEntryHeight = 144;
   float reviewRowHeight = 208;
   float reviewMarkSize = 64;
+  float searchMarkerRingSize = 76;  // the white ring of the chosen marker
 
   // Styles are made of the values above, so each value is written once.
   TextStyle title{fontSizes.title, colors.text, FontStyle::Bold};

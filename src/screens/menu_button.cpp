@@ -55,6 +55,7 @@ void MenuButton::OnButtonSelected(const std::string& ButtonName) {
     PlacePanel();
     if (buttonsContainer) buttonsContainer->SetActive(true);
     SlideIn();
+    MenuOpened.Raise();
   } else if (ButtonName == "Mute") {
     UpdateMute();
   } else if (!ButtonName.empty() && ButtonSelected.HasListeners()) {
@@ -70,10 +71,17 @@ void MenuButton::UpdateMute() {
 
 void MenuButton::Localize() {
   const Localization& texts = CurrentTexts();
-  if (searchLabel) searchLabel->text = texts.searchTop;
-  if (leaderboardLabel) leaderboardLabel->text = texts.Leaderboard;
-  if (aboutLabel) aboutLabel->text = texts.About;
-  if (feedbackLabel) feedbackLabel->text = texts.Feedback;
+  auto write = [](Text* label, const std::string& text) {
+    if (label) label->text = text;
+  };
+  write(homeLabel, texts.menuHome);
+  write(searchLabel, texts.searchTop);
+  write(leaderboardLabel, texts.Leaderboard);
+  write(languageLabel, texts.menuLanguage);
+  write(aboutLabel, texts.About);
+  write(feedbackLabel, texts.Feedback);
+  write(muteLabel, texts.menuSound);
+  write(closeLabel, texts.menuClose);
   FollowDirection();
 }
 
@@ -114,7 +122,11 @@ void MenuButton::SlideIn() {
 void MenuButton::VisitReferences(ReferenceMap& map) {
   map(buttonsContainer);
   map(panel);
+  map(homeLabel);
   map(searchLabel);
+  map(languageLabel);
+  map(muteLabel);
+  map(closeLabel);
   for (RectTransform*& part : rowParts) map(part);
   map(leaderboardLabel);
   map(aboutLabel);

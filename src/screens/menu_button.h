@@ -20,6 +20,8 @@ class MenuButton : public Component {
  public:
   static inline StaticInstance<MenuButton> Instance;
   static inline StaticEvent<std::string> ButtonSelected;
+  // Raised each time the menu opens, so that a screen running a clock can stop it.
+  static inline StaticEvent<> MenuOpened;
 
   GameObject* buttonsContainer = nullptr;
   // The sliding panel inside the container: it slides in from the leading edge, which is the
@@ -27,11 +29,15 @@ class MenuButton : public Component {
   RectTransform* panel = nullptr;
   float panelWidthFraction = 0.75f;
   float slideSeconds = 0.25f;
-  // Entry labels that have a text of the current language. Entries without one show an icon.
+  // The entries' words in the current language; some entries also have an icon.
+  Text* homeLabel = nullptr;
   Text* searchLabel = nullptr;
   Text* leaderboardLabel = nullptr;
+  Text* languageLabel = nullptr;
   Text* aboutLabel = nullptr;
   Text* feedbackLabel = nullptr;
+  Text* muteLabel = nullptr;
+  Text* closeLabel = nullptr;
   // The icons and labels inside the entries, placed for a left-to-right language. While a
   // right-to-left language is current each is mirrored across its entry, and a label is aligned
   // to the other side, so the icon sits at the right.

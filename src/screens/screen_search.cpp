@@ -89,8 +89,9 @@ void Screen_Search::Localize() {
 void Screen_Search::Open(const ScreenArgs& args) {
   if (current.get() == this) return;
   Screen::Open(args);
-  // The list shows again, not a preview of a row the next page will replace.
-  if (SearchDisplay) SearchDisplay->SetActive(false);
+  // A preview left open stays until the player closes it, on the same question and over the
+  // same rows, so its Next and Prev still step through them.
+  if (SearchDisplay && SearchDisplay->activeSelf()) return;
   if (SearchString) {
     SearchString->SetTextWithoutNotify("");
     SearchString->ActivateInputField();

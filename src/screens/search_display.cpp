@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/text.h"
 #include "screens/screen_search.h"
 #include "screens/search_entry.h"
 
@@ -24,17 +25,28 @@ void SearchDisplay::Awake() {
 
 void SearchDisplay::InitiateImagePreview(SearchEntry* searchEntry) {
   if (!searchEntry || !searchEntry->QuestionData) return;
+  list_.clear();
   Show(*searchEntry->QuestionData);
   CurrentEntry = Handle<SearchEntry>(searchEntry);
 }
 
-void SearchDisplay::ShowQuestion(const QuizQuestion& question) {
+void SearchDisplay::ShowQuestion(const QuizQuestion& question) { ShowQuestions({&question}, 0); }
+
+void SearchDisplay::ShowQuestions(std::vector<const QuizQuestion*> questions, std::size_t index) {
+  if (index >= questions.size() || !questions[index]) return;
   if (Screen_Search* screen = Screen_Search::Instance.get()) {
     screen->Open({});
     if (screen->SearchString) screen->SearchString->DeactivateInputField();
   }
   gameObject()->SetActive(true);
-  Show(question);
+  // One question alone has no list to step through: Next goes to the page, as it always did.
+  if (questions.size() > 1) {
+    list_ = std::move(questions);
+    listIndex_ = index;
+  } else {
+    list_.clear();
+  }
+  Show(*(list_.empty() ? questions[index] : list_[index]));
   CurrentEntry = {};
 }
 
@@ -44,6 +56,12 @@ void SearchDisplay::Show(const QuizQuestion& question) {
   shown_ = &question;
   if (displayTxt) displayTxt->text = question.ClassificationText();
   ClearMarkers();
+  // A text question is read, not looked at: its paragraph stands where the picture would.
+  const bool text = question.type == QuizType::Text;
+  if (questionText) {
+    questionText->text = text ? question.QuestionText() : "";
+    questionText->gameObject()->SetActive(text);
+  }
   if (!texture) {
     // Nothing of the previous result may stay: no picture, no pin.
     ImageSprite = nullptr;
@@ -79,20 +97,48 @@ void SearchDisplay::ShowMarkers(const QuizQuestion& question) {
     if (other == &question || named.contains(other->ClassificationText()) || taken(other->pin)) continue;
     named.insert(other->ClassificationText());
     places.push_back(other->pin);
-    GameObject* marker = GameObject::Instantiate(markerTemplate, Display->gameObject());
-    RectTransform* rt = marker->rectTransform();
-    const Vector2 point{other->pin.x, 1 - other->pin.y};
-    rt->anchorMin = point;
-    rt->anchorMax = point;
-    rt->anchoredPosition = {0, 0};
-    marker->SetActive(true);
-    if (auto* button = marker->GetComponent<Button>())
-      button->onClick.AddListener([this, other] {
-        if (displayTxt) displayTxt->text = other->ClassificationText();
-      });
-    markers_.emplace_back(marker);
+    AddMarker(*other);
+  }
+  // The question's own place gets a marker too, hidden under the pin until the pin moves away.
+  if (!markers_.empty()) {
+    GameObject* own = AddMarker(question);
+    own->SetActive(false);
+    ownMarker_ = Handle<GameObject>(own);
   }
   // The chosen structure's pin stays over the markers.
+  if (pin && pin->gameObject()->parent() == Display->gameObject())
+    pin->gameObject()->SetSiblingIndex(Display->gameObject()->childCount() - 1);
+}
+
+GameObject* SearchDisplay::AddMarker(const QuizQuestion& structure) {
+  GameObject* marker = GameObject::Instantiate(markerTemplate, Display->gameObject());
+  RectTransform* rt = marker->rectTransform();
+  const Vector2 point{structure.pin.x, 1 - structure.pin.y};
+  rt->anchorMin = point;
+  rt->anchorMax = point;
+  rt->anchoredPosition = {0, 0};
+  marker->SetActive(true);
+  if (GameObject* chosen = marker->Find("Chosen")) chosen->SetActive(false);
+  const QuizQuestion* named = &structure;
+  Handle<GameObject> self(marker);
+  if (auto* button = marker->GetComponent<Button>())
+    button->onClick.AddListener([this, self, named] {
+      if (self) Choose(self.get(), *named);
+    });
+  markers_.emplace_back(marker);
+  return marker;
+}
+
+void SearchDisplay::Choose(GameObject* marker, const QuizQuestion& structure) {
+  if (displayTxt) displayTxt->text = structure.ClassificationText();
+  GameManager::AttachPinToImage(pin, Display, structure);
+  const bool home = shown_ == &structure;
+  for (auto& other : markers_) {
+    if (!other) continue;
+    // Back on the question's own structure, its marker hides under the pin again.
+    if (other == ownMarker_) other->SetActive(!home);
+    if (GameObject* ring = other->Find("Chosen")) ring->SetActive(other.get() == marker && !home);
+  }
   if (pin && pin->gameObject()->parent() == Display->gameObject())
     pin->gameObject()->SetSiblingIndex(Display->gameObject()->childCount() - 1);
 }
@@ -104,21 +150,32 @@ void SearchDisplay::ClearMarkers() {
       GameObject::Destroy(marker.get());
     }
   markers_.clear();
+  ownMarker_ = {};
 }
 
 std::size_t SearchDisplay::markerCount() const {
   std::size_t n = 0;
-  for (const auto& marker : markers_) n += marker && !marker->destroyPending();
+  for (const auto& marker : markers_) n += marker && marker->activeSelf() && !marker->destroyPending();
   return n;
 }
 
 void SearchDisplay::Next() {
+  if (!list_.empty()) {
+    listIndex_ = listIndex_ + 1 < list_.size() ? listIndex_ + 1 : 0;
+    if (list_[listIndex_]) Show(*list_[listIndex_]);
+    return;
+  }
   if (!Screen_Search::Instance) return;
   if (SearchEntry* entry = Screen_Search::Instance->GetNextSearchEntry(CurrentEntry.get()))
     InitiateImagePreview(entry);
 }
 
 void SearchDisplay::Prev() {
+  if (!list_.empty()) {
+    if (listIndex_ > 0) --listIndex_;
+    if (list_[listIndex_]) Show(*list_[listIndex_]);
+    return;
+  }
   if (!Screen_Search::Instance) return;
   if (SearchEntry* entry = Screen_Search::Instance->GetPrevSearchEntry(CurrentEntry.get()))
     InitiateImagePreview(entry);
@@ -174,6 +231,7 @@ void SearchDisplay::VisitReferences(ReferenceMap& map) {
   map(Display);
   map(pin);
   map(displayTxt);
+  map(questionText);
   map(CurrentEntry);
   map(markerTemplate);
 }

@@ -1,5 +1,7 @@
 #include "screens/word_cloud_object.h"
 
+#include <cmath>
+
 #include "platform/engine/handle.h"
 #include "platform/engine/random.h"
 #include "platform/engine/rect_transform.h"
@@ -7,7 +9,29 @@
 
 namespace Velorin {
 
-void WordCloudObject::Awake() { xStartPos = rectTransform()->position().x; }
+void WordCloudObject::Awake() {
+  designed_ = rectTransform()->anchoredPosition;
+  parentSize_ = ParentSize();
+  xStartPos = rectTransform()->position().x;
+}
+
+Vector2 WordCloudObject::ParentSize() const {
+  RectTransform* parent = rectTransform()->parent();
+  return parent ? parent->size() : Vector2{};
+}
+
+void WordCloudObject::Update() {
+  const Vector2 size = ParentSize();
+  if (std::abs(size.x - parentSize_.x) < 0.5f && std::abs(size.y - parentSize_.y) < 0.5f) return;
+  // The layout moved the designed place: the word is put back there and starts over, at once.
+  parentSize_ = size;
+  RectTransform* rt = rectTransform();
+  Tweens::Kill(rt, false);
+  rt->anchoredPosition = designed_;
+  rt->localScale = {1, 1};
+  xStartPos = rt->position().x;
+  StartMoving();
+}
 
 void WordCloudObject::OnEnable() {
   RectTransform* rt = rectTransform();

@@ -1,7 +1,10 @@
 #pragma once
 // A word of the cloud behind the home screen: each time it shows it goes back to where it was
 // designed and then, on its own random timing, drifts sideways, breathes in scale and trembles.
+// When the screen around it changes size (a window resized, a phone turned) its designed place
+// moves with the layout: the word goes there and starts moving again from it.
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
 
 namespace Velorin {
 
@@ -18,9 +21,14 @@ class WordCloudObject : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
 
  private:
   void StartMoving();
+  Vector2 ParentSize() const;
+
+  Vector2 designed_;    // the anchored position as designed
+  Vector2 parentSize_;  // the size of the parent's rectangle when the place was taken
 };
 
 }  // namespace Velorin

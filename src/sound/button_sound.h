@@ -17,4 +17,8 @@ class ButtonSound : public Component, public PointerReleaseListener {
   void OnPointerReleased(const PointerEventData& data) override;
 };
 
+// Marks a control that plays a sound of its own when it is used (the menu's entries, the answer
+// buttons, share), so the scene gives it no ButtonSound and the player hears one sound, not two.
+class PlaysOwnSound : public Component {};
+
 }  // namespace Velorin

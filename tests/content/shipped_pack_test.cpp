@@ -1,11 +1,13 @@
 // The content pack that ships in _App/Resources, checked as a player would meet it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 
 #include "content/tools/content_tools.h"
+#include "platform/resources/resources.h"
 #include "support/content_world.h"
 
 namespace Velorin {
@@ -28,6 +30,46 @@ class ShippedPackTest : public Testing::ContentWorld {
   static bool IsCompanion(const QuizCategory& c) { return c.name.ends_with(" Pathology"); }
   const std::vector<QuizCategory>& Categories() { return Catalogue().gameData->categories; }
 };
+
+// A renderer that scales a picture blends each pixel with its neighbours, so an empty pixel must
+// carry the colour of the visible ones next to it, never black: every fully transparent pixel
+// beside a visible one has a colour between those of its visible neighbours.
+TEST_F(ShippedPackTest, TransparentPixelsOfTheInterfacePicturesCarryTheirNeighboursColour) {
+  int pictures = 0;
+  for (const char* folder : {"ui", "icons", "flags"}) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(VELORIN_RESOURCES) / folder)) {
+      if (file.path().extension() != ".png") continue;
+      const std::string name = std::string(folder) + "/" + file.path().stem().string();
+      TexturePtr picture = Resources::LoadTexture(name);
+      ASSERT_TRUE(picture) << name;
+      ++pictures;
+      int faults = 0;
+      for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x) {
+          const Rgba8 p = picture->GetPixel(x, y);
+          if (p.a != 0) continue;
+          int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+          bool visible = false;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = x + dx, ny = y + dy;
+              if (nx < 0 || ny < 0 || nx >= picture->width() || ny >= picture->height()) continue;
+              const Rgba8 n = picture->GetPixel(nx, ny);
+              if (n.a == 0) continue;
+              visible = true;
+              const int c[3] = {n.r, n.g, n.b};
+              for (int i = 0; i < 3; ++i) low[i] = std::min(low[i], c[i]), high[i] = std::max(high[i], c[i]);
+            }
+          if (!visible) continue;
+          const int c[3] = {p.r, p.g, p.b};
+          for (int i = 0; i < 3; ++i) faults += c[i] < low[i] - 1 || c[i] > high[i] + 1;
+        }
+      EXPECT_EQ(faults, 0) << name;
+    }
+  }
+  EXPECT_GT(pictures, 20);
+}
 
 TEST_F(ShippedPackTest, EveryPictureLoads) {
   EXPECT_TRUE(ContentTools::CheckImagesExist(Catalogue()).empty());

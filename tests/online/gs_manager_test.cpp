@@ -181,18 +181,29 @@ TEST_F(SocialManagerTest, PictureGoesIntoAWidgetStillThereAndAlwaysToTheCallback
   EXPECT_EQ(got, picture);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "GOT RESPONSE FOR PROFILE IMAGE FOR: 42"));
 
-  auto kept = image->texture;
+  // Kept on the device: the same picture again is shown at once, without asking.
   manager->GetFacebookProfileImage("42", image, Keep());
-  social->AnswerPicture(1, {std::string("no such user"), std::make_shared<Texture>(1, 1)});
+  EXPECT_EQ(social->pictureRequests.size(), 1u);
+  EXPECT_EQ(got, picture);
+
+  auto kept = image->texture;
+  manager->GetFacebookProfileImage("43", image, Keep());
+  manager->GetFacebookProfileImage("44", image, Keep());
+  social->AnswerPicture(1, {std::string("the provider answered HTTP 429"), std::make_shared<Texture>(1, 1)});
+  social->AnswerPicture(2, {std::string("the provider answered HTTP 429"), std::make_shared<Texture>(1, 1)});
   EXPECT_EQ(image->texture, kept) << "a failed answer leaves the widget alone";
   EXPECT_EQ(got, nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no such user"));
+  std::size_t told = 0;
+  for (const std::string& line : log.Messages(LogLevel::Warning))
+    told += line.find("the provider answered HTTP 429") != std::string::npos;
+  EXPECT_EQ(told, 1u) << "one line for many failures";
+  EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
 
-  manager->GetFacebookProfileImage("42", image, Keep());
+  manager->GetFacebookProfileImage("45", image, Keep());
   GameObject::Destroy(image->gameObject());
   Frames(1);
-  social->AnswerPicture(2, {std::nullopt, picture});
-  EXPECT_EQ(calls, 3) << "the callback still runs after its widget is gone";
+  social->AnswerPicture(3, {std::nullopt, picture});
+  EXPECT_EQ(calls, 5) << "the callback still runs after its widget is gone";
   EXPECT_EQ(got, picture);
 }
 

@@ -4,6 +4,7 @@
 #include "online/user.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
@@ -166,16 +167,26 @@ TEST_F(SocialLoginTest, TheOwnPictureReachesTheAvatarsAlsoBeforeTheBackendNamesT
   EXPECT_FALSE(homeFace->enabled);
   EXPECT_FALSE(homeButton->enabled);
 
-  // With a current player the picture is stored on it; a failed one enables the avatars empty.
+  // With a current player the picture is stored on it; a failed one (the network away) leaves
+  // the picture kept from the last time, not an empty square.
   auto player = std::make_shared<User>();
   User::SetCurrent(player);
   manager->LoginSuccess();
   Seconds(1.1f);
   ASSERT_EQ(social->pictureRequests.size(), 2u);
-  social->AnswerPicture(1, {std::string("timeout"), picture});
-  EXPECT_EQ(player->profilePicture(), nullptr);
-  EXPECT_EQ(homePicture->texture, nullptr);
+  social->AnswerPicture(1, {std::string("timeout"), nullptr});
+  EXPECT_EQ(player->profilePicture(), picture);
+  EXPECT_EQ(homePicture->texture, picture);
   EXPECT_TRUE(otherPicture->enabled);
+
+  // After a logout nothing of the player is kept: a failed picture is none.
+  manager->CallFBLogout();
+  social->loggedIn = true;
+  manager->LoginSuccess();
+  Seconds(1.1f);
+  ASSERT_EQ(social->pictureRequests.size(), 3u);
+  social->AnswerPicture(2, {std::string("timeout"), nullptr});
+  EXPECT_EQ(player->profilePicture(), nullptr);
 }
 
 TEST_F(SocialLoginTest, LogoutRestoresTheLoginControlsOnlyWhenLoggedIn) {
@@ -201,7 +212,8 @@ TEST_F(SocialLoginTest, LogoutRestoresTheLoginControlsOnlyWhenLoggedIn) {
   EXPECT_TRUE(homeFace->enabled);
   EXPECT_TRUE(homeButton->enabled);
   EXPECT_FALSE(homePicture->enabled);
-  EXPECT_EQ(otherName->text, "Ada") << "the labels keep what they show";
+  EXPECT_EQ(otherName->text, "") << "the name goes with the picture";
+  EXPECT_FALSE(PlayerPrefs::HasKey(SocialManager::kKnownNameKey)) << "and the device keeps neither";
 }
 
 TEST_F(SocialLoginTest, OnlyPlainIdsGoIntoAPicturePath) {

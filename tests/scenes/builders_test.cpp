@@ -124,6 +124,24 @@ TEST_F(BuildersTest, WidgetsAreNamedTypedAndTakeTheStyleTheyAreGiven) {
   EXPECT_NE(search->canvasGroup, nullptr);
 }
 
+// A ticked switch that is off must not look on: its face is grey while off, accent while on,
+// also when code sets it without telling anyone.
+TEST_F(BuildersTest, ATickedToggleLooksOffWhileOff) {
+  Toggle* clock = Build::Toggle(canvas, "clock", {.at = Bottom(96), .isOn = true, .checkIcon = "ui/check"});
+  auto* face = clock->GetComponent<Image>();
+  Frames(1);
+  EXPECT_EQ(face->color, theme.colors.accent);
+  clock->SetIsOnWithoutNotify(false);
+  Frames(1);
+  EXPECT_EQ(face->color, theme.colors.unselected);
+  EXPECT_FALSE(clock->graphic->gameObject()->activeSelf() && clock->graphic->enabled &&
+               clock->graphic->tintColor.a > 0)
+      << "no tick while off";
+  clock->SetIsOn(true);
+  Frames(1);
+  EXPECT_EQ(face->color, theme.colors.accent);
+}
+
 TEST_F(BuildersTest, ListRowsStackUnderEachOtherAndTheGridFillsRowByRow) {
   ScrollRect* list = Build::ScrollList(canvas, "results", {.at = Fill(), .spacing = 16});
   for (const char* name : {"a", "b"}) {

@@ -5,18 +5,28 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/game_manager.h"
+#include "content/game_quiz_data.h"
+#include "content/quiz_data.h"
 #include "localization/localization_manager.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/frontend/headless_frontend.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "play/answer_btns.h"
+#include "play/screen_quiz.h"
 #include "scenes/scenes.h"
 #include "scenes/theme.h"
+#include "screens/hyperlink_handler.h"
+#include "sound/button_sound.h"
 #include "support/test_world.h"
 
 namespace Velorin {
@@ -159,6 +169,101 @@ TEST_F(ScenesTest, OrdinaryPhonesKeepTheBlendedMatchAndTheWholeScreen) {
   EXPECT_FLOAT_EQ(screen.y, 0);
   EXPECT_FLOAT_EQ(screen.height, 1920);
   EXPECT_FLOAT_EQ(world.Find("Canvas")->GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.5f);
+}
+
+// Every control of the main scene is heard when it is used: through a ButtonSound, or by a
+// sound of its own (the menu's entries, the answers, share), never both.
+TEST_F(ScenesTest, EveryControlOfTheMainSceneIsHeardOnce) {
+  world.LoadScene(kMainSceneIndex);
+  GameObject* canvas = world.Find("Canvas");
+  std::vector<Component*> controls;
+  for (Button* b : canvas->GetComponentsInChildren<Button>(true)) controls.push_back(b);
+  for (Toggle* t : canvas->GetComponentsInChildren<Toggle>(true)) controls.push_back(t);
+  for (HyperlinkHandler* h : canvas->GetComponentsInChildren<HyperlinkHandler>(true)) controls.push_back(h);
+  ASSERT_GT(controls.size(), 30u);
+  GameObject* menu = world.Find("Canvas/Menu");
+  for (Component* control : controls) {
+    GameObject* object = control->gameObject();
+    const bool own = object->GetComponent<PlaysOwnSound>() != nullptr;
+    const bool sound = object->GetComponent<ButtonSound>() != nullptr;
+    EXPECT_NE(own, sound) << object->name;
+    bool inMenu = false;
+    for (GameObject* up = object; up; up = up->parent()) inMenu = inMenu || up == menu;
+    if (inMenu) {
+      EXPECT_TRUE(own) << object->name << ": the menu plays its own sound";
+    }
+    if (object->GetComponent<AnswerBtns>()) {
+      EXPECT_TRUE(own) << object->name;
+    }
+  }
+}
+
+// Each state of an answer button: its label reads at 4.5:1 or better on its background, and the
+// mark of a right or a wrong answer at 3:1 (a graphic), so colour is never the only sign.
+TEST_F(ScenesTest, AnswerButtonsReadInEveryState) {
+  world.LoadScene(kMainSceneIndex);
+  Screen_Quiz* quiz = Screen_Quiz::Instance.get();
+  ASSERT_NE(quiz, nullptr);
+  struct State {
+    const char* name;
+    Color background;
+  };
+  const State states[] = {{"default", quiz->DefaultColor},
+                          {"unselected", quiz->UnselectedColor},
+                          {"right", quiz->CorrectColor},
+                          {"wrong", quiz->WrongColor}};
+  for (const State& state : states) {
+    quiz->ChangeAllColorButtons(state.background);
+    for (GameObject* object : quiz->AnswerBtns) {
+      auto* answer = object->GetComponent<AnswerBtns>();
+      ASSERT_TRUE(answer && answer->txt && answer->mark);
+      EXPECT_EQ(answer->img->color, state.background);
+      EXPECT_GE(Contrast(answer->txt->color, state.background), 4.5) << state.name;
+      if (answer->mark->gameObject()->activeSelf()) {
+        EXPECT_GE(Contrast(answer->mark->color, state.background), 3.0) << state.name;
+      }
+    }
+  }
+  quiz->ChangeAllColorButtons(quiz->CorrectColor);
+  EXPECT_TRUE(quiz->AnswerBtns[0]->GetComponent<AnswerBtns>()->mark->gameObject()->activeSelf())
+      << "the check stays";
+}
+
+// On an ECG strip the marker is a ring centred on the feature, which shows through it, and the
+// enlarged strip is at least twice as wide as in the question, opens on the feature and pans.
+TEST_F(ScenesTest, StripsAreMarkedByARingAndZoomToTwiceTheirSize) {
+  world.LoadScene(kMainSceneIndex);
+  Seconds(1);
+  Screen_Quiz* quiz = Screen_Quiz::Instance.get();
+  const QuizCategory* ecg = GameManager::Instance->FindCategoryIgnoringCase("EC01 ECG");
+  ASSERT_TRUE(quiz && ecg && !ecg->questions.empty());
+  const QuizQuestion& strip = ecg->questions.front();
+  const std::vector<GameQuizData> data{GameQuizData("EC01 ECG", "", &strip, {"A", "B", "C"})};
+  quiz->Open({data});
+  Seconds(1);
+  ASSERT_TRUE(quiz->questionOpen());
+  ASSERT_TRUE(quiz->pin->sprite && quiz->pin->sprite->texture);
+  EXPECT_EQ(quiz->pin->sprite->texture->name(), "ui/ring");
+  EXPECT_EQ(quiz->pin->rectTransform()->pivot, (Vector2{0.5f, 0.5f})) << "centred on the feature";
+  const float shown = quiz->QuestionImage->rectTransform()->size().x;
+
+  quiz->Zoom();
+  Frames(2);
+  GameObject* copy = quiz->NewZoomedImage->Find("MainImage");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_GE(copy->rectTransform()->size().x, 2 * shown);
+  auto* pan = quiz->NewZoomedImage->GetComponent<ScrollRect>();
+  ASSERT_NE(pan, nullptr);
+  EXPECT_TRUE(pan->horizontal);
+  EXPECT_FALSE(pan->vertical);
+  // The feature is on screen: its point lies inside the visible part of the strip.
+  const Rect view = quiz->ZoomImageNewParent->worldRect();
+  const Rect image = copy->rectTransform()->worldRect();
+  const float x = image.x + strip.pin.x * image.width;
+  EXPECT_GE(x, view.x);
+  EXPECT_LE(x, view.x + view.width);
+  quiz->ExitZoom();
+  EXPECT_EQ(quiz->pin->sprite->texture->name(), "ui/ring");
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(MenuTest, AnOpenMenuMovesToTheOtherEdgeWhenTheLanguageChanges) {
   EXPECT_EQ(Side("MenuHome", "Icon"), +1);
 }
 
-TEST_F(MenuTest, EveryEntryIsATouchTargetWithAWordOfTheLanguageOrAnIcon) {
+TEST_F(MenuTest, EveryEntryIsATouchTargetWithAWordOfTheLanguage) {
   LocalizationManager::ChangeLanguage("en");
   const Localization english = CurrentTexts();
   LocalizationManager::ChangeLanguage("es");
@@ -113,12 +113,17 @@ TEST_F(MenuTest, EveryEntryIsATouchTargetWithAWordOfTheLanguageOrAnIcon) {
   const Localization& spanish = CurrentTexts();
   EXPECT_EQ(menu->leaderboardLabel->text, spanish.Leaderboard);
   EXPECT_EQ(menu->searchLabel->text, spanish.searchTop);
+  EXPECT_EQ(menu->homeLabel->text, spanish.menuHome);
+  EXPECT_EQ(menu->languageLabel->text, spanish.menuLanguage);
+  EXPECT_EQ(menu->muteLabel->text, spanish.menuSound);
+  EXPECT_EQ(menu->closeLabel->text, spanish.menuClose);
 
   // No label of the menu shows a word of the English texts, nor a name of an entry.
   std::set<std::string> englishWords = {"Home",     "Search", "Leaderboard", "Language", "About",
                                         "Feedback", "Sound",  "Mute",        "Close",    "CloseMenu"};
   for (const std::string* word :
-       {&english.searchTop, &english.Leaderboard, &english.About, &english.Feedback})
+       {&english.searchTop, &english.Leaderboard, &english.About, &english.Feedback, &english.menuHome,
+        &english.menuLanguage, &english.menuSound, &english.menuClose})
     englishWords.insert(*word);
   for (Text* label : menu->buttonsContainer->GetComponentsInChildren<Text>(true))
     EXPECT_EQ(englishWords.count(label->text), 0u) << label->gameObject()->name << ": " << label->text;
@@ -130,9 +135,10 @@ TEST_F(MenuTest, EveryEntryIsATouchTargetWithAWordOfTheLanguageOrAnIcon) {
     EXPECT_GE(entry->rectTransform()->worldRect().height, theme.minTouchTarget);
     GameObject* label = entry->Find("Label");
     GameObject* icon = entry->Find("Icon");
-    const bool worded = label && !label->GetComponent<Text>()->text.empty();
-    const bool pictured = icon && icon->GetComponent<Image>()->sprite;
-    EXPECT_TRUE(worded != pictured) << "a word or an icon, not both and not neither";
+    EXPECT_TRUE(label && !label->GetComponent<Text>()->text.empty()) << "every entry has its word";
+    if (icon) {
+      EXPECT_TRUE(icon->GetComponent<Image>()->sprite) << "an icon beside it shows its picture";
+    }
   }
   EXPECT_EQ(Entry("MenuLanguage")->Find("Icon")->GetComponent<Image>()->sprite,
             LocalizationManager::CurrentLanguage()->sprite);

@@ -122,6 +122,27 @@ TEST_F(PresentationHelpersTest, WordCloudDriftsAndRestartsFromItsDesignedPlace) 
   EXPECT_TRUE(left);
 }
 
+// A resized screen moves a word's designed place; the word follows, rather than drifting on
+// around a place that is no longer its own (and off the edge of a narrower screen).
+TEST_F(PresentationHelpersTest, WordCloudIsPlacedAgainAfterAResize) {
+  GameObject* screen = GameObject::Create("Screen");
+  RectTransform* area = screen->rectTransform();
+  area->sizeDelta = {1080, 1920};
+  GameObject* word = GameObject::Create("Word", screen);
+  RectTransform* rt = word->rectTransform();
+  rt->anchorMin = rt->anchorMax = {0.75f, 0.5f};
+  rt->anchoredPosition = {0, 100};
+  auto* cloud = word->AddComponent<WordCloudObject>();
+  const float before = cloud->xStartPos;
+  Seconds(3);
+  area->sizeDelta = {540, 1920};
+  Frames(1);
+  EXPECT_NEAR(cloud->xStartPos, before - (0.75f - area->pivot.x) * 540, 0.5f) << "the new designed place";
+  EXPECT_NEAR(rt->position().x, cloud->xStartPos, 1);
+  Seconds(5);
+  EXPECT_LE(std::abs(rt->position().x - cloud->xStartPos), 25 + 1) << "it drifts around the new place";
+}
+
 TEST_F(PresentationHelpersTest, TallScreensGetTheSafeAreaInsets) {
   struct Case {
     Vector2 screen;

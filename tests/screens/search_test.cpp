@@ -78,8 +78,10 @@ class SearchTest : public Testing::ContentWorld {
     display->Display = GameObject::Create("Display", previewObject)->AddComponent<Image>();
     display->pin = GameObject::Create("pin", previewObject)->AddComponent<Image>();
     display->displayTxt = GameObject::Create("displayTxt", previewObject)->AddComponent<RichText>();
+    display->questionText = GameObject::Create("questionText", previewObject)->AddComponent<Text>();
     GameObject* marker = GameObject::Create("Marker", previewObject);
     marker->AddComponent<Button>();
+    GameObject::Create("Chosen", marker);
     marker->SetActive(false);
     display->markerTemplate = marker;
     previewObject->SetActive(false);
@@ -410,6 +412,19 @@ TEST_F(SearchTest, MarkersNameTheOtherStructuresOfThePicture) {
   marker->GetComponent<Button>()->Press();
   EXPECT_EQ(Shown(), "Gallbladder");
   EXPECT_TRUE(display->gameObject()->activeSelf());
+  // The pin moves to the chosen structure, whose marker wears its ring; the question's own place
+  // now has a marker, which takes the pin back.
+  EXPECT_EQ(display->pin->rectTransform()->anchorMin, (Vector2{0.5f, 0.5f}));
+  EXPECT_TRUE(marker->Find("Chosen")->activeSelf());
+  ASSERT_EQ(display->markerCount(), 2u);
+  GameObject* own = display->Display->gameObject()->GetChild(1);
+  EXPECT_EQ(own->rectTransform()->anchorMin, (Vector2{0.25f, 0.25f}));
+  EXPECT_FALSE(own->Find("Chosen")->activeSelf());
+  own->GetComponent<Button>()->Press();
+  EXPECT_EQ(Shown(), "Liver");
+  EXPECT_EQ(display->pin->rectTransform()->anchorMin, (Vector2{0.25f, 0.25f}));
+  EXPECT_FALSE(marker->Find("Chosen")->activeSelf());
+  EXPECT_FALSE(own->activeSelf()) << "back under the pin";
 
   Tap("Kidney");
   Frames(1);
@@ -428,6 +443,49 @@ TEST_F(SearchTest, ShowQuestionOpensThePreviewForAQuestionOffThePage) {
   EXPECT_TRUE(display->gameObject()->activeSelf()) << "the page loading under it keeps the preview open";
   display->Next();
   EXPECT_EQ(Shown(), "Aorta");
+}
+
+// The review list opens the preview on its own list: a text question shows its paragraph, and
+// Next and Prev stay within the list (Next wrapping round, Prev stopping at the first).
+TEST_F(SearchTest, APreviewOpenedOnAListStepsWithinIt) {
+  QuizQuestion text = Question("Aspirin");
+  text.type = QuizType::Text;
+  text.question = "Blocks cyclo-oxygenase.";
+  UseCategories({Category("ABCDEAll", {Question("Aorta"), Question("Bladder"), Question("Colon"), text})});
+  const auto& all = Catalogue().gameData->categories[0].questions;
+  screen->LoadResults("", 0);
+  display->ShowQuestions({&all[3], &all[2]}, 0);
+  EXPECT_EQ(Shown(), "Aspirin");
+  EXPECT_TRUE(display->questionText->gameObject()->activeSelf());
+  EXPECT_EQ(display->questionText->text, "Blocks cyclo-oxygenase.");
+  EXPECT_FALSE(display->Display->gameObject()->activeSelf());
+  display->Next();
+  EXPECT_EQ(Shown(), "Colon");
+  EXPECT_FALSE(display->questionText->gameObject()->activeSelf());
+  display->Next();
+  EXPECT_EQ(Shown(), "Aspirin") << "round to the list's first";
+  display->Prev();
+  EXPECT_EQ(Shown(), "Aspirin") << "Prev stops at the first";
+  Tap("Bladder");
+  display->Next();
+  EXPECT_EQ(Shown(), "Colon") << "a row of the page steps through the page again";
+}
+
+// Leaving the search with a preview open and coming back finds the same preview over the same
+// rows.
+TEST_F(SearchTest, ThePreviewStaysWhenTheScreenIsOpenedAgain) {
+  UseCategories({Category("ABCDEAll", {Question("Aorta"), Question("Bladder"), Question("Colon")})});
+  screen->Open({});
+  Seconds(0.6f);
+  Tap("Bladder");
+  Frames(1);
+  Screen::current = nullptr;
+  screen->Open({});
+  Seconds(0.6f);
+  EXPECT_TRUE(display->gameObject()->activeSelf());
+  EXPECT_EQ(Shown(), "Bladder");
+  display->Next();
+  EXPECT_EQ(Shown(), "Colon");
 }
 
 TEST_F(SearchTest, ALanguageChangeMatchesTheNewLanguage) {

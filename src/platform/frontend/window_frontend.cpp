@@ -86,6 +86,19 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Create(World& world, FrontendOpt
     Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
     return nullptr;
   }
+  // A window taller or wider than the display would hang over its edges: it opens as large as
+  // fits, keeping the phone's shape, so the whole screen stays in view.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const Size fitted = FitWithin({options.width, options.height}, {usable.w, usable.h});
+    if (fitted.width != options.width || fitted.height != options.height) {
+      Log::Info("The window of " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                " does not fit the display; it opens at " + std::to_string(fitted.width) + "x" +
+                std::to_string(fitted.height));
+      options.width = fitted.width;
+      options.height = fitted.height;
+    }
+  }
   auto window = std::make_unique<Window>();
   window->window.reset(SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height,
@@ -97,6 +110,16 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Create(World& world, FrontendOpt
   // A window runs on a desktop: links open in its browser.
   UrlOpener::Use(std::make_unique<DesktopUrlOpener>());
   return std::unique_ptr<WindowFrontend>(new WindowFrontend(world, options, std::move(window)));
+}
+
+Size WindowFrontend::FitWithin(Size wanted, Size area) {
+  if (area.width <= 0 || area.height <= 0 || wanted.width <= 0 || wanted.height <= 0) return wanted;
+  if (wanted.width <= area.width && wanted.height <= area.height) return wanted;
+  // The tighter of the two sides decides; the other follows the shape, rounded down so it fits.
+  const long long w = wanted.width, h = wanted.height;
+  if (w * area.height >= h * area.width)
+    return {area.width, std::max(1, static_cast<int>(h * area.width / w))};
+  return {std::max(1, static_cast<int>(w * area.height / h)), area.height};
 }
 
 WindowFrontend::WindowFrontend(World& world, FrontendOptions options, std::unique_ptr<Window> window)

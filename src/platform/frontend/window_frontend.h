@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "platform/frontend/frontend.h"
+#include "platform/render/renderer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -35,8 +36,12 @@ class WindowFrontend : public Frontend {
   // The shortest frame: 60 frames a second at most.
   static constexpr double kFrameBudget = 1.0 / 60;
 
-  // Null, with the error logged, when no window can be opened (no display).
+  // Null, with the error logged, when no window can be opened (no display). A size larger than
+  // the display's usable area opens smaller, with the same shape (FitWithin), and says so.
   static std::unique_ptr<WindowFrontend> Create(World& world, FrontendOptions options = {});
+  // The largest size of the shape of `wanted` that fits within `area` (the whole of `wanted` when
+  // it fits); an empty area changes nothing.
+  static Size FitWithin(Size wanted, Size area);
   ~WindowFrontend() override;
 
   bool Step() override;

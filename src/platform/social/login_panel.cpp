@@ -87,6 +87,9 @@ LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address
 
   auto* panel = root->AddComponent<LoginPanel>();
   panel->onClose = std::move(onClose);
+  panel->instructionLabel = Label(Place(card, "Instruction", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -110},
+                                        {-2 * (l.margin + l.closeSize), 140}),
+                                  instruction.get(), l.ink, l.instructionSize, FontStyle::Normal, 24);
   panel->userCode =
       Label(Place(card, "UserCode", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -280}, {-2 * l.margin, 200}), code,
             l.ink, l.codeSize, FontStyle::Bold, 48);
@@ -124,6 +127,7 @@ void LoginPanel::Close() {
 }
 
 void LoginPanel::VisitReferences(ReferenceMap& map) {
+  map(instructionLabel);
   map(userCode);
   map(verificationAddress);
   map(closeButton);

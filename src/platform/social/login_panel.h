@@ -1,12 +1,12 @@
 #pragma once
-// The social login's panel: the code the player types on the provider's page, large, the page's
-// address under it, and a close control. It holds no words, so it reads the same in every
-// language and needs no mirroring. It lives on a canvas of its own above every other one, made
-// when a login has its code and destroyed when the login ends, and it keeps the player's taps
-// from reaching the screen below.
+// The social login's panel: one line saying what to do (in the game's language, which the game
+// hands over as `instruction`), the code the player types on the provider's page, large, the
+// page's address under it, and a close control. The line is centred, so it needs no mirroring.
+// It lives on a canvas of its own above every other one, made when a login has its code and
+// destroyed when the login ends, and it keeps the player's taps from reaching the screen below.
 //
-// Objects, for scripts: "SocialLoginPanel" (the root), and under it "**/UserCode",
-// "**/VerificationAddress" and "**/Close".
+// Objects, for scripts: "SocialLoginPanel" (the root), and under it "**/Instruction",
+// "**/UserCode", "**/VerificationAddress" and "**/Close".
 #include <functional>
 #include <string>
 
@@ -33,6 +33,7 @@ struct LoginPanelLook {
   float closeSize = 112;
   int codeSize = 120;
   int addressSize = 40;
+  int instructionSize = 40;
   int crossSize = 72;  // the close control's cross, a character of the font
 };
 
@@ -42,6 +43,10 @@ class LoginPanel : public Component {
   // Above every canvas a scene makes.
   static constexpr int kSortingOrder = 30000;
 
+  // The line over the code, ready to draw; empty: no line.
+  static inline StaticValue<std::string> instruction;
+
+  Text* instructionLabel = nullptr;
   Text* userCode = nullptr;
   Text* verificationAddress = nullptr;
   Button* closeButton = nullptr;

@@ -175,6 +175,23 @@ killed_offline)
   inspect board quizRankingsTotal | grep -q $'\t'"$score"'$' ||
     fail "the total is not $score: $(inspect board quizRankingsTotal)"
   ;;
+server_down)
+  # Logged in once with the server up; then the server is down: the kept name and picture show,
+  # the leaderboard says it is offline and the brag card names the player.
+  start_server --dev-auto-approve Ada
+  play login en home login idle
+  stop_server
+  # The same device in two more languages, each from the state the login left.
+  cp -r "$work/game" "$work/game-ar"
+  cp -r "$work/game" "$work/game-zh"
+  play down en home down-look down
+  grep -q 'The leaderboard is offline' "$work/down.out" ||
+    fail "the leaderboard did not say it is offline: $(tail -3 "$work/down.out")"
+  lang=ar data=$work/game-ar play down-ar ar home down-look down
+  lang=zh data=$work/game-zh play down-zh zh home down-look down
+  [ "$(grep -c 'GOT RESPONSE\|could not be fetched' "$work/down.err" || true)" -le 1 ] ||
+    fail "more than one picture line: $(grep 'picture' "$work/down.err" | head -5)"
+  ;;
 not_logged_in)
   # Without a social login the quiz sends nothing.
   start_server
@@ -211,6 +228,11 @@ leaderboard)
   lang=en play board-en en home leaderboard checks shots
   lang=ar play board-ar ar home leaderboard checks shots
   lang=zh play board-zh zh home leaderboard checks shots
+  # The pictures are kept on the device: a later run shows the board without asking again.
+  play board-again en home leaderboard checks
+  [ "$(grep -c 'GOT RESPONSE FOR PROFILE IMAGE' "$work/board-again.err" || true)" = 0 ] ||
+    fail "the kept pictures were asked for again"
+  [ -n "$(ls "$data/pictures" 2>/dev/null)" ] || fail "no pictures kept in $data/pictures"
   stop_server
   [ "$(inspect board quizRankingsTotal | count_rows)" = 123 ] || fail "the total should have 123 lines"
   # The login panel, for a player who has not logged in yet, in both languages.
@@ -219,6 +241,9 @@ leaderboard)
   stop_server
   start_server --dev-auto-approve Dina
   lang=ar data=$work/dina play panel-ar ar home panel
+  stop_server
+  start_server --dev-auto-approve Erin
+  lang=zh data=$work/erin play panel-zh zh home panel
   stop_server
   ;;
 *)

@@ -95,6 +95,25 @@ class WindowFrontendTest : public Testing::TestWorld {
   std::vector<InputEvent> received;
 };
 
+// A window asked larger than the display opens as large as fits, in the same shape.
+TEST(WindowSizeTest, ASizeLargerThanTheDisplayFitsItKeepingTheShape) {
+  struct Case {
+    Size wanted, area, opened;
+  };
+  const Case cases[] = {
+      {{540, 960}, {1920, 1040}, {540, 960}},     // fits: unchanged
+      {{1125, 2436}, {1920, 1040}, {480, 1040}},  // too tall: the height decides
+      {{2000, 1000}, {1280, 1040}, {1280, 640}},  // too wide: the width decides
+      {{1125, 2436}, {1000, 1000}, {461, 1000}},  // rounded down, so it still fits
+      {{540, 960}, {0, 0}, {540, 960}},           // no display known: as asked
+  };
+  for (const Case& c : cases) {
+    const Size opened = WindowFrontend::FitWithin(c.wanted, c.area);
+    EXPECT_EQ(opened, c.opened) << c.wanted.width << "x" << c.wanted.height << " in " << c.area.width << "x"
+                                << c.area.height << " gave " << opened.width << "x" << opened.height;
+  }
+}
+
 TEST_F(WindowFrontendTest, SdlEventsBecomeInputInPixelsFromTheBottomLeft) {
   if (!frontend) GTEST_SKIP() << "no dummy video driver";
   SDL_Event e{};
