@@ -55,7 +55,7 @@ std::string LocalError(std::string_view code, std::string_view message) {
 }
 
 std::string ErrorsJson(const HttpResponse& response) {
-  if (response.status == 0)
+  if (response.status == 0 || !response.transportError.empty())
     return LocalError(response.transportError.empty() ? "unreachable" : response.transportError);
   dom::parser parser;
   dom::object object;
@@ -190,6 +190,15 @@ Result<GameFriendsAnswer> ReadGameFriends(std::string_view body) {
         {StringMember(entry, "id"), StringMember(entry, "displayName"), ExternalIds(entry)});
   }
   return Result<GameFriendsAnswer>::Ok(std::move(answer));
+}
+
+std::optional<bool> ReadEventCounted(std::string_view body, std::string_view eventId) {
+  dom::parser parser;
+  dom::object object;
+  if (!ParseObject(parser, body, object)) return std::nullopt;
+  std::string_view named;
+  if (!object["eventId"].get_string().get(named) && named != eventId) return std::nullopt;
+  return BoolMember(object, "counted");
 }
 
 std::string EventBody(const LogEventRequest& request, std::string_view eventId) {
