@@ -24,7 +24,8 @@ std::int64_t NowMs() {
 }
 
 // Without a scale, so that the waits are the real ones; tests read them from the outbox.
-std::unique_ptr<NetworkBackendClient> RealTimeClient(const BackendUrl& url, std::shared_ptr<OnlineStore> store) {
+std::unique_ptr<NetworkBackendClient> RealTimeClient(const BackendUrl& url,
+                                                     std::shared_ptr<OnlineStore> store) {
   return std::make_unique<NetworkBackendClient>(url, std::move(store), NetworkBackendOptions{});
 }
 
