@@ -52,7 +52,8 @@ constexpr png_fixed_point kGammaSlack = 1000;
 bool Run(Decoding& d, const PngLimits& limits) {
   if (setjmp(png_jmpbuf(d.png))) return false;
   png_set_read_fn(d.png, &d, OnRead);
-  png_set_user_limits(d.png, static_cast<png_uint_32>(limits.maxSide), static_cast<png_uint_32>(limits.maxSide));
+  png_set_user_limits(d.png, static_cast<png_uint_32>(limits.maxSide),
+                      static_cast<png_uint_32>(limits.maxSide));
   png_set_chunk_malloc_max(d.png, 8u << 20);
   png_read_info(d.png, d.info);
   const png_uint_32 width = png_get_image_width(d.png, d.info);

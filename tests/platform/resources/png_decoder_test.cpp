@@ -39,7 +39,8 @@ std::vector<Rgba8> ReadPam(const std::filesystem::path& file, int& width, int& h
     unsigned value = static_cast<unsigned char>(text[at]);
     if (sampleBytes == 2) value = value << 8 | static_cast<unsigned char>(text[at + 1]);
     at += sampleBytes;
-    return static_cast<std::uint8_t>((value * 255 + static_cast<unsigned>(maxval) / 2) / static_cast<unsigned>(maxval));
+    return static_cast<std::uint8_t>((value * 255 + static_cast<unsigned>(maxval) / 2) /
+                                     static_cast<unsigned>(maxval));
   };
   std::vector<Rgba8> pixels;
   for (int i = 0; i < width * height; ++i) {
@@ -58,8 +59,8 @@ std::vector<Rgba8> ReadPam(const std::filesystem::path& file, int& width, int& h
 }
 
 TEST(PngDecoderTest, EveryColourTypeDecodesAsLibpngReadsIt) {
-  for (const char* name : {"grey4_transparent_black", "grey16_transparent_white", "grey2_interlaced_transparent",
-                           "palette2_transparent"}) {
+  for (const char* name : {"grey4_transparent_black", "grey16_transparent_white",
+                           "grey2_interlaced_transparent", "palette2_transparent"}) {
     SCOPED_TRACE(name);
     int width = 0, height = 0;
     const std::vector<Rgba8> expected = ReadPam(kFixtures / (std::string(name) + ".pam"), width, height);
