@@ -43,8 +43,9 @@ class ResourceLoader {
   ResourceLoader& operator=(const ResourceLoader&) = delete;
 
   // "_App/Resources" under the current directory when it exists there, otherwise the first one
-  // found beside the executable or in a folder above it, otherwise the one under the current
-  // directory (which then finds nothing).
+  // found beside the executable or in a folder above it, otherwise the installed one
+  // (share/velorin/Resources beside the executable's bin folder), otherwise the one under the
+  // current directory (which then finds nothing).
   static std::filesystem::path DefaultRoot();
 
   const std::filesystem::path& Root() const { return root_; }
