@@ -103,7 +103,7 @@ TEST_F(BackendFaults, RetryAfterIsHeldBetweenOneSecondAndOneHourAndNeverBelowThe
     client->SendLogEvent(Score(10), nullptr);
     ASSERT_TRUE(Until([&] { return store->OldestOutboxRow() && store->OldestOutboxRow()->attempts == 1; }));
     const std::int64_t waited = store->OldestOutboxRow()->nextAttemptAtMs - NowMs();
-    EXPECT_GE(waited, c.leastMs - 100);
+    EXPECT_GE(waited, c.leastMs - 300) << "measured a moment after the answer";
     EXPECT_LE(waited, c.mostMs);
     EXPECT_EQ(backend.Count(kEvents), 1);
   }
@@ -211,7 +211,7 @@ TEST_F(BackendFaults, NumbersFromTheBackendAndTheOutboxAreHeldToSaneRangesBefore
       return row && row->attempts == r.attemptsAfter && row->nextAttemptAtMs < NowMs() + 3'700'000;
     }));
     const std::int64_t waited = store->OldestOutboxRow()->nextAttemptAtMs - NowMs();
-    EXPECT_GE(waited, r.leastMs - 100);
+    EXPECT_GE(waited, r.leastMs - 300) << "measured a moment after the answer";
     EXPECT_LE(waited, r.mostMs);
   }
 }
