@@ -114,8 +114,10 @@ std::string ExportHelp() {
 
 std::string CheckHelp() {
   return "Usage: velorin-content check-images [--resources DIR] [--lang TAG]\n\n"
-         "Lists every image question without a question text or whose picture does not load,\n"
-         "then logs the whole list as JSON. Exits with status 1 when the list is not empty, or\n"
+         "Lists every image question without a question text or whose picture is missing,\n"
+         "broken (with the decoder's reason) or would be drawn otherwise than meant (a chunk\n"
+         "the decoder drops, a gamma or colour profile the game does not apply), then logs\n"
+         "the whole list as JSON. Exits with status 1 when the list is not empty, or\n"
          "when the quiz data does not load, so a build can run it on the shipped content.\n\n"
          "Reads:  QuizData-en.txt and the pictures jpg/NAME of the resource folder; the name is\n"
          "        the question text in the chosen language.\n"
@@ -174,7 +176,7 @@ std::string MainHelp() {
          "Commands:\n"
          "  convert-legacy   convert the older data sets into _App/Resources/QuizData.txt\n"
          "  export-oneline   write the loaded quiz data as one line to _App/Resources/ONELINER.txt\n"
-         "  check-images     list the image questions whose picture does not load\n"
+         "  check-images     list the image questions whose picture is missing or broken\n"
          "  difficulties     print the difficulties a category offers\n"
          "  draw             print a quiz drawn for one difficulty of a category\n"
          "  pack             write the content pipeline's texts into the resource folder\n\n"

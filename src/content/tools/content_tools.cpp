@@ -6,7 +6,10 @@
 #include "content/tools/atomic_file.h"
 #include "platform/engine/log.h"
 #include "platform/json/json.h"
+#include "platform/resources/image_decoder.h"
+#include "platform/resources/resources.h"
 #include "platform/text/text_culture.h"
+#include "platform/text/text_util.h"
 
 namespace Velorin {
 namespace fs = std::filesystem;
@@ -24,13 +27,38 @@ Result<fs::path> ContentTools::ExPORT(const GameManager& catalogue, const fs::pa
   return Result<fs::path>::Ok(target);
 }
 
+namespace {
+
+// The picture file a question names, as the question's own loader looks for it.
+std::optional<fs::path> PictureFile(const QuizQuestion& question) {
+  const std::string name =
+      TextUtil::ReplaceAll(TextUtil::ReplaceAll(question.QuestionText(), ".jpg", ""), ".png", "");
+  return Resources::Current().Find("jpg/" + name, ResourceKind::Texture);
+}
+
+}  // namespace
+
 std::vector<const QuizQuestion*> ContentTools::CheckImagesExist(const GameManager& catalogue) {
-  return CheckImagesExist(catalogue,
-                          [](const QuizQuestion& question) { return question.Texture() != nullptr; });
+  return CheckImages(catalogue, [](const QuizQuestion& question) -> std::optional<std::string> {
+    const bool loads = question.Texture() != nullptr;
+    std::optional<fs::path> file = PictureFile(question);
+    if (!file) return loads ? std::nullopt : std::optional<std::string>(std::string());
+    std::optional<std::string> problem = ImageDecoder::Problem(*file);
+    if (!loads && !problem) problem = "it does not load";
+    return problem;
+  });
 }
 
 std::vector<const QuizQuestion*> ContentTools::CheckImagesExist(const GameManager& catalogue,
                                                                 const PictureProbe& pictureLoads) {
+  return CheckImages(catalogue, [&](const QuizQuestion& question) -> std::optional<std::string> {
+    if (pictureLoads(question)) return std::nullopt;
+    return std::string();
+  });
+}
+
+std::vector<const QuizQuestion*> ContentTools::CheckImages(const GameManager& catalogue,
+                                                           const PictureCheck& check) {
   std::vector<const QuizQuestion*> bad;
   // Many questions show the same picture, and loading one means finding and decoding its file:
   // each name that loaded is loaded once. A name that did not load is tried again for every
@@ -46,10 +74,12 @@ std::vector<const QuizQuestion*> ContentTools::CheckImagesExist(const GameManage
           Log::Error("NO QUESTION TEXT SET: " + category.name + " # " + TextCulture::FormatN0(counter));
           bad.push_back(&question);
         } else if (!loaded.contains(name)) {
-          if (pictureLoads(question)) {
+          std::optional<std::string> problem = check(question);
+          if (!problem) {
             loaded.insert(name);
           } else {
-            Log::Error(name + " image not found...");
+            Log::Error(problem->empty() ? name + " image not found..."
+                                        : name + " image is broken: " + *problem);
             bad.push_back(&question);
           }
         }

@@ -86,7 +86,7 @@ std::string LocalError(std::string_view code, std::string_view message) {
 }
 
 std::string ErrorsJson(const HttpResponse& response) {
-  if (response.status == 0)
+  if (response.status == 0 || !response.transportError.empty())
     return LocalError(response.transportError.empty() ? "unreachable" : response.transportError);
   dom::parser parser;
   dom::object object;
@@ -231,6 +231,15 @@ std::string DeviceAuthenticationBody(std::string_view deviceId, std::string_view
 std::string SocialConnectBody(const SocialConnectRequest& request) {
   return Json::Write(SocialConnectRecord{request.accessToken, request.doNotLinkToCurrentPlayer,
                                          request.switchIfPossible, request.syncDisplayName});
+}
+
+std::optional<bool> ReadEventCounted(std::string_view body, std::string_view eventId) {
+  dom::parser parser;
+  dom::object object;
+  if (!ParseObject(parser, body, object)) return std::nullopt;
+  std::string_view named;
+  if (!object["eventId"].get_string().get(named) && named != eventId) return std::nullopt;
+  return BoolMember(object, "counted");
 }
 
 // The attributes are a list the caller orders, of numbers and texts: no record of fixed members.

@@ -44,6 +44,11 @@ Result<LeaderboardDataAnswer> ReadLeaderboardData(std::string_view body);
 Result<PlayerEntriesAnswer> ReadPlayerEntries(std::string_view body);
 Result<GameFriendsAnswer> ReadGameFriends(std::string_view body);
 
+// The backend's answer to event `eventId`: {"counted":true} or {"counted":false}, naming that
+// event id when it names one. Anything else (no JSON object, no boolean "counted", another
+// event's id) is no answer from the backend.
+std::optional<bool> ReadEventCounted(std::string_view body, std::string_view eventId);
+
 // The body of a score event: {"eventKey","eventId","attributes":{...}} in the order given.
 std::string EventBody(const LogEventRequest& request, std::string_view eventId);
 // The body of a device authentication and of a social connect.

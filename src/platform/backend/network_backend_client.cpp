@@ -14,10 +14,23 @@ namespace {
 using BackendAnswers::ErrorsJson;
 
 constexpr double kHealthBackOffSeconds[] = {1, 2, 4, 8, 16, 30};
-constexpr double kEventBackOffFirstSeconds = 1;
-constexpr double kEventBackOffLastSeconds = 300;
+constexpr double kBackOffFirstSeconds = 1;
+constexpr double kBackOffLastSeconds = 300;
+// Bounds on the wait an answer's Retry-After asks for, whatever number it names.
+constexpr std::int64_t kRetryAfterLeastSeconds = 1;
+constexpr std::int64_t kRetryAfterMostSeconds = 3600;
+// Failed attempts counted beyond this all wait the last back-off step.
+constexpr int kMostAttemptsCounted = 30;
+// The longest session lifetime believed from an answer.
+constexpr std::int64_t kMostSessionSeconds = std::int64_t{366} * 24 * 3600;
 
-bool Succeeded(const HttpResponse& response) { return response.status >= 200 && response.status < 300; }
+bool Succeeded(const HttpResponse& response) {
+  return response.status >= 200 && response.status < 300 && response.transportError.empty();
+}
+
+// The backend is there but cannot do it now (busy, too many requests, failing): worth sending
+// again after a wait.
+bool NotNow(const HttpResponse& response) { return response.status == 429 || response.status >= 500; }
 
 // Statuses that mean the event itself is wrong: sending it again would never succeed, and a
 // row that stays would hold every later one back.
@@ -81,6 +94,21 @@ std::chrono::milliseconds NetworkBackendClient::BackOff(double seconds) {
   std::uniform_real_distribution<double> spread(0.8, 1.2);
   return std::chrono::milliseconds(
       static_cast<std::int64_t>(seconds * 1000 * spread(jitter_) * options_.backOffScale));
+}
+
+// The wait before attempt `attempts` + 1: the back-off of 1 s doubling up to 5 min, or the
+// answer's Retry-After held to 1 s … 1 h when it asks for longer.
+std::chrono::milliseconds NetworkBackendClient::RetryWait(const HttpResponse& response, int attempts) {
+  const int step = std::clamp(attempts, 1, kMostAttemptsCounted) - 1;
+  const double seconds = std::min(kBackOffLastSeconds, kBackOffFirstSeconds * (1 << std::min(step, 9)));
+  std::chrono::milliseconds wait = BackOff(seconds);
+  if (response.retryAfterSeconds >= 0) {
+    const std::int64_t asked =
+        std::clamp<std::int64_t>(response.retryAfterSeconds, kRetryAfterLeastSeconds, kRetryAfterMostSeconds);
+    wait = std::max(wait, std::chrono::milliseconds(static_cast<std::int64_t>(static_cast<double>(asked) *
+                                                                              1000 * options_.backOffScale)));
+  }
+  return wait;
 }
 
 void NetworkBackendClient::Later(std::function<void()> work) {
@@ -228,23 +256,33 @@ void NetworkBackendClient::KeepSession(StoredSession session) {
 
 void NetworkBackendClient::AuthenticateDevice(
     const std::string& displayName,
-    std::function<void(const HttpResponse&, const std::string&, std::optional<bool>, bool)> done) {
+    std::function<void(const HttpResponse&, const std::string&, std::optional<bool>, bool)> done,
+    int attempt) {
   const DeviceCredential& device = store_->Device();
   Call call;
   call.method = "POST";
   call.path = "/v1/auth/device";
   call.authenticated = false;
   call.body = BackendAnswers::DeviceAuthenticationBody(device.id, device.secret, displayName);
-  Send(std::move(call), [this, done = std::move(done)](const HttpResponse& response) {
-    if (!Succeeded(response)) return done(response, {}, std::nullopt, false);
-    auto session = BackendAnswers::ReadDeviceAuthentication(response.body);
-    if (!session) {
-      HttpResponse odd = response;
-      odd.status = 502;
-      odd.body = "{\"error\":" + session.error() + "}";
-      return done(odd, {}, std::nullopt, false);
+  Send(std::move(call), [this, displayName, done = std::move(done), attempt](const HttpResponse& response) {
+    Result<BackendAnswers::DeviceSession> session = Result<BackendAnswers::DeviceSession>::Fail("");
+    if (Succeeded(response)) session = BackendAnswers::ReadDeviceAuthentication(response.body);
+    // Busy, failing, or an answer that is no session (a portal's page): signed in again after
+    // the back-off; a refusal or no answer at all ends the sign-in here.
+    if (NotNow(response) || (Succeeded(response) && !session)) {
+      const auto wait = RetryWait(response, attempt);
+      Log::Warning(std::string("Backend: the device sign-in ") +
+                   (NotNow(response) ? "failed" : "got no session") + " (HTTP " +
+                   std::to_string(response.status) + "); trying again in " + std::to_string(wait.count()) +
+                   " ms");
+      timer_->PostAfter(wait, [this, alive = std::weak_ptr<bool>(alive_), displayName, done, attempt] {
+        if (alive.lock()) AuthenticateDevice(displayName, done, attempt + 1);
+      });
+      return;
     }
-    KeepSession({session->userId, session->authToken, NowMs() / 1000 + session->expiresIn});
+    if (!Succeeded(response)) return done(response, {}, std::nullopt, false);
+    const std::int64_t lifetime = std::clamp<std::int64_t>(session->expiresIn, 0, kMostSessionSeconds);
+    KeepSession({session->userId, session->authToken, NowMs() / 1000 + lifetime});
     done(response, session->redactedJson, session->newPlayer, true);
   });
 }
@@ -303,22 +341,19 @@ void NetworkBackendClient::PumpConnect() {
     connectInFlight_ = false;
     // Not answered by the backend (no answer, busy, too many requests): the connect is held
     // again and sent when the backend is back, or after a wait.
-    const bool later = response.status == 0 || response.status == 429 || response.status >= 500;
-    if (later) {
+    if (response.status == 0 || NotNow(response)) {
       if (response.status != 0) {
-        auto wait =
-            response.retryAfterSeconds >= 0
-                ? std::chrono::milliseconds(static_cast<std::int64_t>(response.retryAfterSeconds * 1000))
-                : BackOff(kEventBackOffFirstSeconds);
         connectInFlight_ = true;  // nothing else goes out before the wait is over
-        timer_->PostAfter(wait, [this, alive = std::weak_ptr<bool>(alive_)] {
-          if (!alive.lock()) return;
-          connectInFlight_ = false;
-          PumpConnect();
-        });
+        timer_->PostAfter(RetryWait(response, ++connectFailures_),
+                          [this, alive = std::weak_ptr<bool>(alive_)] {
+                            if (!alive.lock()) return;
+                            connectInFlight_ = false;
+                            PumpConnect();
+                          });
       }
       return;
     }
+    connectFailures_ = 0;
     HeldConnect held = std::move(heldConnects_.front());
     heldConnects_.pop_front();
     // Refused because the identity belongs elsewhere: the session is still another player's,
@@ -425,7 +460,15 @@ void NetworkBackendClient::PumpOutbox() {
   if (eventInFlight_ || !OutboxMayDeliver()) return;
   auto row = NextDeliverableRow();
   if (!row) return;
-  if (row->nextAttemptAtMs > NowMs()) return WakeOutboxAt(row->nextAttemptAtMs);
+  const std::int64_t now = NowMs();
+  // A row kept with a wait beyond any this facility sets (a clock set back, a damaged file)
+  // waits the longest wait from now instead.
+  const std::int64_t latest = now + kRetryAfterMostSeconds * 1000;
+  if (row->nextAttemptAtMs > latest) {
+    store_->PostponeOutboxRow(row->seq, std::clamp(row->attempts, 0, kMostAttemptsCounted), latest);
+    return WakeOutboxAt(latest);
+  }
+  if (row->nextAttemptAtMs > now) return WakeOutboxAt(row->nextAttemptAtMs);
   eventInFlight_ = true;
   Send(Call::Post("/v1/events", row->body), [this, row = *row](const HttpResponse& response) {
     eventInFlight_ = false;
@@ -457,23 +500,20 @@ void NetworkBackendClient::OnEventAnswer(const OutboxRow& row, const HttpRespons
       Log::Info("Backend: delivered an event kept from an earlier run (" + row.eventId + ")");
     }
   };
-  if (Succeeded(response)) return finish({});
-  if (RefusedForGood(response.status)) {
+  // Only the backend's own answer for this event ends the row: a page of a captive portal, an
+  // empty or a foreign body is no proof that the score was counted.
+  if (Succeeded(response)) {
+    if (BackendAnswers::ReadEventCounted(response.body, row.eventId)) return finish({});
+    Log::Warning("Backend: the answer to event " + row.eventId +
+                 " is not the backend's; the event is kept and sent again later");
+  } else if (RefusedForGood(response.status)) {
     const std::string errors = ErrorsJson(response);
     Log::Error("Backend: the backend refused event " + row.eventId + " for good; it is dropped: " + errors);
     return finish(errors);
   }
   // Anything else may succeed later: the row stays and waits.
-  const int attempts = row.attempts + 1;
-  std::chrono::milliseconds wait{};
-  if (response.status == 429 && response.retryAfterSeconds >= 0) {
-    wait = std::chrono::milliseconds(static_cast<std::int64_t>(response.retryAfterSeconds) * 1000);
-  } else {
-    const double seconds =
-        std::min(kEventBackOffLastSeconds, kEventBackOffFirstSeconds * (1 << std::min(attempts - 1, 9)));
-    wait = BackOff(seconds);
-  }
-  store_->PostponeOutboxRow(row.seq, attempts, NowMs() + wait.count());
+  const int attempts = std::clamp(row.attempts, 0, kMostAttemptsCounted - 1) + 1;
+  store_->PostponeOutboxRow(row.seq, attempts, NowMs() + RetryWait(response, attempts).count());
 }
 
 bool NetworkBackendClient::Idle() const {

@@ -11,12 +11,19 @@
 // Sessions: the device credential and the session live in the online store, so a player
 // signed in on an earlier run is still signed in. An answer 401 to a request that carried the
 // session drops it, signs the device in again with its stored credential (the same player) and
-// sends that request once more.
+// sends that request once more. A sign-in answered "not now" (429, 5xx) or with something that
+// is no session is sent again after the back-off below; its caller hears only how it ended.
+//
+// Waits: a request worth sending again waits 1 s, doubling up to 5 min (each ±20 %), or the
+// answer's Retry-After when that is longer, held to 1 s … 1 h whatever number it names. Every
+// number that comes from outside (an answer, a row kept on disk) is held to a sane range
+// before any arithmetic, and no answer is read past the lane's cap.
 //
 // The social connect is held, its token in memory only, until the backend is available and a
 // session exists; then it is sent. Durable events are rows of the store's outbox, written before
 // SendLogEvent returns, and sent oldest first, one at a time, while a session exists and, while
-// the social SDK is logged in, only after this run's connect has been answered. Secrets never
+// the social SDK is logged in, only after this run's connect has been answered. Only the
+// backend's own answer for the event ({"counted":true|false}) ends a row. Secrets never
 // reach the log: no body of an auth route, no Authorization header, no token.
 //
 // A score counts for the player who earned it: each row notes the social identity logged in
@@ -44,7 +51,7 @@
 namespace Velorin {
 
 struct NetworkBackendOptions {
-  // Multiplies every back-off wait (availability and events); tests make the waits short.
+  // Multiplies every wait (back-offs and Retry-After); tests make the waits short.
   double backOffScale = 1.0;
   HttpLaneOptions lane;
 };
@@ -110,7 +117,8 @@ class NetworkBackendClient final : public BackendClient {
   void AuthenticateDevice(const std::string& displayName,
                           std::function<void(const HttpResponse&, const std::string& redactedJson,
                                              std::optional<bool> newPlayer, bool signedIn)>
-                              done);
+                              done,
+                          int attempt = 1);
   void Reauthenticate();
   void KeepSession(StoredSession session);
 
@@ -125,6 +133,7 @@ class NetworkBackendClient final : public BackendClient {
   void OnEventAnswer(const OutboxRow& row, const HttpResponse& response);
 
   std::chrono::milliseconds BackOff(double seconds);
+  std::chrono::milliseconds RetryWait(const HttpResponse& response, int attempts);
   static std::int64_t NowMs();
 
   BackendUrl url_;
@@ -148,6 +157,7 @@ class NetworkBackendClient final : public BackendClient {
   bool connectAnswered_ = false;  // this run's social connect has been answered
   // The identity this run's last successful connect gave the session to.
   std::optional<std::string> connectedIdentity_;
+  int connectFailures_ = 0;  // answers "not now" in a row
 
   bool eventInFlight_ = false;
   std::optional<std::int64_t> outboxWakeAt_;

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -413,6 +414,40 @@ std::size_t ErrorOffset(std::string_view text, simdjson::error_code code) {
   return static_cast<std::size_t>(location - padded.data());
 }
 
+// " (line L, column C)" of a byte offset, both from 1; the column counts characters, so that it
+// is the one an editor shows.
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      ++line;
+      column = 1;
+    } else if ((byte & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return " (line " + NumberText(line) + ", column " + NumberText(column) + ")";
+}
+
+// The encoding a text that is not UTF-8 looks like, by its byte order mark or, as RFC 4627
+// tells them apart, by where the zero bytes of its first characters fall; empty when none.
+std::string WideEncoding(std::string_view text) {
+  auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0x100u; };
+  if (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) return "UTF-32 (little-endian)";
+  if (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) return "UTF-32 (big-endian)";
+  if (at(0) == 0xFF && at(1) == 0xFE) return "UTF-16 (little-endian)";
+  if (at(0) == 0xFE && at(1) == 0xFF) return "UTF-16 (big-endian)";
+  if (text.size() >= 4 && at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) != 0) return "UTF-32 (big-endian)";
+  if (text.size() >= 4 && at(0) != 0 && at(1) == 0 && at(2) == 0 && at(3) == 0)
+    return "UTF-32 (little-endian)";
+  if (text.size() >= 2 && at(0) == 0 && at(1) != 0) return "UTF-16 (big-endian)";
+  if (text.size() >= 2 && at(0) != 0 && at(1) == 0) return "UTF-16 (little-endian)";
+  return {};
+}
+
 void AppendIndent(std::string& out, int depth) {
   out += '\n';
   out.append(static_cast<std::size_t>(depth) * 4, ' ');
@@ -579,13 +614,18 @@ std::string Read(std::string_view text, void* out, const TypeInfo& type) {
   simdjson::error_code code = parser.allocate(text.size(), Json::kMaxDepth + 1);
   if (!code) code = parser.parse(text.data(), text.size()).get(root);
   if (code) {
+    // A text saved in UTF-16 or UTF-32 would otherwise read as an unclosed string or a stray
+    // character, which sends its author looking in the wrong place.
+    if (std::string wide = WideEncoding(text); !wide.empty())
+      return "not UTF-8: the text looks like " + wide + "; save it as UTF-8";
     if (std::size_t deep = TooDeep(text); deep != std::string_view::npos) {
       return "JSON nested deeper than " + NumberText(Json::kMaxDepth) + " levels at byte " +
-             NumberText(skipped + deep);
+             NumberText(skipped + deep) + LineAndColumn(text, deep);
     }
     std::string error = "malformed JSON";
     std::size_t offset = ErrorOffset(text, code);
-    if (offset != std::string_view::npos) error += " near byte " + NumberText(skipped + offset);
+    if (offset != std::string_view::npos)
+      error += " near byte " + NumberText(skipped + offset) + LineAndColumn(text, offset);
     return error + ": " + simdjson::error_message(code);
   }
   Reader reader;

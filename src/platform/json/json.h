@@ -20,9 +20,11 @@
 // member is missing, and accepts members in any order. A member of the wrong JSON type, null
 // included, is an error naming the member's path ("items[2].at.x: expected a number, found a
 // string"); so is a fractional number or an out-of-range number for an integer field. A
-// malformed document gives "malformed JSON near byte N: ..." where simdjson can place it. A
-// document whose arrays and objects nest deeper than Json::kMaxDepth gives "JSON nested deeper
-// than 64 levels at byte N", naming the bracket that goes too deep; our files nest a few levels,
+// malformed document gives "malformed JSON near byte N (line L, column C): ..." where simdjson
+// can place it, the column counted in characters; one saved as UTF-16 or UTF-32 gives "not UTF-8:
+// the text looks like UTF-16 (little-endian); ...". A document whose arrays and objects nest
+// deeper than Json::kMaxDepth gives "JSON nested deeper than 64 levels at byte N (line L, column
+// C)", naming the bracket that goes too deep; our files nest a few levels,
 // and the limit keeps every pass over a hostile file within a small, fixed amount of stack. The record is
 // handed on only when the whole document was read. A leading byte order mark is skipped.
 //

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <cstdint>
 
 #include "platform/engine/main_thread_queue.h"
 
@@ -15,19 +16,23 @@ struct HttpLane::Worker {
 
 namespace {
 
-HttpResponse ToResponse(const httplib::Result& result) {
+HttpResponse ToResponse(bool sent, httplib::Error error, httplib::Response& result, bool tooLarge) {
   HttpResponse response;
-  if (!result) {
-    const auto error = result.error();
+  if (tooLarge && result.status > 0) {
+    response.status = result.status;
+    response.transportError = "answer_too_large";
+    return response;
+  }
+  if (!sent) {
     response.transportError = error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read
                                   ? "timeout"
                                   : "unreachable";
     return response;
   }
-  response.status = result->status;
-  response.body = result->body;
-  response.contentType = result->get_header_value("Content-Type");
-  const std::string retry = result->get_header_value("Retry-After");
+  response.status = result.status;
+  response.body = std::move(result.body);
+  response.contentType = result.get_header_value("Content-Type");
+  const std::string retry = result.get_header_value("Retry-After");
   int seconds = 0;
   auto [end, ec] = std::from_chars(retry.data(), retry.data() + retry.size(), seconds);
   if (!retry.empty() && ec == std::errc() && end == retry.data() + retry.size() && seconds >= 0)
@@ -102,20 +107,37 @@ void HttpLane::Run(Worker& worker) {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    httplib::Headers headers;
-    for (const auto& [name, value] : job.request.headers) headers.emplace(name, value);
-    httplib::Result result =
-        job.request.method == "POST"
-            ? worker.client->Post(job.request.path, headers, job.request.body, job.request.contentType)
-            : worker.client->Get(job.request.path, headers);
+    httplib::Request request;
+    request.method = job.request.method == "POST" ? "POST" : "GET";
+    request.path = job.request.path;
+    for (const auto& [name, value] : job.request.headers) request.headers.emplace(name, value);
+    if (request.method == "POST") {
+      request.body = job.request.body;
+      request.headers.emplace("Content-Type", job.request.contentType);
+    }
+    // The body is read through a receiver that stops at the cap, so a huge answer is never
+    // held whole.
+    httplib::Response result;
+    const std::size_t cap = job.request.maxAnswerBytes ? job.request.maxAnswerBytes : options_.maxAnswerBytes;
+    bool tooLarge = false;
+    request.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+      if (result.body.size() + size > cap) {
+        tooLarge = true;
+        return false;
+      }
+      result.body.append(data, size);
+      return true;
+    };
+    httplib::Error error = httplib::Error::Success;
+    const bool sent = worker.client->send(request, result, error);
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
     }
-    MainThreadQueue::Post(
-        [mark = std::move(job.mark), done = std::move(job.done), response = ToResponse(result)] {
-          if (done) done(response);
-        });
+    MainThreadQueue::Post([mark = std::move(job.mark), done = std::move(job.done),
+                           response = ToResponse(sent, error, result, tooLarge)] {
+      if (done) done(response);
+    });
   }
 }
 

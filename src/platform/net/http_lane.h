@@ -25,11 +25,14 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   std::string contentType = "application/json";
+  std::size_t maxAnswerBytes = 0;  // 0: the lane's own cap
 };
 
 struct HttpResponse {
-  int status = 0;              // 0: no answer came
-  std::string transportError;  // when no answer came: "unreachable" or "timeout"
+  int status = 0;  // 0: no answer came
+  // When no answer came: "unreachable" or "timeout"; "answer_too_large" when the answer's body
+  // went past the cap, its status kept and its body dropped.
+  std::string transportError;
   std::string body;
   std::string contentType;
   int retryAfterSeconds = -1;  // the answer's Retry-After, when it gave one in seconds
@@ -39,6 +42,8 @@ struct HttpLaneOptions {
   int threads = 1;
   int connectTimeoutSeconds = 3;
   int readWriteTimeoutSeconds = 10;
+  // The most of an answer's body that is read; beyond it the answer is dropped unread.
+  std::size_t maxAnswerBytes = std::size_t{4} << 20;
 };
 
 // Everything but the unreserved characters of an address (letters, digits, "-", ".", "_", "~")

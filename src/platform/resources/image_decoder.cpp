@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/resources/gif_decoder.h"
 #include "platform/resources/image_header.h"
+#include "platform/resources/png_decoder.h"
 #include "platform/resources/resource_file.h"
 
 namespace Velorin {
@@ -81,11 +82,8 @@ struct CheckedFile {
   ImageHeader header;
 };
 
-std::optional<CheckedFile> ReadChecked(const std::filesystem::path& file, const char* what) {
-  auto refuse = [&](const std::string& reason) -> std::optional<CheckedFile> {
-    Log::Warning(std::string("Could not decode ") + what + " " + file.string() + ": " + reason);
-    return std::nullopt;
-  };
+Result<CheckedFile> ReadCheckedFile(const std::filesystem::path& file) {
+  auto refuse = [](const std::string& reason) { return Result<CheckedFile>::Fail(reason); };
   // A picture within the limits needs far less; a bigger file is not read into memory at all.
   constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{512} * 1024 * 1024;
   std::error_code sizeError;
@@ -99,7 +97,14 @@ std::optional<CheckedFile> ReadChecked(const std::filesystem::path& file, const 
   if (auto reason = TooLarge(header->width, header->height)) return refuse(*reason);
   if (auto reason = TooLarge(header->largestFrameWidth, header->largestFrameHeight))
     return refuse("a frame of " + *reason);
-  return CheckedFile{std::move(*bytes), header.value()};
+  return Result<CheckedFile>::Ok(CheckedFile{std::move(*bytes), header.value()});
+}
+
+std::optional<CheckedFile> ReadChecked(const std::filesystem::path& file, const char* what) {
+  Result<CheckedFile> checked = ReadCheckedFile(file);
+  if (checked) return std::move(checked).value();
+  Log::Warning(std::string("Could not decode ") + what + " " + file.string() + ": " + checked.error());
+  return std::nullopt;
 }
 
 // Whether all the frames of one preview together stay within the limit; logs why not.
@@ -115,8 +120,8 @@ RWopsPtr OpenMemory(std::span<const std::uint8_t> bytes) {
   return RWopsPtr(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
 }
 
-// Copies the surface into a texture's RGBA pixels. Surfaces that are RGBA already (what
-// SDL_image gives for PNGs with alpha, 16-bit ones included) are copied row by row, other
+// Copies the surface into a texture's RGBA pixels. Surfaces that are RGBA already are copied
+// row by row, other
 // direct-colour ones converted straight into the texture's buffer; only palettes and colour
 // keys take SDL's surface conversion, which makes a copy of its own.
 TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
@@ -171,13 +176,29 @@ std::optional<GifFrames> DecodeGifBytes(std::span<const std::uint8_t> bytes, con
   return std::move(gif).value();
 }
 
+// A PNG by libpng itself, so that every colour type decodes right and its reasons reach us.
+Result<PngPicture> DecodePngBytes(std::span<const std::uint8_t> bytes, std::int64_t maxSide) {
+  PngLimits limits;
+  limits.maxSide = maxSide;
+  limits.maxPixels = ImageDecoder::kMaxPixels;
+  return DecodePng(bytes, limits);
+}
+
 // `what` names the picture in warnings: its file, or the name of one held in memory.
 TexturePtr DecodeStillBytes(std::span<const std::uint8_t> bytes, ImageFormat format, const std::string& what,
-                            const std::string& name) {
+                            const std::string& name, std::int64_t maxSide = ImageDecoder::kMaxSide) {
   if (format == ImageFormat::Gif) {
     std::optional<GifFrames> gif = DecodeGifBytes(bytes, what, 1);
     if (!gif) return nullptr;
     return std::make_shared<Texture>(gif->width, gif->height, std::move(gif->frames.front()), name);
+  }
+  if (format == ImageFormat::Png) {
+    Result<PngPicture> png = DecodePngBytes(bytes, maxSide);
+    if (!png) {
+      Log::Warning("Could not decode picture " + what + ": " + png.error());
+      return nullptr;
+    }
+    return std::make_shared<Texture>(png->width, png->height, std::move(png->pixels), name);
   }
   RWopsPtr source = OpenMemory(bytes);
   SurfacePtr surface(source ? IMG_Load_RW(source.get(), 0) : nullptr, SDL_FreeSurface);
@@ -220,11 +241,33 @@ TexturePtr ImageDecoder::DecodeImageFromMemory(std::span<const std::uint8_t> byt
   if (tooLarge(header->width, header->height) ||
       tooLarge(header->largestFrameWidth, header->largestFrameHeight))
     return refuse(SizeText(header->width, header->height) + limit);
-  TexturePtr texture = DecodeStillBytes(bytes, header->format, name, name);
+  TexturePtr texture = DecodeStillBytes(bytes, header->format, name, name, kMaxMemorySide);
   // What the decoder made, whatever the header said.
   if (texture && tooLarge(texture->width(), texture->height()))
     return refuse(SizeText(texture->width(), texture->height()) + limit);
   return texture;
+}
+
+std::optional<std::string> ImageDecoder::Problem(const std::filesystem::path& file) {
+  InitImageCodecsOnce();
+  Result<CheckedFile> checked = ReadCheckedFile(file);
+  if (!checked) return checked.error();
+  if (checked->header.format == ImageFormat::Png) {
+    Result<PngPicture> png = DecodePngBytes(checked->bytes, kMaxSide);
+    if (!png) return png.error();
+    if (png->notDrawn.empty()) return std::nullopt;
+    std::string left;
+    for (const std::string& what : png->notDrawn) left += (left.empty() ? "" : "; ") + what;
+    return "the game would draw it without " + left;
+  }
+  LogCapture quiet;
+  if (DecodeStillBytes(checked->bytes, checked->header.format, file.string(), file.string()))
+    return std::nullopt;
+  for (const LogLine& line : quiet.Lines()) {
+    if (const std::size_t at = line.message.find(": "); at != std::string::npos)
+      return line.message.substr(at + 2);
+  }
+  return std::string("it does not decode");
 }
 
 std::shared_ptr<AnimatedPreview> ImageDecoder::DecodeAnimation(const std::filesystem::path& file,

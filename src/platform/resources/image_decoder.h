@@ -1,7 +1,7 @@
 #pragma once
-// Picture decoding into our own RGBA textures: PNG and JPEG with SDL_image, GIF with giflib
-// (gif_decoder.h). It needs no video subsystem and no display, so the headless world and the
-// tests load pictures the same way as the window does.
+// Picture decoding into our own RGBA textures: PNG with libpng (png_decoder.h), JPEG with
+// SDL_image, GIF with giflib (gif_decoder.h). It needs no video subsystem and no display, so the headless
+// world and the tests load pictures the same way as the window does.
 //
 // Every picture's header is read before it is decoded, and a picture larger than the limits
 // below is refused the way an undecodable one is: a warning and nullptr. A 30000×30000 PNG of a
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -44,6 +45,11 @@ class ImageDecoder {
   // A JPEG, PNG or GIF (its first frame) held in memory, within kMaxMemoryBytes and
   // kMaxMemorySide. `name` names the texture and the warning when it fails (nullptr then).
   static TexturePtr DecodeImageFromMemory(std::span<const std::uint8_t> bytes, const std::string& name);
+  // Why the picture in `file` cannot be drawn as it is meant, in a few words: it does not
+  // decode (the decoder's own reason, such as "IDAT: CRC error"), it is too large, or the game
+  // would leave part of it out (a chunk libpng dropped, a gamma or colour profile it does not
+  // apply). Nothing when it is fine. Logs nothing.
+  static std::optional<std::string> Problem(const std::filesystem::path& file);
   // Every frame of an animated GIF in order, each a whole picture of the animation's size.
   static std::shared_ptr<AnimatedPreview> DecodeAnimation(const std::filesystem::path& file,
                                                           const std::string& name);

@@ -145,6 +145,9 @@ fs::path ResourceLoader::DefaultRoot() {
       if (fs::is_directory(dir / relative, ec)) return dir / relative;
       if (dir == dir.root_path()) break;
     }
+    // Installed: PREFIX/bin/velorin beside PREFIX/share/velorin/Resources, wherever the prefix is.
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "velorin" / "Resources";
+    if (fs::is_directory(installed, ec)) return installed;
   }
   return cwd / relative;
 }

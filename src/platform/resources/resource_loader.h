@@ -43,8 +43,9 @@ class ResourceLoader {
   ResourceLoader& operator=(const ResourceLoader&) = delete;
 
   // "_App/Resources" under the current directory when it exists there, otherwise the first one
-  // found beside the executable or in a folder above it, otherwise the one under the current
-  // directory (which then finds nothing).
+  // found beside the executable or in a folder above it, otherwise the installed one
+  // (share/velorin/Resources beside the executable's bin folder), otherwise the one under the
+  // current directory (which then finds nothing).
   static std::filesystem::path DefaultRoot();
 
   const std::filesystem::path& Root() const { return root_; }
@@ -59,6 +60,8 @@ class ResourceLoader {
 
   // Whether a load of that kind would find a file, without reading or decoding it.
   bool Exists(std::string_view name, ResourceKind kind) const;
+  // The canonical path of the file (or preview folder) that `name` stands for.
+  std::optional<std::filesystem::path> Find(std::string_view name, ResourceKind kind) const;
 
   // Drops every cached resource that nothing outside the cache refers to and returns how many
   // were dropped. A test sees the freeing through a weak_ptr that expires.
@@ -80,8 +83,6 @@ class ResourceLoader {
     std::size_t bytes = 0;
   };
 
-  // The canonical path of the file (or preview folder) that `name` stands for.
-  std::optional<std::filesystem::path> Find(std::string_view name, ResourceKind kind) const;
   template <class T, class Make>
   std::shared_ptr<T> Load(std::string_view name, ResourceKind kind, Make make);
 

@@ -24,6 +24,10 @@ constexpr double kDefaultIntervalSeconds = 5;  // RFC 8628 3.2, when the provide
 constexpr double kSlowDownSeconds = 5;         // RFC 8628 3.5
 constexpr std::int64_t kDefaultCodeSeconds = 600;
 constexpr std::int64_t kDefaultTokenSeconds = 3600;
+// The provider's numbers are held to these before any arithmetic.
+constexpr std::int64_t kMostIntervalSeconds = 120;
+constexpr std::int64_t kMostCodeSeconds = 3600;
+constexpr std::int64_t kMostTokenSeconds = std::int64_t{366} * 24 * 3600;
 constexpr std::size_t kMaxTokenLength = 2048;
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
 
@@ -167,8 +171,10 @@ void DeviceFlowSdk::OnAuthorization(int flowId, const HttpResponse& response) {
   if (!answer || answer->deviceCode.empty() || answer->userCode.empty() || answer->verificationUri.empty())
     return EndLogin(std::string("the provider's answer has no code"));
   flow_->deviceCode = answer->deviceCode;
-  if (answer->interval > 0) flow_->intervalSeconds = static_cast<double>(answer->interval);
-  const std::int64_t lifetime = answer->expiresIn > 0 ? answer->expiresIn : kDefaultCodeSeconds;
+  if (answer->interval > 0)
+    flow_->intervalSeconds = static_cast<double>(std::min(answer->interval, kMostIntervalSeconds));
+  const std::int64_t lifetime =
+      answer->expiresIn > 0 ? std::min(answer->expiresIn, kMostCodeSeconds) : kDefaultCodeSeconds;
   flow_->expiresAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                                         static_cast<double>(lifetime) * knobs_.pollTimeScale));
 
@@ -247,7 +253,8 @@ void DeviceFlowSdk::OnToken(int flowId, const HttpResponse& response) {
   const std::string error = answer ? answer->error : std::string();
   if (error == "authorization_pending") return SchedulePoll(flow_->intervalSeconds);
   if (error == "slow_down") {
-    flow_->intervalSeconds += kSlowDownSeconds;
+    flow_->intervalSeconds =
+        std::min(flow_->intervalSeconds + kSlowDownSeconds, static_cast<double>(kMostIntervalSeconds));
     return SchedulePoll(flow_->intervalSeconds);
   }
   if (error == "access_denied" || error == "expired_token") {
@@ -276,7 +283,7 @@ void DeviceFlowSdk::OnMe(int flowId, const std::string& token, std::int64_t expi
   login.accessToken = token;
   login.userId = me->id;
   login.name = me->name;
-  login.expiresAt = Now() + (expiresIn > 0 ? expiresIn : kDefaultTokenSeconds);
+  login.expiresAt = Now() + (expiresIn > 0 ? std::min(expiresIn, kMostTokenSeconds) : kDefaultTokenSeconds);
   // Without a place to keep it the login still holds for this run.
   if (memory_ && !memory_->Save(login))
     Log::Warning("Social login: the login could not be remembered for the next run");
@@ -349,6 +356,7 @@ void DeviceFlowSdk::GraphPictureRequest(std::string path, GraphPictureCallback c
   HttpRequest request;
   request.path = prefix_ + "/graph" + path;
   request.headers.emplace_back("Authorization", "Bearer " + login_->accessToken);
+  request.maxAnswerBytes = ImageDecoder::kMaxMemoryBytes;  // read no further than a picture may be
   std::weak_ptr<DeviceFlowSdk*> weak = self_;
   lane_->Send(std::move(request),
               [weak, path, generation = pictureGeneration_](const HttpResponse& response) {
@@ -360,7 +368,8 @@ void DeviceFlowSdk::OnPicture(const std::string& path, int generation, const Htt
   GraphPictureAnswer answer;
   if (response.status != 200) {
     answer.error = Failure(response);
-  } else if (response.body.size() > ImageDecoder::kMaxMemoryBytes) {
+  } else if (response.transportError == "answer_too_large" ||
+             response.body.size() > ImageDecoder::kMaxMemoryBytes) {
     answer.error = "the picture is larger than 1 MiB";
   } else if (!std::string_view(response.body).starts_with(kPngSignature)) {
     answer.error = "the answer is not a PNG picture";

@@ -75,12 +75,6 @@ std::string FileUri(const std::string& path, const char* query) {
 
 // True when a write statement finished; a write that failed is logged, since the caller's choice
 // will not be there next time.
-bool Written(sqlite3* db, int rc, const char* action, std::string_view key) {
-  if (rc == SQLITE_DONE) return true;
-  Log::Error(std::string("Preferences: could not ") + action + " " + std::string(key) + " (" +
-             ErrorText(db, rc) + ")");
-  return false;
-}
 
 }  // namespace
 
@@ -243,7 +237,32 @@ PreferencesStore::PreferencesStore(std::string path, int busyTimeoutMs) : path_(
 
 PreferencesStore::~PreferencesStore() = default;
 
+bool PreferencesStore::Written(int rc, const char* action, std::string_view key, Kept kept) {
+  if (rc == SQLITE_DONE) {
+    if (auto found = kept_.find(key); found != kept_.end()) kept_.erase(found);
+    return true;
+  }
+  // The session goes on with the value the player chose; the file keeps what it had.
+  if (!writeFailureLogged_) {
+    writeFailureLogged_ = true;
+    Log::Error(std::string("Preferences: could not ") + action + " " + std::string(key) + " (" +
+               (db_ ? ErrorText(db_->db, rc) : std::string("no store")) +
+               "); keeping changes in memory for this session");
+  }
+  kept_.insert_or_assign(std::string(key), std::move(kept));
+  return false;
+}
+
+const PreferencesStore::Kept* PreferencesStore::KeptFor(std::string_view key) const {
+  auto found = kept_.find(key);
+  return found == kept_.end() ? nullptr : &found->second;
+}
+
 std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  if (const Kept* kept = KeptFor(key)) {
+    const auto* text = std::get_if<std::string>(kept);
+    return text ? *text : std::string(defaultValue);
+  }
   if (!db_) return std::string(defaultValue);
   sqlite3_stmt* s = db_->get.get();
   StatementUse use(s);
@@ -256,6 +275,10 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
 }
 
 int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
+  if (const Kept* kept = KeptFor(key)) {
+    const int* value = std::get_if<int>(kept);
+    return value ? *value : defaultValue;
+  }
   if (!db_) return defaultValue;
   sqlite3_stmt* s = db_->get.get();
   StatementUse use(s);
@@ -269,24 +292,25 @@ int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 bool PreferencesStore::SetString(std::string_view key, std::string_view value) {
-  if (!db_) return false;
+  if (!db_) return Written(SQLITE_ERROR, "save", key, std::string(value));
   sqlite3_stmt* s = db_->set.get();
   StatementUse use(s);
   BindText(s, 1, key);
   BindText(s, 2, value);
-  return Written(db_->db, sqlite3_step(s), "save", key);
+  return Written(sqlite3_step(s), "save", key, std::string(value));
 }
 
 bool PreferencesStore::SetInt(std::string_view key, int value) {
-  if (!db_) return false;
+  if (!db_) return Written(SQLITE_ERROR, "save", key, value);
   sqlite3_stmt* s = db_->set.get();
   StatementUse use(s);
   BindText(s, 1, key);
   sqlite3_bind_int64(s, 2, value);
-  return Written(db_->db, sqlite3_step(s), "save", key);
+  return Written(sqlite3_step(s), "save", key, value);
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const {
+  if (const Kept* kept = KeptFor(key)) return !std::holds_alternative<std::monostate>(*kept);
   if (!db_) return false;
   sqlite3_stmt* s = db_->has.get();
   StatementUse use(s);
@@ -295,11 +319,11 @@ bool PreferencesStore::HasKey(std::string_view key) const {
 }
 
 bool PreferencesStore::DeleteKey(std::string_view key) {
-  if (!db_) return false;
+  if (!db_) return Written(SQLITE_ERROR, "delete", key, std::monostate{});
   sqlite3_stmt* s = db_->erase.get();
   StatementUse use(s);
   BindText(s, 1, key);
-  return Written(db_->db, sqlite3_step(s), "delete", key);
+  return Written(sqlite3_step(s), "delete", key, std::monostate{});
 }
 
 }  // namespace Velorin

@@ -7,7 +7,9 @@
 //
 // Every write is its own transaction and is on disk before it returns: the database runs in WAL
 // mode with synchronous=FULL, so a commit costs one sync of the log, and a crash or a killed
-// process never loses a write that returned. Writes that fail are logged and return false.
+// process never loses a write that returned. A write that fails returns false, and its value is
+// kept in memory for the session: reads give what was set, the file keeps what it had. The
+// first failure of a session is logged; later ones add nothing to the log.
 //
 // Only a file that SQLite finds damaged or not a database at all (or whose table has another
 // shape) is moved aside, never deleted: the error is logged and a fresh store starts at the same
@@ -17,9 +19,11 @@
 // failed write never leaves a half-written value or an empty file behind. When nothing else
 // works the store lives in memory, so the game still runs. Not thread-safe: the game uses it from
 // the main thread only.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,11 +56,18 @@ class PreferencesStore {
 
  private:
   struct Connection;
+  // A value whose write failed: a text, an integer, or a key deleted.
+  using Kept = std::variant<std::monostate, std::string, int>;
+
+  bool Written(int rc, const char* action, std::string_view key, Kept kept);
+  const Kept* KeptFor(std::string_view key) const;
 
   std::string path_;
   bool inMemory_ = true;
   bool readOnly_ = false;
   std::unique_ptr<Connection> db_;
+  std::map<std::string, Kept, std::less<>> kept_;
+  bool writeFailureLogged_ = false;
 };
 
 }  // namespace Velorin

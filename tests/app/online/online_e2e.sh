@@ -7,6 +7,8 @@
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") server=$(realpath "$3") work=$(realpath -m "$4")
 here=$(cd "$(dirname "$0")" && pwd)
+# The source tree's resources, named so that the game needs no particular build folder.
+resources=$(realpath "$here/../../../_App/Resources")
 rm -rf "$work"
 mkdir -p "$work"
 server_pid=
@@ -55,7 +57,7 @@ script() {
 play() {
   local run=$1
   shift
-  "$game" --headless --seed 7 --data-dir "$data" --backend "http://127.0.0.1:${port:-1}" \
+  "$game" --resources "$resources" --headless --seed 7 --data-dir "$data" --backend "http://127.0.0.1:${port:-1}" \
     --script "$(script "$@")" >"$work/$run.out" 2>"$work/$run.err" ||
     fail "run $run: $(tail -5 "$work/$run.err")"
 }
@@ -155,7 +157,7 @@ killed_offline)
   play login en home login idle
   stop_server
   : >"$work/quiz.out"
-  "$game" --headless --seed 7 --data-dir "$work/game" --backend "http://127.0.0.1:$port" \
+  "$game" --resources "$resources" --headless --seed 7 --data-dir "$work/game" --backend "http://127.0.0.1:$port" \
     --script "$(script en home quiz hang)" >"$work/quiz.out" 2>"$work/quiz.err" &
   game_pid=$!
   for _ in $(seq 600); do
@@ -204,7 +206,7 @@ unreachable)
   # No server at all: no error line, and the screens look as they do offline.
   port=1
   play online en home leaderboard offline-look quiz idle
-  "$game" --headless --seed 7 --data-dir "$work/offline" --offline \
+  "$game" --resources "$resources" --headless --seed 7 --data-dir "$work/offline" --offline \
     --script "$(script en home leaderboard offline-look quiz)" >"$work/offline.out" 2>"$work/offline.err" || fail "offline run"
   # The quiz logs its own errors (a draw that needs another question); the network adds none.
   diff <(grep '\[error\]' "$work/online.err" | sort) <(grep '\[error\]' "$work/offline.err" | sort) >&2 ||

@@ -147,6 +147,31 @@ TEST_F(ContentCommandsTest, CheckImagesFailsOnlyWhenPicturesAreMissing) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "BAD QUESTION LIST: []"));
 }
 
+// A picture that is there but broken, or that the game would draw otherwise than meant, is named
+// with what is wrong; a grey picture with a transparent colour is fine.
+TEST_F(ContentCommandsTest, CheckImagesSaysWhatIsWrongWithAPictureThatIsThere) {
+  Testing::WriteFile(temp / "QuizData-en.txt",
+                     R"({"categories": [{"name": "ABCDEThigh", "questions": [{"question": "crc.png"},)"
+                     R"({"question": "trns.png"}, {"question": "gamma.png"}, {"question": "grey.png"},)"
+                     R"({"question": "gone.png"}]}]})");
+  std::filesystem::create_directories(temp / "jpg");
+  const std::string png = std::string(VELORIN_FIXTURES) + "/png/";
+  std::filesystem::copy(png + "bad_idat_crc.png", temp / "jpg/crc.png");
+  std::filesystem::copy(png + "bad_trns_crc.png", temp / "jpg/trns.png");
+  std::filesystem::copy(png + "gamma_one.png", temp / "jpg/gamma.png");
+  std::filesystem::copy(png + "grey4_transparent_black.png", temp / "jpg/grey.png");
+  EXPECT_EQ(Run({"check-images", "--resources", temp.path().string()}), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "crc.png image is broken: IDAT: CRC error"));
+  EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error,
+                                 "trns.png image is broken: the game would draw it without tRNS: CRC error"));
+  EXPECT_TRUE(log.ContainsPrefix(
+      LogLevel::Error, "gamma.png image is broken: the game would draw it without its gamma of 1.0"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "gone.png image not found..."));
+  EXPECT_FALSE(log.ContainsPrefix(LogLevel::Error, "grey.png"));
+  EXPECT_EQ(err.str(),
+            "velorin-content check-images: 4 image question(s) without a question text or picture\n");
+}
+
 TEST_F(ContentCommandsTest, DifficultiesListWhatThePopupShows) {
   ASSERT_EQ(Run({"difficulties", "--category", "ABCDEHead and Neck", "--resources", kContent}), 0)
       << err.str();

@@ -44,8 +44,10 @@ std::string ArraysUnder(std::string_view prefix, int levels) {
   return std::string(prefix) + "\"x\":" + Repeat("[", levels) + "0" + Repeat("]", levels) + "}";
 }
 
-std::string TooDeepAt(std::size_t byte) {
-  return "JSON nested deeper than 64 levels at byte " + std::to_string(byte);
+// On one line; the column counts from 1 and leaves out a byte order mark.
+std::string TooDeepAt(std::size_t byte, std::size_t skipped = 0) {
+  return "JSON nested deeper than 64 levels at byte " + std::to_string(byte) + " (line 1, column " +
+         std::to_string(byte - skipped + 1) + ")";
 }
 
 TEST(JsonDepthTest, NestingIsLimitedWithTheBytePositionAndStringsDoNotCount) {
@@ -58,7 +60,7 @@ TEST(JsonDepthTest, NestingIsLimitedWithTheBytePositionAndStringsDoNotCount) {
   const Case cases[] = {
       {"200,000 open brackets", std::string(200000, '['), TooDeepAt(64)},
       {"200,000 open brackets after a byte order mark", "\xEF\xBB\xBF" + std::string(200000, '['),
-       TooDeepAt(67)},
+       TooDeepAt(67, 3)},
       {"a long chain of objects", Repeat(R"({"a":)", 200000), TooDeepAt(64 * 5)},
       {"64 levels of objects", Repeat(R"({"a":)", 64) + "1" + Repeat("}", 64), ""},
       {"65 levels of objects", Repeat(R"({"a":)", 65) + "1" + Repeat("}", 65), TooDeepAt(64 * 5)},
@@ -70,7 +72,7 @@ TEST(JsonDepthTest, NestingIsLimitedWithTheBytePositionAndStringsDoNotCount) {
       {"brackets after an escaped quote", "{\"x\":\"\\\"" + std::string(65, '[') + "\"}", ""},
       {"brackets after an escaped backslash", ArraysUnder(R"({"s":"\\",)", 64), TooDeepAt(14 + 63)},
       {"a fault at the bottom of 64 levels", "{\"x\":" + Repeat("[", 63) + "12x" + Repeat("]", 63) + "}",
-       "malformed JSON near byte 68:"},
+       "malformed JSON near byte 68 (line 1, column 69):"},
   };
   for (const Reader& reader : kReaders) {
     for (const Case& c : cases) {

@@ -217,20 +217,24 @@ TEST(JsonTest, IntegralNumbersInFloatingFormFillIntegerFields) {
   EXPECT_EQ(read->serial, -1000);
 }
 
-TEST(JsonTest, MalformedDocumentsGiveTheBytePosition) {
+TEST(JsonTest, MalformedDocumentsGiveTheBytePositionLineAndColumn) {
   struct Case {
     std::string json;
     const char* error;
   };
   const Case cases[] = {
-      {R"({"title":"a","items":[{"name":"b"})", "malformed JSON near byte 34"},
-      {R"({"title":"a"} x)", "malformed JSON near byte 14"},
-      {R"({"title":"a",})", "malformed JSON near byte 13"},
-      {R"({"title" "a"})", "malformed JSON near byte 9"},
-      {R"({"count":12x})", "malformed JSON near byte 9"},
-      {"{\"title\":\"ab\xC3(\"}", "malformed JSON near byte 12"},
-      {"{\"title\":\"\xED\xA0\x80\"}", "malformed JSON near byte 10"},
-      {"\xEF\xBB\xBF{\"title\" 1}", "malformed JSON near byte 12"},
+      {R"({"title":"a","items":[{"name":"b"})", "malformed JSON near byte 34 (line 1, column 35)"},
+      {R"({"title":"a"} x)", "malformed JSON near byte 14 (line 1, column 15)"},
+      {R"({"title":"a",})", "malformed JSON near byte 13 (line 1, column 14)"},
+      {R"({"title" "a"})", "malformed JSON near byte 9 (line 1, column 10)"},
+      {R"({"count":12x})", "malformed JSON near byte 9 (line 1, column 10)"},
+      {"{\"title\":\"ab\xC3(\"}", "malformed JSON near byte 12 (line 1, column 13)"},
+      {"{\"title\":\"\xED\xA0\x80\"}", "malformed JSON near byte 10 (line 1, column 11)"},
+      // The byte order mark counts as bytes, not as a column.
+      {"\xEF\xBB\xBF{\"title\" 1}", "malformed JSON near byte 12 (line 1, column 10)"},
+      // Lines from 1; columns in characters, so "é" and "股" are one each.
+      {"{\n  \"title\": \"a\",\n  \"items\": [\n    {\"name\": \"é股\" \"x\"}\n  ]\n}",
+       "malformed JSON near byte 52 (line 4, column 19)"},
       {"", "malformed JSON"},
       {R"({"title":"open)", "malformed JSON"},
   };
@@ -239,6 +243,40 @@ TEST(JsonTest, MalformedDocumentsGiveTheBytePosition) {
     ASSERT_FALSE(read.ok()) << c.json;
     EXPECT_EQ(read.error().rfind(std::string(c.error) + ":", 0), 0u)
         << c.json << "\n  gave: " << read.error();
+  }
+}
+
+TEST(JsonTest, ATextInUtf16OrUtf32SaysItIsNotUtf8AndWhichItLooksLike) {
+  const std::string json = R"({"title":"a"})";
+  auto widen = [&](int width, bool big, std::string bom) {
+    std::string out = std::move(bom);
+    for (char c : json) {
+      std::string unit(static_cast<std::size_t>(width), '\0');
+      unit[big ? unit.size() - 1 : 0] = c;
+      out += unit;
+    }
+    return out;
+  };
+  struct Case {
+    std::string text;
+    const char* looksLike;
+  };
+  const Case cases[] = {
+      {widen(2, false, "\xFF\xFE"), "UTF-16 (little-endian)"},
+      {widen(2, true, "\xFE\xFF"), "UTF-16 (big-endian)"},
+      {widen(2, false, ""), "UTF-16 (little-endian)"},
+      {widen(2, true, ""), "UTF-16 (big-endian)"},
+      {widen(4, false, std::string("\xFF\xFE\0\0", 4)), "UTF-32 (little-endian)"},
+      {widen(4, true, std::string("\0\0\xFE\xFF", 4)), "UTF-32 (big-endian)"},
+      {widen(4, false, ""), "UTF-32 (little-endian)"},
+      {widen(4, true, ""), "UTF-32 (big-endian)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.looksLike);
+    Result<Catalog> read = Json::Read<Catalog>(c.text);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(),
+              std::string("not UTF-8: the text looks like ") + c.looksLike + "; save it as UTF-8");
   }
 }
 

@@ -323,6 +323,48 @@ TEST_F(DeviceFlowSdkTest, SlowDownMakesThePollsFurtherApart) {
   EXPECT_GE(polls[1] - polls[0], 300ms);
 }
 
+TEST_F(DeviceFlowSdkTest, TheProvidersNumbersAreHeldToSaneRanges) {
+  FakeProvider fake;
+  std::atomic<int> polls{0};
+  std::atomic<bool> approve{false};
+  fake.server.Post("/social/oauth/device_authorization", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"device_code":"dc","user_code":"BCDF-GHJK","verification_uri":"http://127.0.0.1/d",)"
+                    R"("expires_in":9223372036854775807,"interval":9223372036854775807})",
+                    "application/json");
+  });
+  fake.server.Post("/social/oauth/token", [&](const httplib::Request&, httplib::Response& res) {
+    ++polls;
+    if (approve) {
+      res.set_content(R"({"access_token":"at","token_type":"Bearer","expires_in":9223372036854775807})",
+                      "application/json");
+      return;
+    }
+    res.status = 400;
+    res.set_content(R"({"error":"authorization_pending"})", "application/json");
+  });
+  fake.server.Get("/social/me", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"id":"42","name":"Ada"})", "application/json");
+  });
+  DeviceFlowSdkKnobs knobs;
+  knobs.pollTimeScale = 0.005;  // the longest interval taken, 2 min, is 600 ms
+  DeviceFlowSdk sdk(fake.Url(), memory, knobs);
+  std::optional<SocialLoginResult> result;
+  sdk.LogInWithReadPermissions(kPermissions, [&](const SocialLoginResult& r) { result = r; });
+  ASSERT_TRUE(RunUntil([&] { return Panel() != nullptr; }));
+  const auto shown = SteadyClock::now();
+  while (SteadyClock::now() - shown < 300ms) {
+    Frames(1);
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(polls.load(), 0) << "the interval is waited, not overflowed into no wait";
+  EXPECT_FALSE(result.has_value()) << "the code's lifetime has not run out";
+  approve = true;
+  ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+  EXPECT_EQ(result->error, std::nullopt);
+  EXPECT_EQ(polls.load(), 1);
+  EXPECT_TRUE(sdk.IsLoggedIn()) << "a token that lasts for ever lasts a year, not a negative time";
+}
+
 TEST_F(DeviceFlowSdkTest, ARememberedLoginHoldsInANewSdkWithTheProviderDown) {
   Provider provider("Ada");
   std::string token;

@@ -451,7 +451,8 @@ TEST(PreferencesStoreTest, AReadOnlyFileOrFolderIsRead) {
     SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
     std::string seen = InReadOnlyPlace(folder);
     if (seen.rfind("skip", 0) == 0) GTEST_SKIP() << seen;
-    EXPECT_EQ(seen, "file read-only best=7 lang=fr write=failed write errors=1 aside=0");
+    // The failed write holds for the session; the file keeps its value.
+    EXPECT_EQ(seen, "file read-only best=8 lang=fr write=failed write errors=1 aside=0");
   }
 }
 
@@ -568,12 +569,27 @@ TEST(PreferencesStoreTest, AFullDiskKeepsTheFileAndEveryValue) {
     PreferencesStore store(path);
     disk.Fill(true);
     LogCapture log;
+    // Failed writes are kept for the session, each kind as it was written, and logged once.
     EXPECT_FALSE(store.SetInt("best", 8));
     EXPECT_FALSE(store.SetString("name", "Ada"));
+    EXPECT_FALSE(store.SetString("lang", "es"));
+    EXPECT_FALSE(store.SetString("lang", "de"));
+    EXPECT_EQ(log.Messages(LogLevel::Error).size(), 1u);
     EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Preferences: could not save best ("));
-    EXPECT_TRUE(log.ContainsPrefix(LogLevel::Error, "Preferences: could not save name ("));
-    EXPECT_EQ(store.GetInt("best"), 7);
-    EXPECT_FALSE(store.HasKey("name"));
+    EXPECT_EQ(store.GetInt("best"), 8);
+    EXPECT_EQ(store.GetString("best"), "") << "an integer is no text, kept or not";
+    EXPECT_TRUE(store.HasKey("name"));
+    EXPECT_EQ(store.GetString("name"), "Ada");
+    EXPECT_EQ(store.GetString("lang"), "de");
+    EXPECT_FALSE(store.DeleteKey("lang"));
+    EXPECT_FALSE(store.HasKey("lang"));
+    EXPECT_EQ(store.GetString("lang", "none"), "none");
+    EXPECT_EQ(log.Messages(LogLevel::Error).size(), 1u);
+    // Once the disk has room again a write goes to the file, and reads come from it.
+    disk.Fill(false);
+    EXPECT_TRUE(store.SetString("name", "Bea"));
+    EXPECT_EQ(store.GetString("name"), "Bea");
+    disk.Fill(true);
   }
   // Opened while the disk is full, a file in either journal mode is read; none is moved aside.
   for (const char* mode : {"wal", "delete"}) {
