@@ -95,8 +95,10 @@ void WireSocial(SocialManager* social, const HomeLayout& home, const Leaderboard
   social->logoutControl = leaderboard.logoutControl;
 }
 
-// The social login's panel is made by the SDK when a login has its code; it takes the game's look.
+// The social login's panel is made by the SDK when a login has its code; it takes the game's look
+// and its controls are heard like every other.
 void StyleLoginPanel() {
+  LoginPanel::Shown.Add([](LoginPanel* panel) { GiveControlsTheirSound(panel->gameObject()); });
   LoginPanel::look = LoginPanelLook{
       theme.colors.dim,          theme.colors.surface, theme.colors.raisedCard, theme.colors.textOnSurface,
       theme.referenceResolution, theme.margin,         theme.loginCardHeight,   theme.cornerRadius,

@@ -14,6 +14,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/frontend/headless_frontend.h"
 #include "platform/resources/resources.h"
+#include "platform/social/login_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
@@ -196,6 +197,10 @@ TEST_F(ScenesTest, EveryControlOfTheMainSceneIsHeardOnce) {
       EXPECT_TRUE(own) << object->name;
     }
   }
+  // The social login's panel is made later, by the SDK, and its close control is heard too.
+  LoginPanel* panel = LoginPanel::Show("BCDF-GHJK", "http://127.0.0.1/social/device", {});
+  ASSERT_NE(panel->closeButton, nullptr);
+  EXPECT_NE(panel->closeButton->GetComponent<ButtonSound>(), nullptr);
 }
 
 // Each state of an answer button: its label reads at 4.5:1 or better on its background, and the

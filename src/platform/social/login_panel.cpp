@@ -117,6 +117,7 @@ LoginPanel* LoginPanel::Show(const std::string& code, const std::string& address
     self->Close();
     if (done) done();
   });
+  if (Shown.HasListeners()) Shown.Raise(panel);
   return panel;
 }
 

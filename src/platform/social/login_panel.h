@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/math.h"
 #include "platform/engine/statics.h"
 
@@ -55,6 +56,8 @@ class LoginPanel : public Component {
 
   // The look of every panel shown from now on.
   static inline StaticValue<LoginPanelLook> look;
+  // Raised with each panel once it is built, so the game can give its controls their sound.
+  static inline StaticEvent<LoginPanel*> Shown;
 
   // Builds the panel over the screen as it is now; it survives scene loads. The address is shown
   // as text, never as markup.
