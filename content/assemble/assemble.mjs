@@ -11,8 +11,10 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const require = createRequire(import.meta.url);
-const { checkPinGeometry, checkPartOf, checkLabels, pngSize } = require('./check.js');
-const { PART_OF } = require('../anatomy/lib/structures.js');
+const { checkPinGeometry, checkPartOf, checkPartOfInCategory, checkLabels, checkMedicineFacts, pngSize } = require('./check.js');
+const { PART_OF: ANATOMY_PART_OF } = require('../anatomy/lib/structures.js');
+const { PART_OF: ECG_PART_OF } = require('../ecg/src/rhythms.js');
+const PART_OF = [...ANATOMY_PART_OF, ...ECG_PART_OF];
 
 const contentDir = join(dirname(fileURLToPath(import.meta.url)), '..');
 const buildDir = join(contentDir, 'build');
@@ -31,7 +33,8 @@ export const CATEGORIES = [
   { id: 'brain', name: 'AN05 Brain', regions: ['brain'], pathology: 'brain_pathology' },
   { id: 'whole_body', name: 'AN06 Whole Body', regions: ['whole body'] },
   { id: 'muscles', name: 'AN07 Muscles', regions: ['muscles'] },
-  { id: 'ecg', name: 'EC01 ECG', ecg: 'ECG', pathology: 'ecg_pathology' },
+  // The ECG category also asks the heart's conduction system on the drawing of the heart.
+  { id: 'ecg', name: 'EC01 ECG', ecg: 'ECG', pathology: 'ecg_pathology', regions: ['conduction'] },
   { id: 'medicine', name: 'MD01 Medicine', medicine: true },
 ];
 
@@ -174,21 +177,27 @@ function addUnique(category, q, key, seen) {
 const pinsOn = new Map();
 function notePin(category, file, id, pin) {
   const key = `${category.name}\u0001${file}`;
-  if (!pinsOn.has(key)) pinsOn.set(key, { file: `${file} (${category.name})`, image: file, pins: [] });
+  if (!pinsOn.has(key)) pinsOn.set(key, { file: `${file} (${category.name})`, category: category.name, image: file, pins: [] });
   pinsOn.get(key).pins.push({ id, x: pin.x, y: pin.y });
 }
 
 const sourceText = (v) => (typeof v === 'string' ? v : v.source);
 
 // Refuses a pack that breaks the rules of content/assemble/check.js.
-function checkPack(data) {
+function checkPack(data, medicines, medicineFacts) {
   const pictures = [...pinsOn.values()].map((p) => ({ ...p, ...pngSize(readFileSync(join(picturesDir, p.image))) }));
   const questions = data.categories.flatMap((c) => c.questions.map((q) => ({
     where: `${c.name}: ${sourceText(q.answer)}`,
     answer: Object.fromEntries(LANGS.map((l) => [l, sourceText(q['answer' + SUFFIX[l]])])),
     classification: Object.fromEntries(LANGS.map((l) => [l, sourceText(q['classification' + SUFFIX[l]])])),
   })));
-  return [...checkPinGeometry(pictures), ...checkPartOf(pictures, PART_OF), ...checkLabels(questions, LANGS)];
+  const asked = new Map();
+  for (const p of pinsOn.values()) {
+    if (!asked.has(p.category)) asked.set(p.category, { name: p.category, ids: [] });
+    asked.get(p.category).ids.push(...p.pins.map((pin) => pin.id));
+  }
+  return [...checkPinGeometry(pictures), ...checkPartOf(pictures, PART_OF), ...checkPartOfInCategory([...asked.values()], PART_OF),
+    ...checkLabels(questions, LANGS), ...checkMedicineFacts(medicines.map((m) => ({ id: m.id, class: m.class.en })), medicineFacts)];
 }
 
 function main() {
@@ -277,7 +286,7 @@ function main() {
     strings[l] = record;
   }
 
-  const faults = checkPack(data);
+  const faults = checkPack(data, medicines, readJson(join(texts, 'medicine-facts.json')));
   if (faults.length) {
     for (const f of faults) console.error('fault: ' + f);
     throw new Error(`${faults.length} faults in the pack; nothing written`);

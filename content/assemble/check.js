@@ -75,6 +75,19 @@ function checkPartOf(pictures, partOf) {
   return faults;
 }
 
+// A question's wrong answers come from its own picture first and, when that has too few other answers,
+// from anywhere in its category. So a category that asks a structure and one of its parts, on any of its
+// pictures, may offer both for one pin: two right answers. categories: [{ name, ids: [structure id] }].
+function checkPartOfInCategory(categories, partOf) {
+  const isPart = partOfRelation(partOf);
+  const faults = [];
+  for (const c of categories) {
+    const ids = [...new Set(c.ids)].sort();
+    for (const a of ids) for (const b of ids) if (a !== b && isPart(a, b)) faults.push(`${c.name}: asks ${b} and its part ${a}`);
+  }
+  return faults;
+}
+
 // Every question's classification is "Name (description)": its answer, then a description in
 // brackets, in every language. questions: [{ where, answer: { <lang>: text }, classification: { <lang>: text } }].
 function checkLabels(questions, langs) {
@@ -91,6 +104,36 @@ function checkLabels(questions, langs) {
   return faults;
 }
 
+// A medicine question's paragraph must fit its drug and no other: the table of the pack lists, for
+// each drug of a class with several members, the facts true of it (`facts`) and the facts its
+// paragraph states (`says`). A paragraph whose statements, with its class, another drug also meets
+// has two right answers. medicines: [{ id, class }] (class: the English class name);
+// table: { <id>: { facts: [...], says: [...] } }.
+function checkMedicineFacts(medicines, table) {
+  const faults = [];
+  const classOf = new Map(medicines.map((m) => [m.id, m.class]));
+  const members = new Map();
+  for (const m of medicines) members.set(m.class, (members.get(m.class) || 0) + 1);
+  for (const id of Object.keys(table)) if (!classOf.has(id)) faults.push(`medicine facts: ${id} is not a medicine of the pack`);
+  const known = (m) => new Set([...(table[m.id] ? table[m.id].facts : []), `class:${m.class}`]);
+  for (const a of medicines) {
+    const entry = table[a.id];
+    if (!entry) {
+      if (members.get(a.class) > 1) faults.push(`${a.id}: no facts, though ${members.get(a.class)} drugs share its class ${a.class}`);
+      continue;
+    }
+    const own = known(a);
+    for (const f of entry.says) if (!own.has(f)) faults.push(`${a.id}: its paragraph says ${f}, which its facts do not hold`);
+    const says = [...entry.says, `class:${a.class}`];
+    for (const b of medicines) {
+      if (b === a) continue;
+      const other = known(b);
+      if (says.every((f) => other.has(f))) faults.push(`${a.id}: its paragraph fits ${b.id} as well (${entry.says.join(', ') || 'its class alone'})`);
+    }
+  }
+  return faults;
+}
+
 // Width and height of a PNG file's bytes, from its IHDR chunk.
 function pngSize(bytes) {
   if (bytes.length < 24 || bytes.toString('latin1', 12, 16) !== 'IHDR') throw new Error('not a PNG');
@@ -99,5 +142,5 @@ function pngSize(bytes) {
 
 module.exports = {
   PIN_WIDTH_PX, PIN_HEIGHT_PX, MIN_PIN_SPACING_PX, pinBox, graphicInside, checkPinGeometry, partOfRelation,
-  checkPartOf, checkLabels, pngSize,
+  checkPartOf, checkPartOfInCategory, checkLabels, checkMedicineFacts, pngSize,
 };

@@ -266,9 +266,9 @@ TEST_F(ShippedDrawingTest, AFixedSeedDrawsTheSameLongestQuiz) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"en", "AN02 Thorax", 916050771821869994ull},
+      {"en", "AN02 Thorax", 2810304932276797262ull},
       {"en", "MD01 Medicine", 7087426038392726420ull},
-      {"ar", "AN04 Pelvis", 2989613809635415207ull},
+      {"ar", "AN04 Pelvis", 10278399002858397886ull},
   };
   for (const Case& c : cases) {
     LocalizationManager::ChangeLanguage(c.language);

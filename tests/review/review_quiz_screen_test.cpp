@@ -51,15 +51,15 @@ class ReviewQuizScreenTest : public Testing::QuizScene {
 
   const std::string aorta = "Aorta (Largest artery of the body)";
   const std::string lung = "Lung (Gas exchange between air and blood)";
-  const std::string heart = "Heart (Muscular pump of the circulation)";
+  const std::string trachea = "Trachea (Airway from larynx to bronchi)";
 };
 
 TEST_F(ReviewQuizScreenTest, EveryAnswerOfAQuizAndOfItsRetryMovesTheSchedule) {
-  Play({Asked(aorta), Asked(lung), Asked(heart)});
+  Play({Asked(aorta), Asked(lung), Asked(trachea)});
   for (char a : {'r', 'w', 'x'}) Answer(a);
   EXPECT_EQ(Stored(aorta), "1;0;20823;20822");
   EXPECT_EQ(Stored(lung), "1;0;20823;20822");
-  EXPECT_EQ(Stored(heart), "1;0;20823;20822");
+  EXPECT_EQ(Stored(trachea), "1;0;20823;20822");
   EXPECT_EQ(PlayerPrefs::GetString(aorta), "true") << "the progress marker as ever";
 
   // The next day the retry of the two missed is a day later: both were due.
@@ -71,7 +71,7 @@ TEST_F(ReviewQuizScreenTest, EveryAnswerOfAQuizAndOfItsRetryMovesTheSchedule) {
   Answer('r');
   Answer('w');
   EXPECT_EQ(Stored(lung), "1;1;20826;20823");
-  EXPECT_EQ(Stored(heart), "1;0;20824;20823");
+  EXPECT_EQ(Stored(trachea), "1;0;20824;20823");
   EXPECT_EQ(Stored(aorta), "1;0;20823;20822");
 }
 
@@ -84,8 +84,8 @@ TEST_F(ReviewQuizScreenTest, AReviewEndsOnItsOwnResultsWithNothingSentStoredOrPr
   // Lung answered a day before the other two: it comes first.
   ReviewSchedule::Record(*Thorax(lung), true, kDay - 2);
   ReviewSchedule::Record(*Thorax(aorta), false, kDay - 1);
-  ReviewSchedule::Record(*Thorax(heart), true, kDay - 1);
-  ReviewSchedule::Record(*Thorax(heart), true, kDay - 1);  // and again that day: unchanged
+  ReviewSchedule::Record(*Thorax(trachea), true, kDay - 1);
+  ReviewSchedule::Record(*Thorax(trachea), true, kDay - 1);  // and again that day: unchanged
   // The clock is as the player last set it in the difficulty popup.
   Screen_Quiz::timerEnabled = false;
 

@@ -241,8 +241,11 @@ TEST_F(ScenesTest, StripsAreMarkedByARingAndZoomToTwiceTheirSize) {
   Seconds(1);
   Screen_Quiz* quiz = Screen_Quiz::Instance.get();
   const QuizCategory* ecg = GameManager::Instance->FindCategoryIgnoringCase("EC01 ECG");
-  ASSERT_TRUE(quiz && ecg && !ecg->questions.empty());
-  const QuizQuestion& strip = ecg->questions.front();
+  ASSERT_TRUE(quiz && ecg);
+  auto isStrip = [](const QuizQuestion& q) { return q.question.starts_with("ecg_"); };
+  auto first = std::find_if(ecg->questions.begin(), ecg->questions.end(), isStrip);
+  ASSERT_NE(first, ecg->questions.end());
+  const QuizQuestion& strip = *first;
   const std::vector<GameQuizData> data{GameQuizData("EC01 ECG", "", &strip, {"A", "B", "C"})};
   quiz->Open({data});
   Seconds(1);

@@ -5,39 +5,60 @@
 // coloured shape is a pin candidate; the build drops those that end up too
 // small or too hidden to point at.
 
+const { SKULL_SHAPES } = require('./skull');
+const { LIMB_SHAPES } = require('./limbs');
+
 const U = (n) => `UBERON_${n}`;
 
 // The drawings put the cerebellum as a butterfly above the eyes with the
 // pituitary inside it, so both are left out of these views (the brain
 // pictures show them). The male drawing also starts the spinal cord at eye
 // level, covers the larynx with the thyroid and puts the oesophagus on the
-// patient's right; those are shown in the female view only. The oral cavity
-// holds the tongue and the pharynx the nasopharynx: one of each pair is shown.
+// patient's right; those are shown in the female view only. A front view
+// cannot show the nasopharynx (the drawings put it on the outer nose): the
+// airway is asked on the midline section. Within one category a whole and its
+// part are never both asked (the wrong answers may come from anywhere in the
+// category), so what lies in the cavities the section asks is not asked here:
+// the oral cavity is only the grey ground of the mouth, and the nasal septum
+// (a wall of the nasal cavity) and the tonsil (in the oropharynx) are left out.
 const HEAD_NECK_MALE = [
   U('0000955'),
-  U('0000970'), U('0001706'), U('0001728'), U('0000167'), U('0002372'),
+  U('0000970'), U('0000167'),
   U('0001831'), U('0001736'),
   U('0003126'),
 ];
 
 const HEAD_NECK_FEMALE = [
   U('0000955'),
-  U('0000970'), U('0001706'), U('0001728'), U('0000167'), U('0002372'),
+  U('0000970'), U('0000167'),
   U('0001831'), U('0001736'),
   U('0001043'), U('0003126'), U('0002046'),
 ];
 
+// The midline section: the larynx is the grey ground of its epiglottis and vocal folds.
+const SAGITTAL = [
+  U('0001707'), U('0003216'), U('0001733'), U('0001728'), U('0001729'), U('0001051'), U('0001723'),
+  U('0001737'), U('0000388'), 'VLS_vocal_fold', U('0003126'), U('0001043'),
+];
+
+// The heart is the ground of the thorax views: its chambers and valves are asked in the same
+// category, and the heart as an organ in the whole-body one.
 const THORAX = [
   U('0001103'), U('0000947'), U('0001043'), U('0002048'), U('0002185'), U('0003126'), U('0000948'),
 ];
 
+// The left atrial appendage is part of the left atrium, which is asked here: it is not coloured.
+// The drawings' pulmonary valve is a sliver beside the left atrium: left out. The coronary artery is
+// pinned on its branches over the ventricles, not at its origin beside the left atrium.
 const HEART = [
-  U('0000947'), U('0000948'), U('0006618'), U('0002079'), U('0002084'), U('0001621'),
-  U('0002135'), U('0002134'), U('0002146'),
+  U('0000947'), U('0000948'), U('0002079'), U('0002084'), U('0001621'),
+  U('0002135'), U('0002134'),
 ];
+const CORONARY_LOW = { [U('0001621')]: [0, 0.6, 1, 1] };
 
 // The duodenum is shown with the kidneys, where the small intestine is not;
-// so is the aorta, which shows here only above the renal arteries.
+// so is the aorta, which shows here only above the renal arteries. The small
+// intestine is the grey ground here: its duodenum is asked in the same category.
 const ABDOMEN = [
   U('0001155'), U('0002108'), U('0002106'), U('0000945'),
   U('0007650'), U('0001264'), U('0002107'), U('0002110'),
@@ -53,82 +74,143 @@ const PELVIS_MALE = [
   U('0002367'), U('0000989'), U('0000473'), U('0001301'),
 ];
 
-// The uterus in the wide view; its lining and cervix, on the uterus drawn as
-// backdrop, in the close one.
+// The uterus is asked, so its lining and cervix are not (one category never
+// asks a whole and its part).
 const PELVIS_FEMALE = [
   U('0001155'), U('0002116'), U('0001153'), U('0001154'), U('0001052'), U('0001255'),
   U('0000995'), U('0003889'), U('0000992'), U('0000996'),
 ];
 
-const PELVIS_FEMALE_CLOSE = [
-  U('0001155'), U('0002116'), U('0001153'), U('0001154'), U('0001052'), U('0001255'),
-  U('0000995'), U('0001295'), U('0003889'), U('0000992'), U('0000002'), U('0000996'),
-];
+const PELVIS_FEMALE_CLOSE = PELVIS_FEMALE;
 
-// Bone marrow is drawn as a whole femur, the same as bone: left out.
-const BODY = (boneId) => [
-  U('0001021'), U('0000029'), U('0001013'), U('0001134'), boneId, U('0007844'),
+// Bone marrow is drawn as a whole femur, the same as bone: left out. So is adipose tissue, drawn
+// as slivers and hip masses, and bone itself: the category asks the bones by name on the limbs
+// (a pin on the tibia would have "Bone" for a second right answer).
+const BODY = () => [
+  U('0001021'), U('0000029'), U('0001134'), U('0007844'),
   U('0000955'), U('0002048'), U('0000948'), U('0002107'), U('0000945'), U('0002108'), U('0001155'),
   U('0001255'),
 ];
 
-// The patient's left is the viewer's right.
-const LEFT_HALF = [0.5, 0, 1, 1];
 const TRACHEA_RINGS = [0, 0.9, 1, 1];
 // Ulcerative colitis spreads from the rectum: the colon is pinned on its descending part.
 const ABDOMEN_AREAS = { [U('0001155')]: [0.72, 0.6, 1, 1] };
-// The drawings' lymph nodes include a wedge in mid-abdomen: the pin goes to the node by the
-// patient's left arm.
-const UPPER_NODES = { [U('0000029')]: [0.6, 0.3, 1, 0.42] };
-const UPPER_NODES_TRUNK = { [U('0000029')]: [0.7, 0.3, 1, 0.6] };
+// The drawings' lymph nodes include a wedge in mid-abdomen and a node at the elbow that half leaves
+// the arm: the pin goes to the axillary node on the patient's left.
+const UPPER_NODES = { [U('0000029')]: [0.6, 0.2, 0.72, 0.3] };
+const UPPER_NODES_TRUNK = { [U('0000029')]: [0.7, 0.22, 0.9, 0.38] };
 // The aorta below the renal arteries, where an abdominal aneurysm sits.
-const INFRARENAL_AORTA = { [U('0000947')]: [0, 0.4, 1, 1] };
+// The drawings run the aorta down to the pelvis without dividing it: it is cut at the level of the
+// fourth lumbar vertebra (y in drawing units) and the two common iliac arteries are drawn on.
+function aortaBifurcation(y, left, right) {
+  const c = (left + right) / 2;
+  const f = (v) => v.toFixed(2);
+  return {
+    clip: [0, 0, 200, y],
+    under: [`M${f(left)} ${f(y - 0.8)}L${f(left - 0.05)} ${f(y)}C${f(left - 0.4)} ${f(y + 1.6)} ${f(c - 2.3)} ${f(y + 3)} `
+      + `${f(c - 2.9)} ${f(y + 4.4)}L${f(c - 1.75)} ${f(y + 4.75)}C${f(c - 1.3)} ${f(y + 3.5)} ${f(c - 0.45)} ${f(y + 2.3)} `
+      + `${f(c)} ${f(y + 1.5)}C${f(c + 0.45)} ${f(y + 2.3)} ${f(c + 1.3)} ${f(y + 3.5)} ${f(c + 1.75)} ${f(y + 4.75)}`
+      + `L${f(c + 2.9)} ${f(y + 4.4)}C${f(c + 2.3)} ${f(y + 3)} ${f(right + 0.4)} ${f(y + 1.6)} ${f(right + 0.05)} ${f(y)}`
+      + `L${f(right)} ${f(y - 0.8)}Z`],
+  };
+}
+const AORTA_MALE = { [U('0000947')]: aortaBifurcation(76.2, 49.55, 51.43) };
+const AORTA_FEMALE = { [U('0000947')]: aortaBifurcation(77, 51.17, 53.31) };
+
+// The medial views of the brain drawing show a lateral ventricle where a midline cut shows the
+// corpus callosum (asked on our own midline section), and the locus coeruleus lies in the pons
+// (asked there): both are left out.
+const BRAIN_MEDIAL = [
+  U('0002360'), U('0000956'), U('0003027'), U('0001894'),
+  U('0001897'), U('0001898'), U('0001882'), U('0001905'), U('0001896'),
+  U('0002037'),
+];
+// Our own midline section (lib/brain_midline.js), the hemisphere's medial surface as ground.
+const BRAIN_MIDLINE = [
+  U('0000956'), U('0002336'), U('0001897'), U('0001898'), U('0000007'), U('0001905'), U('0001891'),
+  U('0000988'), U('0001896'), U('0002422'), U('0002037'),
+];
+
+// Our own four-chamber section (lib/heart.js): the chambers, septa and valves on the myocardium, with
+// the superior vena cava, the pulmonary veins and the descending aorta; and the same cut with its
+// conduction system, the cavities left white and the valves grey.
+const HEART_SECTION = [
+  U('0000948'), U('0001585'), U('0000947'), U('0002016'), U('0002078'), U('0002079'), U('0002080'), U('0002084'),
+  U('0002085'), U('0002094'), U('0002134'), U('0002135'),
+];
+const HEART_CONDUCTION = [
+  U('0000948'), U('0001585'), U('0002134'), U('0002135'),
+  'VLH_sinoatrial_node', 'VLH_atrioventricular_node', 'VLH_bundle_of_his', 'VLH_right_bundle_branch',
+  'VLH_left_bundle_branch', 'VLH_purkinje_fibres',
+];
+// The bundle branches are pinned low in the septum, clear of the bundle of His where they start.
+const BRANCHES_LOW = { VLH_right_bundle_branch: [0, 0.55, 1, 1], VLH_left_bundle_branch: [0, 0.55, 1, 1] };
+
+const LIMB_UPPER = new Set(['VLL_humerus', 'VLL_radius', 'VLL_ulna', 'VLL_carpals', 'VLL_metacarpals',
+  'VLL_hand_phalanges']);
 
 const PICTURES = [
-  { file: 'anat_head_neck_male.png', drawing: 'male', region: 'head and neck', crop: [43, 0, 63, 36], layers: HEAD_NECK_MALE, pinAreas: { [U('0003126')]: TRACHEA_RINGS } },
-  { file: 'anat_head_neck_female.png', drawing: 'female', region: 'head and neck', crop: [42.5, 0, 62.5, 36], layers: HEAD_NECK_FEMALE, pinAreas: { [U('0003126')]: TRACHEA_RINGS } },
-  // Closer views: the mouth (tongue and tonsil, on the oral cavity drawn as backdrop) and the neck.
-  { file: 'anat_mouth_male.png', drawing: 'male', region: 'head and neck', crop: [46, 12, 60, 24], layers: [U('0001728'), U('0000167'), U('0001723'), U('0002372'), U('0001831')], backdrop: [U('0000167')] },
-  { file: 'anat_neck_female.png', drawing: 'female', region: 'head and neck', crop: [44, 17, 61, 36], layers: [U('0001736'), U('0001043'), U('0000341'), U('0003126'), U('0002046')], pinAreas: { [U('0003126')]: [0, 0.78, 1, 1] } },
-  { file: 'anat_thorax_male.png', drawing: 'male', region: 'thorax', crop: [36, 26, 70, 66], layers: THORAX, pinAreas: { [U('0003126')]: [0, 0.2, 1, 1] } },
-  { file: 'anat_thorax_female.png', drawing: 'female', region: 'thorax', crop: [36, 24, 69, 63], layers: THORAX, pinAreas: { [U('0003126')]: [0, 0.2, 1, 1] } },
-  { file: 'anat_heart_male.png', drawing: 'male', region: 'heart', crop: [46.5, 38.5, 59.5, 53.5], layers: HEART, backdrop: [U('0000948')], pinAreas: { [U('0006618')]: LEFT_HALF } },
-  { file: 'anat_heart_female.png', drawing: 'female', region: 'heart', crop: [47, 39.5, 59, 53.5], layers: HEART, backdrop: [U('0000948')], pinAreas: { [U('0006618')]: LEFT_HALF } },
-  { file: 'anat_abdomen_male.png', drawing: 'male', region: 'abdomen', crop: [37, 52, 69, 88], layers: ABDOMEN, pinAreas: ABDOMEN_AREAS },
-  { file: 'anat_abdomen_female.png', drawing: 'female', region: 'abdomen', crop: [37, 52, 67, 88], layers: ABDOMEN, pinAreas: ABDOMEN_AREAS },
-  { file: 'anat_kidneys_male.png', drawing: 'male', region: 'retroperitoneum', crop: [38, 50, 68, 96], layers: URINARY, pinAreas: INFRARENAL_AORTA },
-  { file: 'anat_kidneys_female.png', drawing: 'female', region: 'retroperitoneum', crop: [37, 53, 67, 95], layers: URINARY, pinAreas: INFRARENAL_AORTA },
+  { file: 'anat_head_neck_male.png', drawing: 'male', region: 'head and neck', crop: [43, 0, 63, 36], layers: HEAD_NECK_MALE, backdrop: [U('0000167')], pinAreas: { [U('0003126')]: TRACHEA_RINGS } },
+  { file: 'anat_head_neck_female.png', drawing: 'female', region: 'head and neck', crop: [42.5, 0, 62.5, 36], layers: HEAD_NECK_FEMALE, backdrop: [U('0000167')], pinAreas: { [U('0003126')]: TRACHEA_RINGS } },
+  // Our own midline section (lib/sagittal.js), and closer views: the face and the neck.
+  { file: 'anat_head_neck_sagittal.png', drawing: 'sagittal', region: 'head and neck', crop: [0, 22, 92, 122], layers: SAGITTAL, backdrop: [U('0001737')] },
+  { file: 'anat_pharynx_sagittal.png', drawing: 'sagittal', region: 'head and neck', crop: [30, 28, 76, 122], layers: SAGITTAL, backdrop: [U('0001737')] },
+  // Our own skull from the side (lib/skull.js): its bones and sutures.
+  { file: 'anat_skull_lateral.png', drawing: 'skull', region: 'head and neck', crop: [4, 0, 118, 100], layers: SKULL_SHAPES },
+  { file: 'anat_face_female.png', drawing: 'female', region: 'head and neck', crop: [44, 9, 61, 24], layers: [U('0000970'), U('0000167'), U('0001831'), U('0001736')], backdrop: [U('0000167')] },
+  { file: 'anat_neck_female.png', drawing: 'female', region: 'head and neck', crop: [44, 17, 61, 36], layers: [U('0001736'), U('0001043'), U('0003126'), U('0002046')], pinAreas: { [U('0003126')]: [0, 0.78, 1, 1] } },
+  { file: 'anat_neck_male.png', drawing: 'male', region: 'head and neck', crop: [44.5, 17, 61.5, 36], layers: [U('0001736'), U('0003126'), U('0002046')], pinAreas: { [U('0003126')]: [0, 0.78, 1, 1] } },
+  // The bronchus is pinned on the left main bronchus, clear of the carina (where the trachea ends).
+  { file: 'anat_thorax_male.png', drawing: 'male', region: 'thorax', crop: [36, 26, 70, 66], layers: THORAX, backdrop: [U('0000948')], pinAreas: { [U('0003126')]: [0, 0.2, 1, 1], [U('0002185')]: [0.545, 0.3, 0.75, 0.5] } },
+  { file: 'anat_thorax_female.png', drawing: 'female', region: 'thorax', crop: [36, 24, 69, 63], layers: THORAX, backdrop: [U('0000948')], pinAreas: { [U('0003126')]: [0, 0.2, 1, 1], [U('0002185')]: [0.545, 0.3, 0.75, 0.6] } },
+  { file: 'anat_heart_male.png', drawing: 'male', region: 'heart', crop: [46.5, 38.5, 59.5, 53.5], layers: HEART, backdrop: [U('0000948')], pinAreas: CORONARY_LOW },
+  { file: 'anat_heart_female.png', drawing: 'female', region: 'heart', crop: [47, 39.5, 59, 53.5], layers: HEART, backdrop: [U('0000948')], pinAreas: CORONARY_LOW },
+  { file: 'anat_heart_section.png', drawing: 'heart', region: 'heart', crop: [12, 4, 100, 106], layers: HEART_SECTION, backdrop: [U('0000948')] },
+  // Our own view of the four valves from above (lib/valves.js).
+  { file: 'anat_heart_valves.png', drawing: 'valves', region: 'heart', crop: [4, 2, 98, 92], layers: [U('0002146'), U('0002137'), U('0002135'), U('0002134')] },
+  { file: 'anat_heart_conduction.png', drawing: 'heart', region: 'conduction', crop: [12, 22, 96, 106], layers: HEART_CONDUCTION,
+    backdrop: [U('0000948'), U('0001585'), U('0002134'), U('0002135')], pinAreas: BRANCHES_LOW },
+  // Our own great vessels of the trunk (lib/vessels.js): the arch and its branches, and below the
+  // diaphragm the aorta's branches, the inferior vena cava, the renal and portal veins.
+  { file: 'anat_aortic_arch.png', drawing: 'vessels', region: 'thorax', crop: [24, -8, 84, 90],
+    layers: [U('0001585'), U('0000947'), 'VLV_brachiocephalic_trunk', 'VLV_left_common_carotid_artery', 'VLV_left_subclavian_artery'] },
+  { file: 'anat_abdominal_vessels.png', drawing: 'vessels', region: 'abdomen', crop: [8, 82, 92, 194],
+    layers: ['VLV_renal_artery', 'VLV_inferior_vena_cava', U('0000947'), 'VLV_common_iliac_artery', 'VLV_coeliac_trunk', 'VLV_renal_vein',
+      'VLV_superior_mesenteric_artery', 'VLV_portal_vein'] },
+  { file: 'anat_abdomen_male.png', drawing: 'male', region: 'abdomen', crop: [37, 52, 69, 88], layers: ABDOMEN, backdrop: [U('0002108')], pinAreas: ABDOMEN_AREAS },
+  { file: 'anat_abdomen_female.png', drawing: 'female', region: 'abdomen', crop: [37, 52, 67, 88], layers: ABDOMEN, backdrop: [U('0002108')], pinAreas: ABDOMEN_AREAS },
+  { file: 'anat_kidneys_male.png', drawing: 'male', region: 'retroperitoneum', crop: [38, 50, 68, 96], layers: URINARY, shapeEdits: AORTA_MALE, pinAreas: { [U('0000947')]: [0, 0.4, 1, 0.55] } },
+  { file: 'anat_kidneys_female.png', drawing: 'female', region: 'retroperitoneum', crop: [37, 53, 67, 95], layers: URINARY, shapeEdits: AORTA_FEMALE, pinAreas: { [U('0000947')]: [0, 0.38, 1, 0.55] } },
   { file: 'anat_pelvis_male.png', drawing: 'male', region: 'pelvis', crop: [38, 78, 66, 106], layers: PELVIS_MALE },
   { file: 'anat_pelvis_female.png', drawing: 'female', region: 'pelvis', crop: [39.5, 77, 64.5, 100], layers: PELVIS_FEMALE },
   // Closer views of the pelvis, where the small organs are easier to point at.
-  { file: 'anat_pelvis_male_close.png', drawing: 'male', region: 'pelvis', crop: [42, 84, 62, 104], layers: PELVIS_MALE },
-  { file: 'anat_pelvis_female_close.png', drawing: 'female', region: 'pelvis', crop: [42, 82, 62, 98], layers: PELVIS_FEMALE_CLOSE, backdrop: [U('0000995')] },
+  // The male close view cuts the caecum to a corner: it is asked in the wide view only.
+  { file: 'anat_pelvis_male_close.png', drawing: 'male', region: 'pelvis', crop: [42, 84, 62, 104], layers: PELVIS_MALE.filter((id) => id !== U('0001153')) },
+  { file: 'anat_pelvis_female_close.png', drawing: 'female', region: 'pelvis', crop: [42, 82, 62, 98], layers: PELVIS_FEMALE_CLOSE },
+  // Our own bones of the right limbs (lib/limbs.js), the arm and the leg.
+  { file: 'anat_upper_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [-3, 2, 44, 216], layers: LIMB_SHAPES.filter((id) => LIMB_UPPER.has(id)) },
+  { file: 'anat_lower_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [57, -2, 106, 256], layers: LIMB_SHAPES.filter((id) => !LIMB_UPPER.has(id)) },
   // The body pictures start above the head, so that a pin on the brain stays on the picture.
-  { file: 'anat_body_male.png', drawing: 'male', region: 'whole body', crop: [0, -8, 106, 195.4], layers: BODY(U('00024818')), pinAreas: UPPER_NODES },
+  { file: 'anat_body_male.png', drawing: 'male', region: 'whole body', crop: [0, -8, 106, 195.4], layers: BODY(), pinAreas: UPPER_NODES },
   // The trunk, closer; nerves have no texts yet and are left out.
-  { file: 'anat_body_male_trunk.png', drawing: 'male', region: 'whole body', crop: [25, 20, 81, 100], layers: BODY(U('00024818')).filter((id) => id !== U('0001021')), pinAreas: { ...UPPER_NODES_TRUNK, [U('0001134')]: [0, 0, 1, 0.85] } },
-  { file: 'anat_body_female.png', drawing: 'female', region: 'whole body', crop: [0, -8, 105.4, 194.7], layers: BODY(U('0002481')), pinAreas: UPPER_NODES },
+  { file: 'anat_body_male_trunk.png', drawing: 'male', region: 'whole body', crop: [25, 20, 81, 100], layers: BODY().filter((id) => id !== U('0001021')), pinAreas: { ...UPPER_NODES_TRUNK, [U('0001134')]: [0, 0, 1, 0.85] } },
+  { file: 'anat_body_female.png', drawing: 'female', region: 'whole body', crop: [0, -8, 105.4, 194.7], layers: BODY(), pinAreas: UPPER_NODES },
+  // The brain category asks the four lobes, so nothing that lies in one of them is asked beside
+  // them (prefrontal cortex, gyri, amygdala, hippocampus), nor the cortex or the diencephalon,
+  // whose parts are asked. The drawing's hippocampus is also where the fornix is on a midline cut.
   {
+    // The meninges are an 8-pixel line at this size: they are asked on the closer view.
     file: 'anat_brain_medial.png', drawing: 'brain', region: 'brain', crop: [0, 58, 72, 124],
-    // The cerebral cortex and the diencephalon are the ground of their parts here.
     backdrop: [U('0000956'), U('0001894')],
-    layers: [
-      U('0002360'), U('0000956'), U('0000451'), U('0003027'), U('0002285'), U('0001894'), U('0002421'),
-      U('0001897'), U('0001898'), U('0001876'), U('0001882'), U('0001905'), U('0002148'), U('0001896'),
-      U('0002037'),
-    ],
+    layers: BRAIN_MEDIAL.filter((id) => id !== U('0002360')),
   },
+  // The middle of the medial view, closer: the diencephalon, the brainstem and the cerebellum.
   {
-    // The regions the medial view shows only as the ground of their parts.
-    file: 'anat_brain_medial_regions.png', drawing: 'brain', region: 'brain', crop: [0, 58, 72, 124],
-    layers: [U('0000956'), U('0002285'), U('0001894'), U('0001896'), U('0002037')],
+    file: 'anat_brain_medial_close.png', drawing: 'brain', region: 'brain', crop: [14, 82, 58, 122],
+    backdrop: [U('0000956'), U('0001894')],
+    layers: BRAIN_MEDIAL,
   },
-  {
-    // The two gyri, on the lobes drawn as backdrop.
-    file: 'anat_brain_gyri.png', drawing: 'brain', region: 'brain', crop: [76, 58, 143.5, 124],
-    backdrop: [U('0001870'), U('0001872'), U('0002021'), U('0001871')],
-    layers: [U('0001870'), U('0001872'), U('0002021'), U('0001871'), U('0002702'), U('0002771'), U('0002037')],
-  },
+  { file: 'anat_brain_midline.png', drawing: 'brain_midline', region: 'brain', crop: [6, 2, 116, 100], layers: BRAIN_MIDLINE, backdrop: [U('0000956')] },
   {
     file: 'anat_brain_lateral.png', drawing: 'brain', region: 'brain', crop: [76, 58, 143.5, 124],
     layers: [
@@ -142,12 +224,13 @@ const PICTURES = [
     layers: [U('0001873'), U('0001874'), U('0001875')],
   },
   { file: 'anat_muscles_front.png', drawing: 'muscles_front', region: 'muscles', crop: [0, 0, 100, 197], layers: null },
-  { file: 'anat_muscles_back.png', drawing: 'muscles_back', region: 'muscles', crop: [0, 0, 100, 221], layers: null },
-  // The upper and lower halves of the muscle maps, closer.
+  // The map's soleus runs down to the heel: it is pinned at its top, beside the gastrocnemius.
+  { file: 'anat_muscles_back.png', drawing: 'muscles_back', region: 'muscles', crop: [0, 0, 100, 221], layers: null, pinAreas: { VLM_soleus: [0, 0.885, 1, 0.93] } },
+  // The upper and lower halves of the muscle maps, closer (the front of the leg has only two muscles
+  // on the map, too few for a picture of its own).
   { file: 'anat_muscles_front_upper.png', drawing: 'muscles_front', region: 'muscles', crop: [0, 20, 100, 110], layers: null },
-  { file: 'anat_muscles_front_lower.png', drawing: 'muscles_front', region: 'muscles', crop: [10, 95, 90, 197], layers: null },
   { file: 'anat_muscles_back_upper.png', drawing: 'muscles_back', region: 'muscles', crop: [0, 20, 100, 120], layers: null },
-  { file: 'anat_muscles_back_lower.png', drawing: 'muscles_back', region: 'muscles', crop: [10, 105, 90, 221], layers: null },
+  { file: 'anat_muscles_back_lower.png', drawing: 'muscles_back', region: 'muscles', crop: [10, 105, 90, 221], layers: null, pinAreas: { VLM_soleus: [0, 0.78, 1, 0.87] } },
 ];
 
 module.exports = { PICTURES };

@@ -36,6 +36,10 @@ const LIST = [
   S('UBERON_0001882', 'nucleus accumbens', 'nervous'),
   S('UBERON_0002148', 'locus ceruleus', 'nervous'),
   S('UBERON_0001896', 'medulla oblongata', 'nervous'),
+  S('UBERON_0001891', 'midbrain', 'nervous'),
+  S('UBERON_0000988', 'pons', 'nervous'),
+  S('UBERON_0002336', 'corpus callosum', 'nervous'),
+  S('UBERON_0002422', 'fourth ventricle', 'nervous'),
   S('UBERON_0002360', 'meninx', 'nervous'),
   S('UBERON_0001873', 'caudate nucleus', 'nervous'),
   S('UBERON_0001874', 'putamen', 'nervous'),
@@ -52,6 +56,12 @@ const LIST = [
   S('UBERON_0001706', 'nasal septum', 'respiratory'),
   S('UBERON_0001728', 'nasal pharynx', 'respiratory'),
   S('UBERON_0000341', 'pharynx', 'respiratory'),
+  S('UBERON_0001707', 'nasal cavity', 'respiratory'),
+  S('UBERON_0001729', 'oropharynx', 'respiratory'),
+  S('UBERON_0001051', 'laryngopharynx', 'respiratory'),
+  S('UBERON_0001737', 'larynx', 'respiratory'),
+  S('UBERON_0000388', 'epiglottis', 'respiratory'),
+  S('VLS_vocal_fold', 'vocal fold', 'respiratory'),
   S('UBERON_0003126', 'trachea', 'respiratory'),
   S('UBERON_0002185', 'bronchus', 'respiratory'),
   S('UBERON_0002048', 'lung', 'respiratory'),
@@ -59,17 +69,44 @@ const LIST = [
   S('UBERON_0001103', 'diaphragm', 'respiratory'),
   // cardiovascular
   S('UBERON_0000948', 'heart', 'cardiovascular'),
+  S('UBERON_0002078', 'right atrium', 'cardiovascular'),
   S('UBERON_0002079', 'left atrium', 'cardiovascular'),
+  S('UBERON_0002080', 'right ventricle', 'cardiovascular'),
+  S('UBERON_0002085', 'interatrial septum', 'cardiovascular'),
+  S('UBERON_0002094', 'interventricular septum', 'cardiovascular'),
+  S('UBERON_0001585', 'superior vena cava', 'cardiovascular'),
+  S('UBERON_0002016', 'pulmonary vein', 'cardiovascular'),
+  // the great vessels (our own drawing; ids of our own)
+  S('VLV_brachiocephalic_trunk', 'brachiocephalic trunk', 'cardiovascular'),
+  S('VLV_left_common_carotid_artery', 'left common carotid artery', 'cardiovascular'),
+  S('VLV_left_subclavian_artery', 'left subclavian artery', 'cardiovascular'),
+  S('VLV_inferior_vena_cava', 'inferior vena cava', 'cardiovascular'),
+  S('VLV_coeliac_trunk', 'coeliac trunk', 'cardiovascular'),
+  S('VLV_superior_mesenteric_artery', 'superior mesenteric artery', 'cardiovascular'),
+  S('VLV_renal_artery', 'renal artery', 'cardiovascular'),
+  S('VLV_renal_vein', 'renal vein', 'cardiovascular'),
+  S('VLV_common_iliac_artery', 'common iliac artery', 'cardiovascular'),
+  S('VLV_portal_vein', 'portal vein', 'cardiovascular'),
   S('UBERON_0002084', 'left ventricle', 'cardiovascular'),
   S('UBERON_0006618', 'atrial appendage', 'cardiovascular'),
   S('UBERON_0002135', 'mitral valve', 'cardiovascular'),
   S('UBERON_0002134', 'tricuspid valve', 'cardiovascular'),
   S('UBERON_0002146', 'pulmonary valve', 'cardiovascular'),
+  S('UBERON_0002137', 'aortic valve', 'cardiovascular'),
   S('UBERON_0001621', 'coronary artery', 'cardiovascular'),
   S('UBERON_0000947', 'aorta', 'cardiovascular'),
+  // the conduction system of the heart (our own drawing; ids of our own)
+  S('VLH_sinoatrial_node', 'sinoatrial node', 'conduction'),
+  S('VLH_atrioventricular_node', 'atrioventricular node', 'conduction'),
+  S('VLH_bundle_of_his', 'bundle of His', 'conduction'),
+  S('VLH_right_bundle_branch', 'right bundle branch', 'conduction'),
+  S('VLH_left_bundle_branch', 'left bundle branch', 'conduction'),
+  S('VLH_purkinje_fibres', 'Purkinje fibres', 'conduction'),
   // digestive
   S('UBERON_0000167', 'oral cavity', 'digestive'),
   S('UBERON_0001723', 'tongue', 'digestive'),
+  S('UBERON_0003216', 'hard palate', 'digestive'),
+  S('UBERON_0001733', 'soft palate', 'digestive'),
   S('UBERON_0001831', 'parotid gland', 'digestive'),
   S('UBERON_0001736', 'submandibular gland', 'digestive'),
   S('UBERON_0001043', 'oesophagus', 'digestive'),
@@ -110,6 +147,34 @@ const LIST = [
   S('UBERON_0002371', 'bone marrow', 'musculoskeletal'),
   S('UBERON_0007844', 'cartilage', 'musculoskeletal'),
   S('UBERON_0001134', 'skeletal muscle', 'musculoskeletal'),
+  // the skull (our own drawing; ids of our own)
+  S('VLK_frontal_bone', 'frontal bone', 'musculoskeletal'),
+  S('VLK_parietal_bone', 'parietal bone', 'musculoskeletal'),
+  S('VLK_temporal_bone', 'temporal bone', 'musculoskeletal'),
+  S('VLK_occipital_bone', 'occipital bone', 'musculoskeletal'),
+  S('VLK_sphenoid_bone', 'sphenoid bone', 'musculoskeletal'),
+  S('VLK_zygomatic_bone', 'zygomatic bone', 'musculoskeletal'),
+  S('VLK_nasal_bone', 'nasal bone', 'musculoskeletal'),
+  S('VLK_maxilla', 'maxilla', 'musculoskeletal'),
+  S('VLK_mandible', 'mandible', 'musculoskeletal'),
+  S('VLK_coronal_suture', 'coronal suture', 'musculoskeletal'),
+  S('VLK_squamous_suture', 'squamous suture', 'musculoskeletal'),
+  S('VLK_lambdoid_suture', 'lambdoid suture', 'musculoskeletal'),
+  // the bones of the limbs (our own drawing; ids of our own)
+  S('VLL_humerus', 'humerus', 'musculoskeletal'),
+  S('VLL_radius', 'radius', 'musculoskeletal'),
+  S('VLL_ulna', 'ulna', 'musculoskeletal'),
+  S('VLL_carpals', 'carpal bones', 'musculoskeletal'),
+  S('VLL_metacarpals', 'metacarpal bones', 'musculoskeletal'),
+  S('VLL_hand_phalanges', 'phalanges of the hand', 'musculoskeletal'),
+  S('VLL_hip_bone', 'hip bone', 'musculoskeletal'),
+  S('VLL_femur', 'femur', 'musculoskeletal'),
+  S('VLL_patella', 'patella', 'musculoskeletal'),
+  S('VLL_tibia', 'tibia', 'musculoskeletal'),
+  S('VLL_fibula', 'fibula', 'musculoskeletal'),
+  S('VLL_tarsals', 'tarsal bones', 'musculoskeletal'),
+  S('VLL_metatarsals', 'metatarsal bones', 'musculoskeletal'),
+  S('VLL_foot_phalanges', 'phalanges of the foot', 'musculoskeletal'),
   // integumentary
   S('UBERON_0001013', 'adipose tissue', 'integumentary'),
   S('UBERON_0000014', 'skin', 'integumentary'),
@@ -138,19 +203,30 @@ const LIST = [
 // The relation is transitive: the thalamus is part of the diencephalon and so of the brain.
 const P = (part, whole) => [`UBERON_${part}`, `UBERON_${whole}`];
 const PART_OF = [
-  // heart: chambers, valves and the vessels on its surface
-  ...['0002079', '0002084', '0006618', '0002135', '0002134', '0002146', '0001621'].map((id) => P(id, '0000948')),
+  // heart: chambers, valves and the vessels on its surface; the left atrial appendage
+  P('0006618', '0002079'),
+  ...['0002078', '0002079', '0002080', '0002084', '0002085', '0002094', '0006618', '0002135', '0002134', '0002146', '0002137',
+    '0001621'].map((id) => P(id, '0000948')),
+  // the conduction system lies in the walls: asked in the ECG category, never beside them
+  ['VLH_sinoatrial_node', 'UBERON_0002078'], ['VLH_atrioventricular_node', 'UBERON_0002085'],
+  ...['VLH_bundle_of_his', 'VLH_right_bundle_branch', 'VLH_left_bundle_branch'].map((id) => [id, 'UBERON_0002094']),
   // brain
   ...['0002037', '0000956', '0001894', '0001896', '0002285', '0001870', '0001871', '0001872', '0002021',
     '0001873', '0001874', '0001875', '0002038', '0002148', '0001876', '0001882', '0002421'].map((id) => P(id, '0000955')),
+  P('0002148', '0000988'), // the locus coeruleus lies in the pons
+  ...['0001891', '0000988', '0002336', '0002422'].map((id) => P(id, '0000955')),
   P('0001897', '0001894'), P('0001898', '0001894'), P('0001905', '0001894'), // thalamus, hypothalamus, pineal: diencephalon
   P('0000451', '0000956'), P('0003027', '0000956'), // prefrontal and cingulate cortex: cerebral cortex
+  ...['0001870', '0001871', '0001872', '0002021'].map((id) => P(id, '0000956')), // the lobes: cerebral cortex
   P('0000451', '0001870'), P('0002702', '0001870'), // prefrontal cortex, middle frontal gyrus: frontal lobe
   P('0002771', '0001871'), P('0002421', '0001871'), P('0001876', '0001871'), // temporal lobe
   // gut
   P('0002114', '0002108'), P('0002116', '0002108'), // duodenum, ileum: small intestine
   P('0001723', '0000167'), // tongue: oral cavity
-  P('0001728', '0000341'), P('0002372', '0000341'), // nasopharynx, tonsil: pharynx
+  P('0001728', '0000341'), P('0001729', '0000341'), P('0001051', '0000341'), // the three levels of the pharynx
+  P('0002372', '0001729'), // the palatine tonsil lies in the oropharynx
+  P('0001706', '0001707'), // the nasal septum is the inner wall of the nasal cavity
+  P('0000388', '0001737'), ['VLS_vocal_fold', 'UBERON_0001737'], // epiglottis, vocal fold: larynx
   // others
   P('0002371', '0002481'), // bone marrow: bone
   P('0001295', '0000995'), P('0000002', '0000995'), // endometrium, cervix: uterus

@@ -2,7 +2,7 @@
 // Run with: node --test content/assemble/test/
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { checkPinGeometry, checkPartOf, checkLabels, pngSize, PIN_WIDTH_PX, PIN_HEIGHT_PX } = require('../check');
+const { checkPinGeometry, checkPartOf, checkPartOfInCategory, checkLabels, checkMedicineFacts, pngSize, PIN_WIDTH_PX, PIN_HEIGHT_PX } = require('../check');
 const { PART_OF } = require('../../anatomy/lib/structures');
 
 const picture = (pins, width = 1000, height = 500) => ({ file: 'p.png', width, height, pins });
@@ -46,6 +46,18 @@ test('a picture carrying a structure and one of its parts is refused, also throu
   assert.equal(faults.length, 1);
 });
 
+test('a category asking a structure and one of its parts on any two of its pictures is refused', () => {
+  const table = [['q_wave', 'qrs_complex'], ['gyrus', 'lobe'], ['lobe', 'cortex']];
+  assert.deepEqual(checkPartOfInCategory([{ name: 'EC01 ECG', ids: ['q_wave', 'p_wave', 'q_wave'] }], table), []);
+  const faults = checkPartOfInCategory([
+    { name: 'EC01 ECG', ids: ['q_wave', 'p_wave', 'qrs_complex'] },
+    { name: 'AN05 Brain', ids: ['gyrus', 'cerebellum', 'cortex'] },
+  ], table);
+  assert.deepEqual(faults, ['EC01 ECG: asks qrs_complex and its part q_wave', 'AN05 Brain: asks cortex and its part gyrus']);
+  // The pack's own table: the left atrial appendage is part of the left atrium.
+  assert.equal(checkPartOfInCategory([{ name: 'AN02 Thorax', ids: ['UBERON_0006618', 'UBERON_0002079'] }], PART_OF).length, 1);
+});
+
 test('every question is labelled "Name (description)" in every language', () => {
   const langs = ['en', 'fr'];
   const q = (answer, classification) => ({ where: 'MD01 Medicine: x', answer, classification });
@@ -62,6 +74,34 @@ test('every question is labelled "Name (description)" in every language', () => 
     assert.equal(faults.length, 1, what);
     assert.match(faults[0], re, what);
   }
+});
+
+test('a medicine paragraph that another drug of the table also fits is refused', () => {
+  const medicines = [
+    { id: 'metoprolol', class: 'Beta blocker' }, { id: 'bisoprolol', class: 'Beta blocker' }, { id: 'furosemide', class: 'Loop diuretic' },
+  ];
+  const facts = {
+    metoprolol: { facts: ['beta1-selective', 'heart-failure', 'cyp2d6-metabolism'], says: ['beta1-selective', 'cyp2d6-metabolism'] },
+    bisoprolol: { facts: ['beta1-selective', 'heart-failure', 'once-daily'], says: ['beta1-selective', 'once-daily'] },
+  };
+  // A drug alone in its class needs no entry; each paragraph above names a fact the other lacks.
+  assert.deepEqual(checkMedicineFacts(medicines, facts), []);
+  const cases = [
+    ['a paragraph saying only what both share',
+      { ...facts, metoprolol: { ...facts.metoprolol, says: ['beta1-selective', 'heart-failure'] } }, /metoprolol: its paragraph fits bisoprolol as well/],
+    ['a paragraph saying what its facts do not hold',
+      { ...facts, bisoprolol: { ...facts.bisoprolol, says: ['once-daily', 'non-selective'] } }, /bisoprolol: its paragraph says non-selective/],
+    ['a drug sharing its class without an entry', { metoprolol: facts.metoprolol }, /bisoprolol: no facts, though 2 drugs share its class/],
+    ['an entry for a drug the pack lacks', { ...facts, atenolol: { facts: [], says: [] } }, /atenolol is not a medicine of the pack/],
+  ];
+  for (const [what, table, re] of cases) {
+    const faults = checkMedicineFacts(medicines, table);
+    assert.ok(faults.some((f) => re.test(f)), `${what}: ${faults.join('; ')}`);
+  }
+  // The pack's own table holds.
+  const pack = require('../../texts/medicine.json');
+  const table = require('../../texts/medicine-facts.json');
+  assert.deepEqual(checkMedicineFacts(Object.entries(pack).map(([id, m]) => ({ id, class: m.class.en })), table), []);
 });
 
 test('a PNG size is read from its header', () => {

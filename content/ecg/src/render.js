@@ -82,10 +82,11 @@ function caliperPaths(picture, g) {
   return out;
 }
 
-// The lead name at the top left, in strokes (no font needed): "II" or "V1".
+// The lead name at the top left, in strokes (no font needed): "II", "V1" or "V6".
 const LEAD_PATHS = {
   II: 'M14 14V36M22 14V36',
   V1: 'M10 14L17 36L24 14M30 19L35 14V36',
+  V6: 'M10 14L17 36L24 14M38 15C33 13 29 18 29 27C29 33 31 36 34 36C37 36 39 33 39 30C39 27 37 25 34 25C31 25 29 27 29 29',
 };
 
 function svg(picture, { overlay = false } = {}) {

@@ -31,11 +31,11 @@ const jitter = (strip, rr, n, spread = 0.02) => Array.from({ length: n }, () => 
 const onCaliper = (id, from, to) => ({ id, t: (from + to) / 2, on: 'caliper', from, to });
 
 // Each normal strip names one to three features, each on its own beat (b[0], b[1], ...), so that
-// pins never crowd one spot and no strip asks for two features that share a point (a QRS complex and
-// its R wave, a PR interval and the PR segment inside it, a QT interval and its ST segment).
+// pins never crowd one spot and no strip asks for two features that share a point (a PR interval and
+// the PR segment inside it, a QT interval and its ST segment). The QRS is asked as its duration, on a
+// caliper: a pin on the complex itself would also be right for the Q, R or S wave it points at.
 const FEATURES = {
   p_wave: (b) => onTrace('p_wave', b.p.peak),
-  qrs_complex: (b) => onTrace('qrs_complex', b.v.r),
   t_wave: (b) => onTrace('t_wave', b.v.tPeak),
   q_wave: (b) => onTrace('q_wave', b.v.q),
   r_wave: (b) => onTrace('r_wave', b.v.r),
@@ -45,17 +45,18 @@ const FEATURES = {
   st_segment: (b) => onTrace('st_segment', (b.v.j + b.v.tOn) / 2),
   pr_interval: (b) => onCaliper('pr_interval', b.p.on, b.v.on),
   qt_interval: (b) => onCaliper('qt_interval', b.v.on, b.v.tEnd),
+  qrs_duration: (b) => onCaliper('qrs_duration', b.v.on, b.v.j),
   rr_interval: (b, next) => onCaliper('rr_interval', b.v.r, next.v.r),
 };
 
 // Rates stay inside 60–100/min with the beat-to-beat jitter (±2 %) included.
 const NORMALS = [
-  { rate: 72, pins: [['p_wave', 0], ['qrs_complex', 1], ['t_wave', 2]], pr: 0.16, p: { amp: 0.15, dur: 0.1 }, q: 0.1, r: 1.3, s: 0.3, t: 0.35, qrs: 0.09 },
+  { rate: 72, pins: [['p_wave', 0], ['qrs_duration', 1], ['t_wave', 2]], pr: 0.16, p: { amp: 0.15, dur: 0.1 }, q: 0.1, r: 1.3, s: 0.3, t: 0.35, qrs: 0.09 },
   { rate: 64, pins: [['r_wave', 0], ['pr_interval', 1], ['st_segment', 2]], pr: 0.17, p: { amp: 0.18, dur: 0.11 }, q: 0.15, r: 1.5, s: 0.25, t: 0.4, qrs: 0.095 },
   { rate: 88, pins: [['q_wave', 0], ['s_wave', 1], ['j_point', 2]], pr: 0.14, p: { amp: 0.12, dur: 0.09 }, q: 0.16, r: 1.0, s: 0.4, t: 0.28, qrs: 0.085 },
   { rate: 78, pins: [['r_wave', 0], ['qt_interval', 1], ['p_wave', 3]], pr: 0.15, p: { amp: 0.14, dur: 0.1 }, q: 0.12, r: 1.2, s: 0.45, t: 0.32, qrs: 0.09 },
   { rate: 66, pins: [['rr_interval', 0], ['t_wave', 2]], pr: 0.18, p: { amp: 0.2, dur: 0.11 }, q: 0.12, r: 1.6, s: 0.2, t: 0.45, qrs: 0.1, u: 0.06 },
-  { rate: 95, pins: [['pr_segment', 1], ['qrs_complex', 3]], pr: 0.16, p: { amp: 0.13, dur: 0.09 }, q: 0.1, r: 0.9, s: 0.35, t: 0.25, qrs: 0.08 },
+  { rate: 95, pins: [['pr_segment', 1], ['qrs_duration', 3]], pr: 0.16, p: { amp: 0.13, dur: 0.09 }, q: 0.1, r: 0.9, s: 0.35, t: 0.25, qrs: 0.08 },
   { rate: 68, pins: [['st_segment', 0], ['p_wave', 2], ['r_wave', 3]], pr: 0.19, p: { amp: 0.16, dur: 0.1 }, q: 0.14, r: 1.1, s: 0.5, t: 0.3, qrs: 0.095 },
   { rate: 75, pins: [['pr_interval', 0], ['s_wave', 1], ['t_wave', 2]], pr: 0.18, p: { amp: 0.17, dur: 0.11 }, q: 0.1, r: 1.4, s: 0.3, t: 0.42, qrs: 0.1, u: 0.07 },
   { rate: 82, pins: [['j_point', 0], ['rr_interval', 1], ['p_wave', 3]], pr: 0.15, p: { amp: 0.14, dur: 0.1 }, q: 0.12, r: 1.25, s: 0.35, t: 0.33, qrs: 0.09 },
@@ -112,7 +113,7 @@ const DISORDERS = [
     return onBaseline('sinus_tachycardia', (b[3].v.r + b[4].v.r) / 2);
   }, 5],
   ['sinus_tachycardia', 2, (s) => {
-    const b = sinusBeats(s, { start: 0.4, rrs: jitter(s, 60 / 150, 16, 0.01), pr: 0.12, p: { amp: 0.17, dur: 0.08 }, cx: normalCx({ r: 1.0, s: 0.4, tAmp: 0.25 }) });
+    const b = sinusBeats(s, { start: 0.4, rrs: jitter(s, 60 / 136, 16, 0.01), pr: 0.12, p: { amp: 0.17, dur: 0.08 }, cx: normalCx({ r: 1.0, s: 0.4, tAmp: 0.25 }) });
     return onBaseline('sinus_tachycardia', (b[5].v.r + b[6].v.r) / 2);
   }, 5],
   ['sinus_bradycardia', 1, (s) => {
@@ -160,8 +161,8 @@ const DISORDERS = [
     }
     return pin;
   }, 5],
-  ['ventricular_tachycardia', 1, (s) => ventricularTachycardia(s, { rate: 180, amp: 1.4, polarity: 1 }), 5],
-  ['ventricular_tachycardia', 2, (s) => ventricularTachycardia(s, { rate: 155, amp: 1.1, polarity: -1 }), 5],
+  ['monomorphic_ventricular_tachycardia', 1, (s) => ventricularTachycardia(s, { rate: 180, amp: 1.4, polarity: 1 }), 5],
+  ['monomorphic_ventricular_tachycardia', 2, (s) => ventricularTachycardia(s, { rate: 155, amp: 1.1, polarity: -1 }), 5],
   ['torsades_de_pointes', 1, (s) => torsades(s), 8],
   ['ventricular_fibrillation', 1, (s) => ventricularFibrillation(s, { amp: 0.55 }), 5],
   ['ventricular_fibrillation', 2, (s) => ventricularFibrillation(s, { amp: 0.22 }), 5],
@@ -188,7 +189,7 @@ const DISORDERS = [
     });
     const b = sinusBeats(s, { start: 0.45, rrs: jitter(s, rr, 8), pr: 0.17, cx });
     return onTrace('left_bundle_branch_block', b[2].v.notch);
-  }, 5],
+  }, 5, 'V6'], // the broad notched R wave without a Q wave is the V6 pattern of the block
   ['right_bundle_branch_block', 1, (s) => {
     const rr = 60 / 74;
     const cx = () => ({
@@ -292,7 +293,7 @@ function ventricularTachycardia(s, { rate, amp, polarity }) {
   let pin = null;
   for (let t = 0.42; t < s.duration; t += rr * s.random.range(0.98, 1.02)) {
     const v = s.add(complex(t, wideComplex({ amp, polarity, width: 0.16, tAmp: -0.55, qt: Math.min(0.32, rr * 0.95) })));
-    if (!pin && t > 1.8) pin = onTrace('ventricular_tachycardia', v.marks.r);
+    if (!pin && t > 1.8) pin = onTrace('monomorphic_ventricular_tachycardia', v.marks.r);
   }
   return pin;
 }
@@ -380,4 +381,12 @@ function allStrips() {
   return [...NORMALS.map(normalStrip), ...disorderStrips()];
 }
 
-module.exports = { allStrips, NORMALS, FEATURES };
+// Features and rhythms that are part of another: [part, whole]. The pack never asks both in one
+// category (content/assemble/check.js). Ventricular tachycardia in general would hold torsades de
+// pointes, so the regular rhythm is asked as the monomorphic one.
+const PART_OF = [
+  ['q_wave', 'qrs_complex'], ['r_wave', 'qrs_complex'], ['s_wave', 'qrs_complex'],
+  ['torsades_de_pointes', 'ventricular_tachycardia'],
+];
+
+module.exports = { allStrips, NORMALS, FEATURES, PART_OF };

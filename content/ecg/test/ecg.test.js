@@ -6,7 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const { monotoneCurve } = require('../src/model');
 const { allStrips, FEATURES } = require('../src/rhythms');
-const { svg, pinPoints } = require('../src/render');
+const { svg, pinPoints, LEAD_PATHS } = require('../src/render');
 const { checkTexts, checkPictures } = require('../src/check');
 
 const pictures = allStrips();
@@ -24,7 +24,7 @@ test('monotone curve passes through its knots, keeps extrema flat and rejects un
 test('normal strips: wave pins sit on the extremum of their wave, intervals on a caliper spanning them', () => {
   const normals = pictures.filter((p) => p.category === 'ECG');
   assert.ok(normals.length > 0);
-  const extrema = { p_wave: 1, t_wave: 1, r_wave: 1, qrs_complex: 1, q_wave: -1, s_wave: -1 };
+  const extrema = { p_wave: 1, t_wave: 1, r_wave: 1, q_wave: -1, s_wave: -1 };
   for (const pic of normals) {
     for (const pin of pic.pins) {
       const sign = extrema[pin.id];
@@ -38,12 +38,19 @@ test('normal strips: wave pins sit on the extremum of their wave, intervals on a
       assert.equal(pin.on, 'caliper', `${pic.name} ${pin.id}`);
       assert.ok(pin.to - pin.from > 0.1, `${pic.name} ${pin.id}: span ${pin.to - pin.from}s`);
     }
+    // The QRS duration spans its complex from onset to J point, the normal 60–120 ms.
+    for (const pin of pic.pins.filter((p) => p.id === 'qrs_duration')) {
+      assert.equal(pin.on, 'caliper', `${pic.name} qrs_duration`);
+      const c = pic.strip.complexes().find((x) => x.marks.on === pin.from);
+      assert.ok(c && c.marks.j === pin.to, `${pic.name}: the QRS caliper does not span a complex`);
+      assert.ok(pin.to - pin.from >= 0.06 && pin.to - pin.from <= 0.12, `${pic.name}: QRS ${pin.to - pin.from}s`);
+    }
   }
   // Every feature of the category is asked somewhere, and no strip asks for two features that
   // share a point.
   const asked = new Set(normals.flatMap((p) => p.pins.map((q) => q.id)));
   assert.deepEqual([...asked].sort(), Object.keys(FEATURES).sort());
-  const clashes = [['qrs_complex', 'r_wave'], ['qrs_complex', 'q_wave'], ['qrs_complex', 's_wave'], ['pr_interval', 'pr_segment'], ['qt_interval', 'st_segment'], ['st_segment', 'j_point']];
+  const clashes = [['pr_interval', 'pr_segment'], ['qt_interval', 'st_segment'], ['st_segment', 'j_point']];
   for (const pic of normals) {
     const ids = pic.pins.map((p) => p.id);
     for (const [a, b] of clashes) assert.ok(!(ids.includes(a) && ids.includes(b)), `${pic.name}: ${a} beside ${b}`);
@@ -60,7 +67,7 @@ test('dropped-beat pins mark a P wave that no QRS follows', () => {
 });
 
 test('wide-complex pins fall inside a QRS of at least 120 ms', () => {
-  for (const name of ['ecg_premature_ventricular_contraction_1', 'ecg_premature_ventricular_contraction_2', 'ecg_ventricular_tachycardia_1',
+  for (const name of ['ecg_premature_ventricular_contraction_1', 'ecg_premature_ventricular_contraction_2', 'ecg_monomorphic_ventricular_tachycardia_1',
     'ecg_left_bundle_branch_block_1', 'ecg_right_bundle_branch_block_1']) {
     const pic = byName(name);
     const t = pic.pins[0].t;
@@ -112,7 +119,18 @@ test('every normal strip of the pack runs between 60 and 100/min', () => {
   }
 });
 
-test('the right bundle branch block strip is labelled V1, the others lead II', () => {
-  assert.match(svg(byName('ecg_right_bundle_branch_block_1')), /M10 14L17 36L24 14/);
-  assert.match(svg(byName('ecg_left_bundle_branch_block_1')), /M14 14V36M22 14V36/);
+test('the bundle branch block strips are labelled V1 (right) and V6 (left), the others lead II', () => {
+  assert.match(svg(byName('ecg_right_bundle_branch_block_1')), new RegExp(LEAD_PATHS.V1));
+  assert.match(svg(byName('ecg_left_bundle_branch_block_1')), new RegExp(LEAD_PATHS.V6));
+  assert.match(svg(byName('ecg_sinus_tachycardia_1')), new RegExp(LEAD_PATHS.II));
+});
+
+test('sinus tachycardia runs at 101–140/min, clear of the 150/min of atrial flutter with 2:1 block', () => {
+  for (const name of ['ecg_sinus_tachycardia_1', 'ecg_sinus_tachycardia_2']) {
+    const r = byName(name).strip.complexes().map((c) => c.marks.r);
+    for (let i = 1; i < r.length; i++) {
+      const rate = 60 / (r[i] - r[i - 1]);
+      assert.ok(rate > 100 && rate <= 140, `${name}: ${rate.toFixed(1)}/min`);
+    }
+  }
 });
