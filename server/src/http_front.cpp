@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
-#include <regex>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 namespace Velorin::Server {
@@ -26,9 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool IsTchar(unsigned char c) {
-  return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-}
+bool IsTchar(unsigned char c) { return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr; }
 
 bool IsToken(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return IsTchar(c); });
@@ -95,17 +93,28 @@ bool IsKnownMethod(std::string_view method) {
 
 const char* Reason(int status) {
   switch (status) {
-    case 400: return "Bad Request";
-    case 408: return "Request Timeout";
-    case 413: return "Payload Too Large";
-    case 414: return "URI Too Long";
-    case 415: return "Unsupported Media Type";
-    case 417: return "Expectation Failed";
-    case 431: return "Request Header Fields Too Large";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Error";
+    case 400:
+      return "Bad Request";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Payload Too Large";
+    case 414:
+      return "URI Too Long";
+    case 415:
+      return "Unsupported Media Type";
+    case 417:
+      return "Expectation Failed";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 501:
+      return "Not Implemented";
+    case 503:
+      return "Service Unavailable";
+    case 505:
+      return "HTTP Version Not Supported";
+    default:
+      return "Error";
   }
 }
 
@@ -131,29 +140,34 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
   if (std::size_t space = requestLine.find(' '); space != std::string_view::npos) {
     r.method = std::string(requestLine.substr(0, space));
     std::size_t second = requestLine.find(' ', space + 1);
-    r.target = std::string(requestLine.substr(space + 1, second == std::string_view::npos
-                                                             ? std::string_view::npos
-                                                             : second - space - 1));
+    r.target = std::string(requestLine.substr(
+        space + 1, second == std::string_view::npos ? std::string_view::npos : second - space - 1));
   }
   if (headEnd == std::string_view::npos) {
     if (lineEnd == std::string_view::npos && head.size() > limits.maxLineBytes) {
       return refuse(414, "uri_too_long", "the request line is too long");
     }
-    if (head.size() > limits.maxHeadBytes) return refuse(431, "head_too_large", "the request head is too large");
+    if (head.size() > limits.maxHeadBytes)
+      return refuse(431, "head_too_large", "the request head is too large");
     std::size_t lines = 0;
     for (std::size_t at = head.find("\r\n"); at != std::string_view::npos; at = head.find("\r\n", at + 2)) {
       ++lines;
     }
-    if (lines > limits.maxFields + 1) return refuse(431, "too_many_fields", "the request has too many fields");
+    if (lines > limits.maxFields + 1)
+      return refuse(431, "too_many_fields", "the request has too many fields");
     return r;
   }
-  if (head.size() + 2 > limits.maxHeadBytes) return refuse(431, "head_too_large", "the request head is too large");
+  if (head.size() + 2 > limits.maxHeadBytes)
+    return refuse(431, "head_too_large", "the request head is too large");
 
   // The request line: method SP target SP version, each part well formed.
-  if (requestLine.size() > limits.maxLineBytes) return refuse(414, "uri_too_long", "the request line is too long");
+  if (requestLine.size() > limits.maxLineBytes)
+    return refuse(414, "uri_too_long", "the request line is too long");
   std::size_t firstSpace = requestLine.find(' ');
-  std::size_t secondSpace = firstSpace == std::string_view::npos ? firstSpace : requestLine.find(' ', firstSpace + 1);
-  if (secondSpace == std::string_view::npos || requestLine.find(' ', secondSpace + 1) != std::string_view::npos) {
+  std::size_t secondSpace =
+      firstSpace == std::string_view::npos ? firstSpace : requestLine.find(' ', firstSpace + 1);
+  if (secondSpace == std::string_view::npos ||
+      requestLine.find(' ', secondSpace + 1) != std::string_view::npos) {
     return refuse(400, "malformed", "the request line is malformed");
   }
   std::string_view method = requestLine.substr(0, firstSpace);
@@ -167,8 +181,9 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
   }
   const bool http11 = version == "HTTP/1.1";
   if (!http11 && version != "HTTP/1.0") {
-    if (version.size() == 8 && version.starts_with("HTTP/") && std::isdigit(static_cast<unsigned char>(version[5])) &&
-        version[6] == '.' && std::isdigit(static_cast<unsigned char>(version[7]))) {
+    if (version.size() == 8 && version.starts_with("HTTP/") &&
+        std::isdigit(static_cast<unsigned char>(version[5])) && version[6] == '.' &&
+        std::isdigit(static_cast<unsigned char>(version[7]))) {
       return refuse(505, "http_version", "only HTTP/1.1 and HTTP/1.0 are served");
     }
     return refuse(400, "malformed", "the protocol version is malformed");
@@ -189,7 +204,8 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
     std::string_view line = head.substr(at, end - at);
     at = end + 2;
     if (++fields > limits.maxFields) return refuse(431, "too_many_fields", "the request has too many fields");
-    if (line.size() > limits.maxLineBytes) return refuse(431, "field_too_large", "a header field is too large");
+    if (line.size() > limits.maxLineBytes)
+      return refuse(431, "field_too_large", "a header field is too large");
     if (line.front() == ' ' || line.front() == '\t') {
       return refuse(400, "malformed", "folded header lines are not accepted");
     }
@@ -200,7 +216,8 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
     if (!IsToken(name)) return refuse(400, "malformed", "a header name is malformed");
     for (char c : value) {
       unsigned char u = static_cast<unsigned char>(c);
-      if ((u < 0x20 && u != '\t') || u == 0x7f) return refuse(400, "malformed", "a header value is malformed");
+      if ((u < 0x20 && u != '\t') || u == 0x7f)
+        return refuse(400, "malformed", "a header value is malformed");
     }
     std::string lower = Lower(name);
     if (lower == "host") {
@@ -216,10 +233,12 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
       continue;
     } else if (lower == "content-encoding") {
       for (const std::string& coding : Elements(value)) {
-        if (Lower(coding) != "identity") return refuse(415, "unsupported_encoding", "bodies are taken unencoded");
+        if (Lower(coding) != "identity")
+          return refuse(415, "unsupported_encoding", "bodies are taken unencoded");
       }
     } else if (lower == "expect") {
-      if (Lower(value) != "100-continue") return refuse(417, "expectation_failed", "only 100-continue is known");
+      if (Lower(value) != "100-continue")
+        return refuse(417, "expectation_failed", "only 100-continue is known");
       r.expectContinue = true;
       continue;
     } else if (lower == "connection") {
@@ -233,7 +252,8 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
     kept += "\r\n";
   }
   if (!http11 && !keepAlive) r.close = true;
-  if (hosts > 1 || !hostValid || (http11 && hosts == 0)) return refuse(400, "bad_host", "one valid Host is needed");
+  if (hosts > 1 || !hostValid || (http11 && hosts == 0))
+    return refuse(400, "bad_host", "one valid Host is needed");
 
   // The body's framing: one Content-Length, or chunked alone, never both.
   std::size_t bodyStart = headEnd + 4;
@@ -262,21 +282,25 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
     for (;;) {
       std::size_t end = input.find("\r\n", at);
       if (end == std::string_view::npos || end - bodyStart > rawLimit) {
-        if (input.size() - bodyStart > rawLimit) return refuse(413, "body_too_large", "the body is too large");
+        if (input.size() - bodyStart > rawLimit)
+          return refuse(413, "body_too_large", "the body is too large");
         needBody = true;
         break;
       }
       std::string_view sizeLine = input.substr(at, end - at);
       std::string_view digits = sizeLine.substr(0, sizeLine.find_first_of("; \t"));
-      if (digits.empty() || digits.size() > 8 ||
-          !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+      if (digits.empty() || digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+          })) {
         return refuse(400, "bad_framing", "a chunk size is malformed");
       }
       for (char c : sizeLine) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return refuse(400, "bad_framing", "a chunk line is malformed");
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+          return refuse(400, "bad_framing", "a chunk line is malformed");
       }
       std::size_t size = std::stoul(std::string(digits), nullptr, 16);
-      if (body.size() + size > limits.maxBodyBytes) return refuse(413, "body_too_large", "the body is too large");
+      if (body.size() + size > limits.maxBodyBytes)
+        return refuse(413, "body_too_large", "the body is too large");
       at = end + 2;
       if (size == 0) {
         // Trailer fields, ignored, up to the empty line.
@@ -288,7 +312,8 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
           at = trailerEnd + 2;
         }
         if (!done) {
-          if (input.size() - bodyStart > rawLimit) return refuse(413, "body_too_large", "the body is too large");
+          if (input.size() - bodyStart > rawLimit)
+            return refuse(413, "body_too_large", "the body is too large");
           needBody = true;
         }
         break;
@@ -297,7 +322,8 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
         needBody = true;
         break;
       }
-      if (input.substr(at + size, 2) != "\r\n") return refuse(400, "bad_framing", "a chunk does not end its line");
+      if (input.substr(at + size, 2) != "\r\n")
+        return refuse(400, "bad_framing", "a chunk does not end its line");
       body.append(input.substr(at, size));
       at += size + 2;
     }
@@ -362,8 +388,8 @@ struct FrontServer::Connection {
   SSL* ssl = nullptr;
   bool handshaken = false;
   std::string input;
-  bool started = false;   // a request (or the TLS handshake) has begun: its deadline runs
-  bool closing = false;   // refused: the answer is sent, what still arrives is read and dropped
+  bool started = false;  // a request (or the TLS handshake) has begun: its deadline runs
+  bool closing = false;  // refused: the answer is sent, what still arrives is read and dropped
   bool sentContinue = false;
   Clock::time_point deadline;
   int served = 0;
@@ -413,7 +439,12 @@ class RequestStream final : public httplib::Stream {
  public:
   RequestStream(const std::string& request, const std::string& ip, int port, const std::string& localIp,
                 int localPort, int fd, std::function<bool(std::string_view)> send)
-      : request_(request), ip_(ip), port_(port), localIp_(localIp), localPort_(localPort), fd_(fd),
+      : request_(request),
+        ip_(ip),
+        port_(port),
+        localIp_(localIp),
+        localPort_(localPort),
+        fd_(fd),
         send_(std::move(send)) {}
   using httplib::Stream::write;
   bool is_readable() const override { return at_ < request_.size(); }
@@ -604,7 +635,8 @@ class FrontServer::Room {
         c.deadline = Clock::now() + server_.limits_.idleTimeout;
       } else {
         int error = SSL_get_error(c.ssl, done);
-        return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? Received::Open : Received::Failed;
+        return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? Received::Open
+                                                                             : Received::Failed;
       }
     }
     const std::size_t cap = server_.limits_.maxHeadBytes + server_.limits_.maxBodyBytes * 2 + 16384;
@@ -622,7 +654,8 @@ class FrontServer::Room {
         n = ::recv(c.fd, buffer, sizeof buffer, 0);
         if (n == 0) return Received::PeerDone;
         if (n < 0) {
-          return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Received::Open : Received::Failed;
+          return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Received::Open
+                                                                           : Received::Failed;
         }
       }
       if (c.closing) continue;  // read and dropped
@@ -674,21 +707,22 @@ class FrontServer::Room {
 
   // Answers with the error and closes after a short wait that drops what the client still
   // sends, so the answer is not lost to a reset.
-  void Refuse(int fd, int status, const std::string& code, const std::string& message, const std::string& method,
-              const std::string& target) {
+  void Refuse(int fd, int status, const std::string& code, const std::string& message,
+              const std::string& method, const std::string& target) {
     Connection& c = *waiting_[fd];
     std::string body = "{\"error\":{\"code\":\"" + code + "\",\"message\":\"" + message + "\"}}";
-    std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
-                         "\r\nContent-Type: application/json\r\nCache-Control: no-store\r\nConnection: close\r\n"
-                         "Content-Length: " +
-                         std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::string answer =
+        "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
+        "\r\nContent-Type: application/json\r\nCache-Control: no-store\r\nConnection: close\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
+    if (server_.logRefusal) server_.logRefusal(method, target, status);
     SendSome(c, answer);
     if (c.ssl) SSL_shutdown(c.ssl);
     ::shutdown(fd, SHUT_WR);
     c.closing = true;
     c.input.clear();
     c.deadline = Clock::now() + std::chrono::milliseconds(500);
-    if (server_.logRefusal) server_.logRefusal(method, target, status);
   }
 
   void Drop(int fd) {
@@ -726,7 +760,8 @@ class FrontServer::Room {
   bool stopped_ = false;
 };
 
-FrontServer::FrontServer(FrontLimits limits, int workers, const std::string& tlsCert, const std::string& tlsKey)
+FrontServer::FrontServer(FrontLimits limits, int workers, const std::string& tlsCert,
+                         const std::string& tlsKey)
     : limits_(limits), tlsWanted_(!tlsCert.empty()) {
   if (tlsWanted_) {
     tls_ = SSL_CTX_new(TLS_server_method());
@@ -798,7 +833,8 @@ bool FrontServer::process_and_close_socket(socket_t sock) {
   if (room_->stopping() || room_->Full() || (tlsWanted_ && !tls_)) {
     if (!room_->stopping() && !tlsWanted_) {
       static constexpr char kBusy[] =
-          "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+          "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nConnection: close\r\nContent-Length: "
+          "0\r\n\r\n";
       [[maybe_unused]] auto n = ::send(sock, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL);
     }
     ::close(sock);
@@ -808,7 +844,8 @@ bool FrontServer::process_and_close_socket(socket_t sock) {
   c->fd = sock;
   sockaddr_storage address{};
   socklen_t length = sizeof address;
-  if (getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0) Address(address, c->ip, c->port);
+  if (getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    Address(address, c->ip, c->port);
   length = sizeof address;
   if (getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
     Address(address, c->localIp, c->localPort);

@@ -45,9 +45,9 @@ struct FrontRequest {
   std::string message;
   std::string method;  // as far as it could be read, for the access log
   std::string target;
-  std::string plain;   // for Complete: the request again with Content-Length framing only
-  std::size_t consumed = 0;  // for Complete: bytes of the input it took
-  bool close = false;        // the client asked to close after it (or spoke HTTP/1.0 without keep-alive)
+  std::string plain;            // for Complete: the request again with Content-Length framing only
+  std::size_t consumed = 0;     // for Complete: bytes of the input it took
+  bool close = false;           // the client asked to close after it (or spoke HTTP/1.0 without keep-alive)
   bool expectContinue = false;  // the head is complete and good, the body is still to come
 };
 

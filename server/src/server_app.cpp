@@ -19,7 +19,9 @@ ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
       store_(std::move(store)),
       limiters_(std::make_unique<Limiters>(config_.limits)),
       provider_(std::make_unique<ProviderState>()),
-      http_(std::make_unique<FrontServer>(FrontLimits{}, config_.threads, config_.tlsCert, config_.tlsKey)) {
+      http_(std::make_unique<FrontServer>(
+          FrontLimits{.requestDeadline = std::chrono::milliseconds(config_.requestDeadlineMs)},
+          config_.threads, config_.tlsCert, config_.tlsKey)) {
   // The worker threads answer whole requests only; connections waiting for theirs, or idle
   // between them, hold none (http_front.h).
   // Without TCP_NODELAY a keep-alive answer waits on Nagle's algorithm for the client's

@@ -33,6 +33,8 @@ struct ServerConfig {
   std::string providerUserInfo;
   std::string portFile;
   int threads = 64;
+  // From a request's first byte to its last; a request still arriving then gets 408.
+  int requestDeadlineMs = 10'000;
   std::int64_t sessionTtlSeconds = 30 * 24 * 3600;
   int maxBoards = 64;
   std::string tlsCert;  // PEM files; with both, the server speaks HTTPS
