@@ -41,7 +41,9 @@ struct ServerConfig {
   std::string tlsKey;
   bool insecureHttp = false;
   bool providerOpen = false;
-  std::string devAutoApprove;    // a provider name that approves every device authorization
+  std::string devAutoApprove;  // a provider name that approves every device authorization
+  // The client ids the local provider serves; a request naming another is refused.
+  std::set<std::string, std::less<>> providerClients{"velorin-desktop"};
   bool devNoRateLimits = false;  // for load measurements: the limits are lifted
   // For tests of a client's resending: the answers to the first N events that reach the store
   // are cut off after the event is committed, as a lost connection would.

@@ -32,9 +32,10 @@ TEST(ProviderCalls, ASlowProviderHoldsFewWorkersAndNotForLong) {
   std::vector<std::string> tokens;
   for (int i = 0; i < 24; ++i) {
     char body[200];
-    std::snprintf(body, sizeof body,
-                  R"({"deviceId":"00000000-0000-4000-8000-%012d","deviceSecret":"%s","displayName":"Anonymous"})",
-                  i, NewSecretToken().c_str());
+    std::snprintf(
+        body, sizeof body,
+        R"({"deviceId":"00000000-0000-4000-8000-%012d","deviceSecret":"%s","displayName":"Anonymous"})", i,
+        NewSecretToken().c_str());
     auto res = game.client->Post("/v1/auth/device", body, "application/json");
     ASSERT_TRUE(res);
     tokens.push_back(res->body.substr(res->body.find("authToken\":\"") + 12, 43));
