@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -388,8 +389,9 @@ struct FrontServer::Connection {
   SSL* ssl = nullptr;
   bool handshaken = false;
   std::string input;
-  bool started = false;  // a request (or the TLS handshake) has begun: its deadline runs
-  bool closing = false;  // refused: the answer is sent, what still arrives is read and dropped
+  bool started = false;           // a request (or the TLS handshake) has begun: its deadline runs
+  bool closing = false;           // refused: the answer is sent, what still arrives is read and dropped
+  std::atomic<bool> busy{false};  // a worker answers it; the room leaves it alone
   bool sentContinue = false;
   Clock::time_point deadline;
   int served = 0;
@@ -495,8 +497,9 @@ class InlineQueue final : public httplib::TaskQueue {
 
 }  // namespace
 
-// The waiting room: one epoll thread holding every connection that is not being answered, and
-// the worker threads that answer whole requests.
+// The waiting room: one epoll thread that reads every connection while no worker answers it,
+// and the worker threads that answer whole requests. Each connection stays registered
+// (one-shot), so a worker done with a kept-alive connection re-arms it itself.
 class FrontServer::Room {
  public:
   Room(FrontServer& server, int workers) : server_(server) {
@@ -511,22 +514,40 @@ class FrontServer::Room {
   }
   ~Room() { Stop(); }
 
-  // From any thread: a new connection, or one coming back after its answer.
+  // From the accepting thread: a new connection.
   void Admit(std::unique_ptr<Connection> c) {
     {
       std::lock_guard lock(mutex_);
-      if (stopping_) {
-        c.reset();
-        Closed();
-        return;
+      if (!stopping_) {
+        incoming_.push_back(std::move(c));
+        c = nullptr;
       }
-      incoming_.push_back(std::move(c));
+    }
+    if (c) {
+      c.reset();
+      Closed();
+      return;
     }
     Wake();
   }
+  // From a worker: the connection waits for its next request (re-armed here, no hand-back).
+  void Rearm(Connection& c) {
+    c.started = !c.input.empty();
+    c.deadline = Clock::now() + (c.started ? server_.limits_.requestDeadline : server_.limits_.idleTimeout);
+    c.sentContinue = false;
+    c.busy.store(false, std::memory_order_release);
+    if (c.input.empty()) {
+      Arm(c.fd, EPOLL_CTL_MOD);
+    } else {
+      Hand(returned_, c.fd);  // a part of a pipelined request: the room looks at it at once
+    }
+  }
+  // From a worker: the connection is done with.
+  void Finish(Connection& c) { Hand(finished_, c.fd); }
+
   bool Full() const { return open_.load() >= server_.limits_.maxConnections; }
+  bool NoneWaiting() const { return queued_.load(std::memory_order_relaxed) == 0; }
   void Opened() { ++open_; }
-  void Closed() { --open_; }
   bool stopping() const { return stopping_.load(); }
 
   void Stop() {
@@ -540,14 +561,35 @@ class FrontServer::Room {
     work_.notify_all();
     if (thread_.joinable()) thread_.join();
     for (auto& worker : workers_) worker.join();
+    for (auto& entry : connections_) {
+      entry.second.reset();
+      Closed();
+    }
+    connections_.clear();
     close(epoll_);
     close(wake_);
   }
 
  private:
+  enum class Received { Open, PeerDone, Failed };
+
+  void Closed() { --open_; }
   void Wake() {
     std::uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+  }
+  void Arm(int fd, int op) {
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    event.data.fd = fd;
+    epoll_ctl(epoll_, op, fd, &event);
+  }
+  void Hand(std::vector<int>& list, int fd) {
+    {
+      std::lock_guard lock(mutex_);
+      list.push_back(fd);
+    }
+    Wake();
   }
 
   void Run() {
@@ -556,11 +598,18 @@ class FrontServer::Room {
     while (!stopping_) {
       int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 100);
       std::vector<std::unique_ptr<Connection>> arrived;
+      std::vector<int> returned, finished;
       {
         std::lock_guard lock(mutex_);
         arrived.swap(incoming_);
+        returned.swap(returned_);
+        finished.swap(finished_);
       }
+      for (int fd : finished) Drop(fd);
       for (auto& c : arrived) Enter(std::move(c));
+      for (int fd : returned) {
+        if (connections_.contains(fd)) Examine(fd);
+      }
       for (int i = 0; i < n; ++i) {
         int fd = events[static_cast<std::size_t>(i)].data.fd;
         if (fd == wake_) {
@@ -568,8 +617,8 @@ class FrontServer::Room {
           [[maybe_unused]] auto r = ::read(wake_, &count, sizeof count);
           continue;
         }
-        auto found = waiting_.find(fd);
-        if (found == waiting_.end()) continue;
+        auto found = connections_.find(fd);
+        if (found == connections_.end() || found->second->busy.load(std::memory_order_acquire)) continue;
         Connection& c = *found->second;
         Received got = Receive(c);
         if (got == Received::Failed) {
@@ -577,18 +626,26 @@ class FrontServer::Room {
           continue;
         }
         // A client that sent its request and closed its side still gets the answer.
-        if (!c.closing) Examine(fd);
-        if (got == Received::PeerDone && waiting_.contains(fd)) Drop(fd);
+        if (got == Received::PeerDone && c.closing) {
+          Drop(fd);
+          continue;
+        }
+        if (!c.closing) {
+          Examine(fd);
+        } else {
+          Arm(fd, EPOLL_CTL_MOD);
+        }
+        if (got == Received::PeerDone && !c.busy.load(std::memory_order_acquire)) Drop(fd);
       }
       auto now = Clock::now();
       if (now - lastSweep >= std::chrono::milliseconds(100)) {
         lastSweep = now;
         std::vector<int> late;
-        for (auto& [fd, c] : waiting_) {
-          if (now >= c->deadline) late.push_back(fd);
+        for (auto& [fd, c] : connections_) {
+          if (!c->busy.load(std::memory_order_acquire) && now >= c->deadline) late.push_back(fd);
         }
         for (int fd : late) {
-          Connection& c = *waiting_[fd];
+          Connection& c = *connections_[fd];
           if (c.started && !c.closing && c.handshaken) {
             Refuse(fd, 408, "timeout", "the request took too long", {}, {});
           } else {
@@ -597,10 +654,13 @@ class FrontServer::Room {
         }
       }
     }
-    // Waiting and idle connections have nothing in progress: they are closed.
-    std::vector<int> all;
-    for (auto& [fd, c] : waiting_) all.push_back(fd);
-    for (int fd : all) Drop(fd);
+    // Connections waiting or idle have nothing in progress: they are closed. The ones a worker
+    // holds are closed once it has answered.
+    std::vector<int> idle;
+    for (auto& [fd, c] : connections_) {
+      if (!c->busy.load(std::memory_order_acquire)) idle.push_back(fd);
+    }
+    for (int fd : idle) Drop(fd);
     std::lock_guard lock(mutex_);
     for (auto& c : incoming_) {
       c.reset();
@@ -611,19 +671,11 @@ class FrontServer::Room {
 
   void Enter(std::unique_ptr<Connection> c) {
     int fd = c->fd;
-    auto now = Clock::now();
-    c->started = !c->input.empty() || (c->ssl && !c->handshaken);
-    c->deadline = now + (c->started ? server_.limits_.requestDeadline : server_.limits_.idleTimeout);
-    c->sentContinue = false;
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLRDHUP;
-    event.data.fd = fd;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
-    waiting_[fd] = std::move(c);
-    if (!waiting_[fd]->input.empty()) Examine(fd);  // a pipelined request already here
+    c->started = c->ssl && !c->handshaken;
+    c->deadline = Clock::now() + (c->started ? server_.limits_.requestDeadline : server_.limits_.idleTimeout);
+    connections_[fd] = std::move(c);
+    Arm(fd, EPOLL_CTL_ADD);
   }
-
-  enum class Received { Open, PeerDone, Failed };
 
   // Reads what the socket has.
   Received Receive(Connection& c) {
@@ -668,8 +720,10 @@ class FrontServer::Room {
     }
   }
 
+  // Looks at what a connection has sent: waits for more (re-armed), refuses, or hands a whole
+  // request to a worker (left disarmed until the worker re-arms it).
   void Examine(int fd) {
-    Connection& c = *waiting_[fd];
+    Connection& c = *connections_[fd];
     FrontRequest request = ReadFrontRequest(c.input, server_.limits_);
     switch (request.kind) {
       case FrontRequest::Kind::Incomplete:
@@ -677,18 +731,19 @@ class FrontServer::Room {
           c.sentContinue = true;
           SendSome(c, "HTTP/1.1 100 Continue\r\n\r\n");
         }
+        Arm(fd, EPOLL_CTL_MOD);
         return;
       case FrontRequest::Kind::Refused:
         Refuse(fd, request.status, request.code, request.message, request.method, request.target);
+        Arm(fd, EPOLL_CTL_MOD);
         return;
       case FrontRequest::Kind::Complete: {
-        epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-        std::unique_ptr<Connection> taken = std::move(waiting_[fd]);
-        waiting_.erase(fd);
-        taken->input.erase(0, request.consumed);
+        c.input.erase(0, request.consumed);
+        c.busy.store(true, std::memory_order_release);
         {
           std::lock_guard lock(mutex_);
-          jobs_.emplace_back(std::move(taken), std::move(request));
+          jobs_.emplace_back(&c, std::move(request));
+          ++queued_;
         }
         work_.notify_one();
         return;
@@ -709,7 +764,7 @@ class FrontServer::Room {
   // sends, so the answer is not lost to a reset.
   void Refuse(int fd, int status, const std::string& code, const std::string& message,
               const std::string& method, const std::string& target) {
-    Connection& c = *waiting_[fd];
+    Connection& c = *connections_[fd];
     std::string body = "{\"error\":{\"code\":\"" + code + "\",\"message\":\"" + message + "\"}}";
     std::string answer =
         "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
@@ -726,22 +781,25 @@ class FrontServer::Room {
   }
 
   void Drop(int fd) {
+    auto found = connections_.find(fd);
+    if (found == connections_.end()) return;
     epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-    waiting_.erase(fd);
+    connections_.erase(found);
     Closed();
   }
 
   void Work() {
     for (;;) {
-      std::pair<std::unique_ptr<Connection>, FrontRequest> job;
+      std::pair<Connection*, FrontRequest> job;
       {
         std::unique_lock lock(mutex_);
         work_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (jobs_.empty()) return;  // stopping, and every request taken has been answered
         job = std::move(jobs_.front());
         jobs_.pop_front();
+        --queued_;
       }
-      server_.Serve(std::move(job.first), std::move(job.second));
+      server_.Serve(*job.first, std::move(job.second));
     }
   }
 
@@ -750,12 +808,17 @@ class FrontServer::Room {
   int wake_ = -1;
   std::thread thread_;
   std::vector<std::thread> workers_;
-  std::map<int, std::unique_ptr<Connection>> waiting_;  // only the room's thread touches it
+  // Every open connection; only the room's thread changes the map. A connection a worker holds
+  // is marked busy and left alone until the worker re-arms it or finishes it.
+  std::map<int, std::unique_ptr<Connection>> connections_;
   std::mutex mutex_;
   std::condition_variable work_;
   std::vector<std::unique_ptr<Connection>> incoming_;
-  std::deque<std::pair<std::unique_ptr<Connection>, FrontRequest>> jobs_;
+  std::vector<int> returned_;
+  std::vector<int> finished_;
+  std::deque<std::pair<Connection*, FrontRequest>> jobs_;
   std::atomic<int> open_{0};
+  std::atomic<int> queued_{0};
   std::atomic<bool> stopping_{false};
   bool stopped_ = false;
 };
@@ -867,26 +930,50 @@ bool FrontServer::process_and_close_socket(socket_t sock) {
   return true;
 }
 
-void FrontServer::Serve(std::unique_ptr<Connection> c, FrontRequest request) {
-  c->Blocking(true);
-  const bool close = request.close || c->served + 1 >= limits_.maxRequestsPerConnection || room_->stopping();
-  Connection* raw = c.get();
-  RequestStream stream(request.plain, c->ip, c->port, c->localIp, c->localPort, c->fd,
-                       [raw](std::string_view data) { return raw->SendAll(data); });
-  if (beforeRequest) beforeRequest();
-  bool closed = false;
-  process_request(stream, close, closed, [raw](httplib::Request& req) {
-    if (raw->ssl) req.ssl = raw->ssl;
-  });
-  ++c->served;
-  if (closed || close || stream.failed() || room_->stopping()) {
-    if (c->ssl && !stream.failed()) SSL_shutdown(c->ssl);
-    c.reset();
-    room_->Closed();
-    return;
+void FrontServer::Serve(Connection& c, FrontRequest request) {
+  c.Blocking(true);
+  for (int turn = 1;; ++turn) {
+    const bool close = request.close || c.served + 1 >= limits_.maxRequestsPerConnection || room_->stopping();
+    Connection* raw = &c;
+    RequestStream stream(request.plain, c.ip, c.port, c.localIp, c.localPort, c.fd,
+                         [raw](std::string_view data) { return raw->SendAll(data); });
+    if (beforeRequest) beforeRequest();
+    bool closed = false;
+    process_request(stream, close, closed, [raw](httplib::Request& req) {
+      if (raw->ssl) req.ssl = raw->ssl;
+    });
+    ++c.served;
+    if (closed || close || stream.failed() || room_->stopping()) {
+      if (c.ssl && !stream.failed()) SSL_shutdown(c.ssl);
+      ::shutdown(c.fd, SHUT_RDWR);
+      room_->Finish(c);
+      return;
+    }
+    // A pipelined request already here whole is answered at once, in order. While no other
+    // request waits for a worker, the next one on this connection is awaited for a moment
+    // here, which spares it two thread wake-ups; otherwise the connection goes back to the room.
+    FrontRequest next = ReadFrontRequest(c.input, limits_);
+    if (next.kind != FrontRequest::Kind::Complete && !c.ssl && turn < 8 && room_->NoneWaiting()) {
+      pollfd p{c.fd, POLLIN, 0};
+      if (poll(&p, 1, 2) > 0) {
+        char buffer[16384];
+        ssize_t n = ::recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+          room_->Finish(c);
+          return;
+        }
+        if (n > 0) {
+          c.input.append(buffer, static_cast<std::size_t>(n));
+          next = ReadFrontRequest(c.input, limits_);
+        }
+      }
+    }
+    if (next.kind != FrontRequest::Kind::Complete) break;
+    c.input.erase(0, next.consumed);
+    request = std::move(next);
   }
-  c->Blocking(false);
-  room_->Admit(std::move(c));
+  c.Blocking(false);
+  room_->Rearm(c);
 }
 
 }  // namespace Velorin::Server

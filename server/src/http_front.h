@@ -92,7 +92,7 @@ class FrontServer : public httplib::Server {
   class Room;
 
   bool process_and_close_socket(socket_t sock) override;
-  void Serve(std::unique_ptr<Connection> connection, FrontRequest request);
+  void Serve(Connection& connection, FrontRequest request);
 
   FrontLimits limits_;
   SSL_CTX* tls_ = nullptr;
