@@ -392,6 +392,7 @@ struct FrontServer::Connection {
   bool started = false;           // a request (or the TLS handshake) has begun: its deadline runs
   bool closing = false;           // refused: the answer is sent, what still arrives is read and dropped
   std::atomic<bool> busy{false};  // a worker answers it; the room leaves it alone
+  std::size_t dropped = 0;        // bytes read and dropped since it was refused
   bool sentContinue = false;
   Clock::time_point deadline;
   int served = 0;
@@ -710,7 +711,12 @@ class FrontServer::Room {
                                                                            : Received::Failed;
         }
       }
-      if (c.closing) continue;  // read and dropped
+      if (c.closing) {
+        // Read and dropped, for a while and up to a bound.
+        c.dropped += static_cast<std::size_t>(n);
+        if (c.dropped > 256 * 1024) return Received::Failed;
+        continue;
+      }
       if (c.input.empty() && !c.started) {
         c.started = true;
         c.deadline = Clock::now() + server_.limits_.requestDeadline;
