@@ -437,21 +437,16 @@ void Address(const sockaddr_storage& address, std::string& ip, int& port) {
 }
 
 // A stream over one request already read whole: the library reads the plain form from memory
-// and writes its answer to the connection.
+// and writes its answer here, which goes out in one piece once the library is done with it
+// (and has written its access-log line, so the log is in the order the answers were given).
 class RequestStream final : public httplib::Stream {
  public:
   RequestStream(const std::string& request, const std::string& ip, int port, const std::string& localIp,
-                int localPort, int fd, std::function<bool(std::string_view)> send)
-      : request_(request),
-        ip_(ip),
-        port_(port),
-        localIp_(localIp),
-        localPort_(localPort),
-        fd_(fd),
-        send_(std::move(send)) {}
+                int localPort, int fd)
+      : request_(request), ip_(ip), port_(port), localIp_(localIp), localPort_(localPort), fd_(fd) {}
   using httplib::Stream::write;
   bool is_readable() const override { return at_ < request_.size(); }
-  bool is_writable() const override { return !failed_; }
+  bool is_writable() const override { return true; }
   ssize_t read(char* ptr, size_t size) override {
     std::size_t n = std::min(size, request_.size() - at_);
     std::memcpy(ptr, request_.data() + at_, n);
@@ -459,10 +454,7 @@ class RequestStream final : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
   ssize_t write(const char* ptr, size_t size) override {
-    if (failed_ || !send_(std::string_view(ptr, size))) {
-      failed_ = true;
-      return -1;
-    }
+    answer_.append(ptr, size);
     return static_cast<ssize_t>(size);
   }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -474,7 +466,7 @@ class RequestStream final : public httplib::Stream {
     port = localPort_;
   }
   socket_t socket() const override { return fd_; }
-  bool failed() const { return failed_; }
+  const std::string& answer() const { return answer_; }
 
  private:
   const std::string& request_;
@@ -484,8 +476,7 @@ class RequestStream final : public httplib::Stream {
   std::string localIp_;
   int localPort_;
   int fd_;
-  std::function<bool(std::string_view)> send_;
-  bool failed_ = false;
+  std::string answer_;
 };
 
 // The library hands each accepted socket to its task queue; this one passes it on at once, on
@@ -941,16 +932,16 @@ void FrontServer::Serve(Connection& c, FrontRequest request) {
   for (int turn = 1;; ++turn) {
     const bool close = request.close || c.served + 1 >= limits_.maxRequestsPerConnection || room_->stopping();
     Connection* raw = &c;
-    RequestStream stream(request.plain, c.ip, c.port, c.localIp, c.localPort, c.fd,
-                         [raw](std::string_view data) { return raw->SendAll(data); });
+    RequestStream stream(request.plain, c.ip, c.port, c.localIp, c.localPort, c.fd);
     if (beforeRequest) beforeRequest();
     bool closed = false;
-    process_request(stream, close, closed, [raw](httplib::Request& req) {
+    bool answered = process_request(stream, close, closed, [raw](httplib::Request& req) {
       if (raw->ssl) req.ssl = raw->ssl;
     });
+    bool sent = c.SendAll(stream.answer());
     ++c.served;
-    if (closed || close || stream.failed() || room_->stopping()) {
-      if (c.ssl && !stream.failed()) SSL_shutdown(c.ssl);
+    if (closed || close || !answered || !sent || room_->stopping()) {
+      if (c.ssl && sent) SSL_shutdown(c.ssl);
       ::shutdown(c.fd, SHUT_RDWR);
       room_->Finish(c);
       return;

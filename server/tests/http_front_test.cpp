@@ -290,6 +290,12 @@ TEST(HttpFront, TheAccessLogCannotBeForged) {
                                     "application/json");
   ASSERT_TRUE(signIn);
   std::string token = signIn->body.substr(signIn->body.find("authToken\":\"") + 12, 43);
+  // The library writes a line once its answer has gone, so the test waits for the lines.
+  auto waitForLines = [&server](std::size_t count) {
+    for (int i = 0; i < 200 && server.Log().size() < count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  waitForLines(1);
   std::size_t before = server.Log().size();
   std::string authed = "GET /v1/account HTTP/1.1\r\nHost: h\r\nAuthorization: Bearer " + token + "\r\n\r\n";
   Exchange e = Send(port,
@@ -297,6 +303,8 @@ TEST(HttpFront, TheAccessLogCannotBeForged) {
                         "GET /v1/health HTTP/1.1\r\n\r\n",
                     std::chrono::milliseconds(1500));
   EXPECT_EQ(e.Statuses(), (std::vector<int>{200, 404, 400}));
+  waitForLines(before + 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // and for any line too many
   auto log = server.Log();
   ASSERT_EQ(log.size(), before + 3);
   EXPECT_NE(log[before].find(" player="), std::string::npos) << log[before];
