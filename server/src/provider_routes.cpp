@@ -49,9 +49,10 @@ std::optional<std::string> NormalUserCode(std::string_view text) {
   return letters.substr(0, 4) + "-" + letters.substr(4);
 }
 
-// RFC 6749 5.1: token answers, errors included, are never cached.
+// RFC 6749 5.1: token answers, errors included, are never cached. Every JSON answer already
+// says no-store (SendAnswer); the header is not given twice.
 void NoCache(httplib::Response& res) {
-  res.set_header("Cache-Control", "no-store");
+  if (!res.has_header("Cache-Control")) res.set_header("Cache-Control", "no-store");
   res.set_header("Pragma", "no-cache");
 }
 

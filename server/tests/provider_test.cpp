@@ -244,6 +244,7 @@ TEST(DeviceFlow, OAuthRequestDetails) {
     EXPECT_EQ(res->status, c.status) << c.name << " " << res->body;
     EXPECT_EQ(Error(res), c.error) << c.name << " " << res->body;
     EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store") << c.name;
+    EXPECT_EQ(res->get_header_value_count("Cache-Control"), 1u) << c.name;
     EXPECT_EQ(res->get_header_value("Pragma"), "no-cache") << c.name;
   }
   for (const char* path :
