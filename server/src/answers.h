@@ -141,7 +141,34 @@ struct Event {
 // The local provider's answers (RFC 8628, RFC 6749, RFC 7009).
 struct OAuthError {
   std::string error;
-  static constexpr auto kFields = std::make_tuple(JsonField("error", &OAuthError::error));
+  std::optional<std::string> error_description;
+  static constexpr auto kFields = std::make_tuple(
+      JsonField("error", &OAuthError::error), JsonField("error_description", &OAuthError::error_description));
+};
+// RFC 8414: where a standard client finds the endpoints.
+struct AuthorizationServerMetadata {
+  std::string issuer;
+  std::string device_authorization_endpoint;
+  std::string token_endpoint;
+  std::string revocation_endpoint;
+  std::string userinfo_endpoint;
+  std::vector<std::string> grant_types_supported{"urn:ietf:params:oauth:grant-type:device_code"};
+  std::vector<std::string> response_types_supported;
+  std::vector<std::string> token_endpoint_auth_methods_supported{"none"};
+  std::vector<std::string> revocation_endpoint_auth_methods_supported{"none"};
+  std::vector<std::string> scopes_supported{"public_profile", "email", "user_friends"};
+  using M = AuthorizationServerMetadata;
+  static constexpr auto kFields = std::make_tuple(
+      JsonField("issuer", &M::issuer),
+      JsonField("device_authorization_endpoint", &M::device_authorization_endpoint),
+      JsonField("token_endpoint", &M::token_endpoint),
+      JsonField("revocation_endpoint", &M::revocation_endpoint),
+      JsonField("userinfo_endpoint", &M::userinfo_endpoint),
+      JsonField("grant_types_supported", &M::grant_types_supported),
+      JsonField("response_types_supported", &M::response_types_supported),
+      JsonField("token_endpoint_auth_methods_supported", &M::token_endpoint_auth_methods_supported),
+      JsonField("revocation_endpoint_auth_methods_supported", &M::revocation_endpoint_auth_methods_supported),
+      JsonField("scopes_supported", &M::scopes_supported));
 };
 struct DeviceAuthorization {
   std::string device_code;

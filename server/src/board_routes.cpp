@@ -186,13 +186,15 @@ void ServerApp::RouteBoards() {
             return SendError(res, 422, "invalid_category", "this category is not served here",
                              "attributes.category");
           }
-          std::string board = CategoryBoard(a.category);
-          if (!gameStore_->BoardExists(board) && gameStore_->BoardCount() >= config_.maxBoards + 1) {
+          bool counted = false;
+          try {
+            counted = gameStore_->SubmitScore(
+                ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore, config_.maxBoards},
+                Now());
+          } catch (const BoardLimitReached&) {
             return SendError(res, 422, "too_many_boards", "no more category boards are kept",
                              "attributes.category");
           }
-          bool counted = gameStore_->SubmitScore(
-              ScoreEvent{*playerId, body.eventId, a.category, a.score, a.totalScore}, Now());
           std::string answer = Json::Write(Answers::Event{counted});
           if (config_.devDropEventAnswers > 0 &&
               droppedEventAnswers_.fetch_add(1) < config_.devDropEventAnswers) {

@@ -2,7 +2,7 @@
 
 namespace Velorin::Server {
 
-bool GroupCommit::Submit(const ScoreEvent& event, std::int64_t now, const CommitGroup& commit) {
+GroupCommit::Item GroupCommit::Submit(const ScoreEvent& event, std::int64_t now, const CommitGroup& commit) {
   Pending mine;
   mine.item.event = &event;
   mine.item.now = now;
@@ -36,7 +36,7 @@ bool GroupCommit::Submit(const ScoreEvent& event, std::int64_t now, const Commit
     changed_.notify_all();
   }
   if (mine.error) std::rethrow_exception(mine.error);
-  return mine.item.counted;
+  return mine.item;
 }
 
 }  // namespace Velorin::Server

@@ -20,11 +20,13 @@ class GroupCommit {
     const ScoreEvent* event = nullptr;
     std::int64_t now = 0;
     bool counted = false;  // set by the commit: the event was new
+    bool refused = false;  // set by the commit: it would have made one category board too many
   };
   // Commits one group in one transaction, setting each item's `counted`; throws to fail them all.
   using CommitGroup = std::function<void(const std::vector<Item*>& group)>;
 
-  bool Submit(const ScoreEvent& event, std::int64_t now, const CommitGroup& commit);
+  // The caller's own item as the commit left it.
+  Item Submit(const ScoreEvent& event, std::int64_t now, const CommitGroup& commit);
 
  private:
   struct Pending {

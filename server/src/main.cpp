@@ -1,6 +1,7 @@
 // velorin-server: serves the game backend until SIGINT or SIGTERM, or runs one of its tools.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -72,6 +73,9 @@ int Serve(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every file the server makes (its databases and their journals, the port file) is its own
+  // user's alone: the databases hold session and token digests.
+  umask(077);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "seed" || args[0] == "inspect" || args[0] == "provider")) {
     std::string tool = args[0];

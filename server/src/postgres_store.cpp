@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <initializer_list>
 #include <string_view>
@@ -116,6 +117,7 @@ constexpr StatementText kStatements[] = {
      " (SELECT count(*) FROM scores WHERE board = $1 AND score = $2 AND (updated_at, player_id) < ($3, $4))"},
     {"boardCount", "SELECT count(DISTINCT board) FROM scores"},
     {"boardExists", "SELECT 1 FROM scores WHERE board = $1 LIMIT 1"},
+    {"boardLock", "SELECT pg_advisory_xact_lock(8471)"},
     {"allPlayers",
      "SELECT p.id, p.display_name, COALESCE(e.external_id, '') FROM players p LEFT JOIN external_ids e"
      " ON e.player_id = p.id AND e.provider_key = 'FB' ORDER BY p.created_at, p.id"},
@@ -185,10 +187,17 @@ class Rows {
 };
 
 bool IsBusyState(const char* state) {
-  // Serialization failures, deadlocks and lock timeouts are worth a retry by the client.
+  // Serialization failures, deadlocks and lock timeouts are worth a retry by the client, and so
+  // is a database that is going away or coming back: a lost connection (08), an administrator
+  // or crash shutdown, or a server still starting (57P01-57P03).
   std::string_view s = state ? state : "";
-  return s == "40001" || s == "40P01" || s == "55P03" || s.starts_with("08");
+  return s == "40001" || s == "40P01" || s == "55P03" || s.starts_with("08") || s == "57P01" ||
+         s == "57P02" || s == "57P03";
 }
+
+// A statement the connection should have prepared is missing: the session is not the one the
+// statements were prepared on, so it is made again.
+bool IsLostSessionState(const char* state) { return state && std::string_view(state) == "26000"; }
 
 BoardLine ReadLine(const Rows& rows, int row, std::int64_t rank) {
   BoardLine line;
@@ -207,6 +216,8 @@ PlayerRecord ReadPlayer(const Rows& rows, int row) {
 
 struct PostgresStore::Connection {
   PGconn* db = nullptr;
+  bool broken = false;  // made again before its next use
+  std::chrono::steady_clock::time_point lastAttempt{};
   ~Connection() { PQfinish(db); }
 
   Rows Run(const char* name, std::initializer_list<Param> params) {
@@ -223,9 +234,10 @@ struct PostgresStore::Connection {
     ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       std::string message = PQresultErrorMessage(result);
-      bool busy = IsBusyState(PQresultErrorField(result, PG_DIAG_SQLSTATE)) || PQstatus(db) != CONNECTION_OK;
+      const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+      if (PQstatus(db) != CONNECTION_OK || IsLostSessionState(state)) broken = true;
+      bool busy = broken || IsBusyState(state);
       PQclear(result);
-      if (PQstatus(db) != CONNECTION_OK) PQreset(db);
       throw StoreError(std::string("running ") + name + ": " + message, busy);
     }
     return Rows(result);
@@ -249,8 +261,18 @@ class PostgresStore::Lease {
     store_.poolChanged_.wait(lock, [this] { return !store_.idle_.empty(); });
     c_ = std::move(store_.idle_.back());
     store_.idle_.pop_back();
+    lock.unlock();
+    try {
+      store_.Revive(*c_);
+    } catch (...) {
+      Return();
+      throw;
+    }
   }
   ~Lease() {
+    if (c_) Return();
+  }
+  void Return() {
     std::lock_guard lock(store_.poolMutex_);
     store_.idle_.push_back(std::move(c_));
     store_.poolChanged_.notify_one();
@@ -354,15 +376,46 @@ std::unique_ptr<PostgresStore::Connection> Connect(const std::string& connection
 
 }  // namespace
 
-PostgresStore::PostgresStore(const std::string& connection, int connections) {
+PostgresStore::PostgresStore(const std::string& connection, int connections) : connection_(connection) {
   for (int i = 0; i < connections; ++i) idle_.push_back(Connect(connection, i == 0));
+}
+
+// A connection found closed while idle (the database restarted, or an administrator ended its
+// session) or broken by its last call is made again, statements and all, before it is used.
+// While the database stays away each connection tries again at most every 250 ms, and calls
+// in between fail at once as busy, so the routes answer 503 quickly and service comes back by
+// itself.
+void PostgresStore::Revive(Connection& c) {
+  if (!c.broken && PQstatus(c.db) == CONNECTION_OK) {
+    // Reads what the server sent while the connection was idle: a termination notice and the
+    // end of the stream mark it bad without a round trip.
+    PQconsumeInput(c.db);
+    if (PQstatus(c.db) == CONNECTION_OK) return;
+  }
+  auto now = std::chrono::steady_clock::now();
+  if (now - c.lastAttempt < std::chrono::milliseconds(250)) {
+    throw StoreError("the database is unreachable", true);
+  }
+  c.lastAttempt = now;
+  std::unique_ptr<Connection> fresh;
+  try {
+    fresh = Connect(connection_, false);
+  } catch (const StoreError& error) {
+    throw StoreError(error.what(), true);
+  }
+  PQfinish(c.db);
+  c.db = fresh->db;
+  fresh->db = nullptr;
+  c.broken = false;
+  if (!syncEachCommit_) c.Exec("SET synchronous_commit = off");
 }
 
 PostgresStore::~PostgresStore() = default;
 
 void PostgresStore::SyncEachCommit(bool on) {
-  Lease c(*this);
-  c->Exec(on ? "SET synchronous_commit = on" : "SET synchronous_commit = off");
+  std::lock_guard lock(poolMutex_);
+  syncEachCommit_ = on;
+  for (auto& c : idle_) c->Exec(on ? "SET synchronous_commit = on" : "SET synchronous_commit = off");
 }
 
 DeviceLogin PostgresStore::AuthenticateDevice(const std::string& deviceId, const Sha256Digest& secretHash,
@@ -460,23 +513,40 @@ std::vector<PlayerRecord> PostgresStore::Friends(const std::string& playerId) {
   return friends;
 }
 
-bool PostgresStore::ApplyEventOn(Connection* c, const ScoreEvent& event, std::int64_t now) {
+bool PostgresStore::ApplyEventOn(Connection* c, GroupCommit::Item& item) {
+  const ScoreEvent& event = *item.event;
+  const std::int64_t now = item.now;
+  const std::string categoryBoard = std::string("CategoryLeaderboard.category.") + event.category;
+  auto exists = [&](const std::string& board) { return c->Run("boardExists", {board}).count() > 0; };
+  if (event.maxCategoryBoards > 0 && !exists(categoryBoard)) {
+    // Processes making boards at once take turns, each counting what the others committed.
+    c->Run("boardLock", {});
+    if (!exists(categoryBoard)) {
+      std::int64_t categoryBoards =
+          c->Run("boardCount", {}).Int(0, 0) - (exists("quizRankingsTotal") ? 1 : 0);
+      if (categoryBoards >= event.maxCategoryBoards) {
+        item.refused = true;
+        return false;
+      }
+    }
+  }
   Rows inserted = c->Run("insertEvent",
                          {event.playerId, event.eventId, event.category, event.score, event.totalScore, now});
   if (inserted.Changed() == 0) return false;
-  c->Run("raiseBest",
-         {std::string("CategoryLeaderboard.category.") + event.category, event.playerId, event.score, now});
+  c->Run("raiseBest", {categoryBoard, event.playerId, event.score, now});
   c->Run("addTotal", {"quizRankingsTotal", event.playerId, event.totalScore, now});
   return true;
 }
 
 bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
-  return events_.Submit(event, now, [this](const std::vector<GroupCommit::Item*>& group) {
+  GroupCommit::Item mine = events_.Submit(event, now, [this](const std::vector<GroupCommit::Item*>& group) {
     Lease c(*this);
     Transaction transaction(*c);
-    for (GroupCommit::Item* item : group) item->counted = ApplyEventOn(c.get(), *item->event, item->now);
+    for (GroupCommit::Item* item : group) item->counted = ApplyEventOn(c.get(), *item);
     transaction.Commit();
   });
+  if (mine.refused) throw BoardLimitReached();
+  return mine.counted;
 }
 
 std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {

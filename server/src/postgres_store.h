@@ -7,6 +7,7 @@
 // A small pool of connections serves each process, so reads run side by side in the
 // database; score events are committed in groups as in the SQLite store. Own ranks are counted in SQL, since
 // other processes write the same boards and an index in this process's memory would go stale.
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -69,10 +70,13 @@ class PostgresStore final : public Store {
  private:
   class Lease;
 
+  void Revive(Connection& c);
   static std::optional<BoardLine> OwnLineOn(Connection* c, const std::string& board,
                                             const std::string& playerId);
-  static bool ApplyEventOn(Connection* c, const ScoreEvent& event, std::int64_t now);
+  static bool ApplyEventOn(Connection* c, GroupCommit::Item& item);
 
+  std::string connection_;
+  std::atomic<bool> syncEachCommit_{true};
   std::mutex poolMutex_;
   std::condition_variable poolChanged_;
   std::vector<std::unique_ptr<Connection>> idle_;

@@ -2,6 +2,8 @@
 // verification page, user info and token revocation. There are no passwords: whoever reaches
 // the page may log in under any name, which is why the server refuses to offer it beyond
 // loopback unless told to.
+#include <algorithm>
+
 #include "avatar_png.h"
 #include "server_routes.h"
 #include "tokens.h"
@@ -12,6 +14,8 @@ namespace {
 constexpr std::string_view kUserCodeLetters = "BCDFGHJKLMNPQRSTVWXZ";
 constexpr std::int64_t kDeviceCodeSeconds = 600;
 constexpr std::int64_t kPollSeconds = 5;
+// Each slow_down adds five seconds to the interval, up to this; past it a fast poll changes nothing.
+constexpr std::int64_t kMaxPollSeconds = 60;
 constexpr std::int64_t kAccessTokenSeconds = 60LL * 24 * 3600;
 constexpr std::int64_t kNonceMillis = 15 * 60 * 1000;
 constexpr std::size_t kMaxNonces = 10000;
@@ -45,14 +49,42 @@ std::optional<std::string> NormalUserCode(std::string_view text) {
   return letters.substr(0, 4) + "-" + letters.substr(4);
 }
 
-void OAuthError(httplib::Response& res, std::string_view error, int status = 400) {
-  res.status = status;
-  SendAnswer(res, Answers::OAuthError{std::string(error)});
+// RFC 6749 5.1: token answers, errors included, are never cached. Every JSON answer already
+// says no-store (SendAnswer); the header is not given twice.
+void NoCache(httplib::Response& res) {
+  if (!res.has_header("Cache-Control")) res.set_header("Cache-Control", "no-store");
+  res.set_header("Pragma", "no-cache");
 }
 
+void OAuthError(httplib::Response& res, std::string_view error, int status = 400,
+                std::string_view description = {}) {
+  res.status = status;
+  Answers::OAuthError answer{std::string(error), std::nullopt};
+  if (!description.empty()) answer.error_description = std::string(description);
+  SendAnswer(res, answer);
+  NoCache(res);
+}
+
+// A query parameter (only for the verification page's GET).
 std::string Param(const httplib::Request& req, const char* name) {
   return req.has_param(name) ? req.get_param_value(name) : std::string();
 }
+
+// The form parameters of a POST, from its url-encoded body only, never from the query
+// (RFC 6749 3.2). `repeated` tells whether a parameter came more than once.
+struct Form {
+  explicit Form(const httplib::Request& req) {
+    if (req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+      httplib::detail::parse_query_text(req.body, params);
+  }
+  // A parameter sent without a value counts as left out (RFC 6749 3.1).
+  std::string operator[](const char* name) const {
+    auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+  }
+  bool repeated(const char* name) const { return params.count(name) > 1; }
+  httplib::Params params;
+};
 
 }  // namespace
 
@@ -114,9 +146,47 @@ void SendPage(httplib::Response& res, int status, std::string_view title, const 
 }  // namespace
 
 void ServerApp::RouteProvider() {
-  Serve("POST", "/social/oauth/device_authorization", {Access::Open, &Limiters::providerAuthorization},
-        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
-          std::string scope = Param(req, "scope");
+  // RFC 8414: where a standard client finds the endpoints.
+  Serve("GET", "/.well-known/oauth-authorization-server", {},
+        [this](const httplib::Request&, httplib::Response& res, const Caller&) {
+          std::string host =
+              config_.host.find(':') != std::string::npos ? "[" + config_.host + "]" : config_.host;
+          std::string issuer = std::string(config_.tlsCert.empty() ? "http" : "https") + "://" + host + ":" +
+                               std::to_string(port_);
+          Answers::AuthorizationServerMetadata answer;
+          answer.issuer = issuer;
+          answer.device_authorization_endpoint = issuer + "/social/oauth/device_authorization";
+          answer.token_endpoint = issuer + "/social/oauth/token";
+          answer.revocation_endpoint = issuer + "/social/oauth/revoke";
+          answer.userinfo_endpoint = issuer + "/social/me";
+          SendAnswer(res, answer);
+        });
+
+  // The client of a request: required, one, and one this provider serves (RFC 6749 3.2.1).
+  auto checkClient = [this](const Form& form, httplib::Response& res) {
+    if (form.repeated("client_id") || form["client_id"].empty()) {
+      OAuthError(res, "invalid_request", 400, "client_id is required, once");
+      return false;
+    }
+    if (!config_.providerClients.contains(form["client_id"])) {
+      OAuthError(res, "invalid_client", 401, "unknown client_id");
+      return false;
+    }
+    return true;
+  };
+
+  // Its limit is taken here rather than by the route's policy, so that a limited client is
+  // answered in OAuth's own error form.
+  Serve("POST", "/social/oauth/device_authorization", {},
+        [this, checkClient](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          if (int wait = limiters_->providerAuthorization.Take(req.remote_addr); wait != 0) {
+            res.set_header("Retry-After", std::to_string(wait));
+            return OAuthError(res, "slow_down", 429, "too many requests; try again later");
+          }
+          Form form(req);
+          if (!checkClient(form, res)) return;
+          if (form.repeated("scope")) return OAuthError(res, "invalid_request");
+          std::string scope = form["scope"];
           if (scope.size() > 200) return OAuthError(res, "invalid_scope");
           std::string deviceCode = NewSecretToken();
           DeviceCode code;
@@ -135,14 +205,21 @@ void ServerApp::RouteProvider() {
           SendAnswer(res, Answers::DeviceAuthorization{deviceCode, code.userCode, uri,
                                                        uri + "?user_code=" + code.userCode,
                                                        kDeviceCodeSeconds, kPollSeconds});
+          NoCache(res);
         });
 
   Serve("POST", "/social/oauth/token", {},
-        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
-          if (Param(req, "grant_type") != "urn:ietf:params:oauth:grant-type:device_code") {
+        [this, checkClient](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          Form form(req);
+          if (form["grant_type"].empty() || form.repeated("grant_type") || form["device_code"].empty() ||
+              form.repeated("device_code")) {
+            return OAuthError(res, "invalid_request", 400, "grant_type and device_code are required, once");
+          }
+          if (!checkClient(form, res)) return;
+          if (form["grant_type"] != "urn:ietf:params:oauth:grant-type:device_code") {
             return OAuthError(res, "unsupported_grant_type");
           }
-          std::string deviceCode = Param(req, "device_code");
+          std::string deviceCode = form["device_code"];
           if (!IsSecretToken(deviceCode)) return OAuthError(res, "invalid_grant");
           Sha256Digest hash = Sha256(deviceCode);
           auto code = providerStore_->DeviceCodeByHash(hash);
@@ -151,9 +228,14 @@ void ServerApp::RouteProvider() {
           if (now >= code->expiresAt) return OAuthError(res, "expired_token");
           if (code->status == DeviceCode::Status::Redeemed) return OAuthError(res, "invalid_grant");
           // RFC 8628 3.5: a client polling faster than the interval is told to slow down, and
-          // the interval grows by five seconds for every later poll.
+          // the interval grows by five seconds, up to a minute. The last poll kept is the last
+          // one answered, so a client that keeps polling still gets through once per interval,
+          // and past the longest interval a fast poll writes nothing.
           if (code->lastPollAt != 0 && now - code->lastPollAt < code->intervalSeconds * 1000) {
-            providerStore_->RecordPoll(hash, now, code->intervalSeconds + 5);
+            if (code->intervalSeconds < kMaxPollSeconds) {
+              providerStore_->RecordPoll(hash, code->lastPollAt,
+                                         std::min(kMaxPollSeconds, code->intervalSeconds + 5));
+            }
             return OAuthError(res, "slow_down");
           }
           providerStore_->RecordPoll(hash, now, code->intervalSeconds);
@@ -164,16 +246,24 @@ void ServerApp::RouteProvider() {
           providerStore_->AddProviderToken(Sha256(token), code->providerUserId, code->scope,
                                            now + kAccessTokenSeconds * 1000);
           SendAnswer(res, Answers::AccessToken{token, "Bearer", kAccessTokenSeconds, code->scope});
+          NoCache(res);
         });
 
-  Serve("GET", "/social/device", {},
+  // Each page holds a nonce, so loading it counts against the address like a form sent.
+  Serve("GET", "/social/device", {Access::Open, &Limiters::providerAuthorization},
         [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
           std::string nonce = NewRandomHex(16);
           {
             std::lock_guard lock(provider_->mutex);
             std::int64_t now = Now();
             std::erase_if(provider_->nonces, [now](const auto& entry) { return entry.second <= now; });
-            if (provider_->nonces.size() >= kMaxNonces) provider_->nonces.erase(provider_->nonces.begin());
+            if (provider_->nonces.size() >= kMaxNonces) {
+              // Every nonce lives as long, so the one expiring first is the oldest.
+              auto oldest =
+                  std::min_element(provider_->nonces.begin(), provider_->nonces.end(),
+                                   [](const auto& a, const auto& b) { return a.second < b.second; });
+              provider_->nonces.erase(oldest);
+            }
             provider_->nonces[nonce] = now + kNonceMillis;
           }
           std::string userCode = Param(req, "user_code").substr(0, 16);
@@ -197,10 +287,11 @@ void ServerApp::RouteProvider() {
   // Every attempt counts against the address, so codes cannot be guessed quickly.
   Serve("POST", "/social/device", {Access::Open, &Limiters::providerAuthorization},
         [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          Form form(req);
           bool freshNonce = false;
           {
             std::lock_guard lock(provider_->mutex);
-            auto it = provider_->nonces.find(Param(req, "nonce"));
+            auto it = provider_->nonces.find(form["nonce"]);
             if (it != provider_->nonces.end()) {
               freshNonce = it->second > Now();
               provider_->nonces.erase(it);
@@ -209,9 +300,10 @@ void ServerApp::RouteProvider() {
           const std::string back = "<p><a href=\"/social/device\">Try again</a></p>";
           if (!freshNonce)
             return SendPage(res, 400, "Form expired", "<p>Please load the page again.</p>" + back);
-          auto userCode = NormalUserCode(Param(req, "user_code"));
-          bool approve = Param(req, "action") != "deny";
-          auto name = CleanDisplayName(Param(req, "name"));
+          auto userCode = NormalUserCode(form["user_code"]);
+          bool approve = form["action"] != "deny";
+          // Names that differ only by invisible characters are one provider user.
+          auto name = CleanDisplayName(WithoutInvisibles(form["name"]));
           if (approve && !name) {
             return SendPage(res, 422, "Name not accepted",
                             "<p>A name has 1 to 32 characters and no control characters.</p>" + back);
@@ -277,8 +369,13 @@ void ServerApp::RouteProvider() {
         });
 
   Serve("POST", "/social/oauth/revoke", {},
-        [this](const httplib::Request& req, httplib::Response& res, const Caller&) {
-          std::string token = Param(req, "token");
+        [this, checkClient](const httplib::Request& req, httplib::Response& res, const Caller&) {
+          Form form(req);
+          if (form["token"].empty() || form.repeated("token")) {
+            return OAuthError(res, "invalid_request", 400, "token is required, once");
+          }
+          if (!checkClient(form, res)) return;
+          std::string token = form["token"];
           if (IsSecretToken(token)) providerStore_->RevokeProviderToken(Sha256(token));
           SendAnswer(res, Answers::Empty{});  // RFC 7009: an unknown token is no error
         });

@@ -22,18 +22,22 @@ ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
       providerStore_(store_.get()),
       limiters_(std::make_unique<Limiters>(config_.limits)),
       provider_(std::make_unique<ProviderState>()),
-      http_(config_.tlsCert.empty()
-                ? std::make_unique<httplib::Server>()
-                : std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str())) {
-  // One thread per open connection: the pool size bounds the connections served at once.
-  const int threads = config_.threads;
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+      http_(std::make_unique<FrontServer>(
+          FrontLimits{.requestDeadline = std::chrono::milliseconds(config_.requestDeadlineMs)},
+          config_.threads, config_.tlsCert, config_.tlsKey)) {
+  // The worker threads answer whole requests only; connections waiting for theirs, or idle
+  // between them, hold none (http_front.h).
   // Without TCP_NODELAY a keep-alive answer waits on Nagle's algorithm for the client's
   // delayed acknowledgement, which held a prototype to a few hundred requests a second.
   http_->set_tcp_nodelay(true);
   http_->set_keep_alive_max_count(100);
   http_->set_keep_alive_timeout(1);
   http_->set_read_timeout(5, 0);
+  http_->beforeRequest = [] { tRequestPlayer.clear(); };
+  http_->logRefusal = [this](const std::string& method, const std::string& target, int status) {
+    Log(EscapeForLog(method) + " " + EscapeForLog(target.substr(0, target.find('?'))) + " " +
+        std::to_string(status));
+  };
   http_->set_write_timeout(5, 0);
   // The library's compiled default takes bodies of any size.
   http_->set_payload_max_length(kMaxBodyBytes);
@@ -47,11 +51,16 @@ ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
     return httplib::Server::HandlerResponse::Unhandled;
   });
   // Answers the library makes itself (no such route, a body too large) get a JSON error too.
-  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+  http_->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return;
     switch (res.status) {
       case 404:
-        SendError(res, 404, "not_found", "no such route");
+        if (std::string allow = http_->AllowedMethods(req.path); !allow.empty()) {
+          res.set_header("Allow", allow);
+          SendError(res, 405, "method_not_allowed", "this route does not take " + req.method);
+        } else {
+          SendError(res, 404, "not_found", "no such route");
+        }
         break;
       case 413:
         SendError(res, 413, "body_too_large", "the body is larger than 16 KiB");
@@ -63,7 +72,7 @@ ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
   // The line names the route without its query and never a header or a body: neither the
   // Authorization header nor an auth body may reach a log.
   http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    Log(req.method + " " + req.path + " " + std::to_string(res.status) +
+    Log(req.method + " " + EscapeForLog(req.path) + " " + std::to_string(res.status) +
         (tRequestPlayer.empty() ? "" : " player=" + tRequestPlayer));
   });
   Route();
@@ -97,6 +106,7 @@ Result<int> ServerApp::Start() {
     }
     port_ = config_.port;
   }
+  http_->WidenBacklog();
   if (!config_.portFile.empty()) {
     std::ofstream file(config_.portFile, std::ios::trunc);
     file << port_ << "\n";
@@ -117,6 +127,7 @@ void ServerApp::Stop() {
   if (!thread_.joinable()) return;
   http_->stop();
   thread_.join();
+  http_->Shutdown();
 }
 
 bool ServerApp::Authenticate(const httplib::Request& req, httplib::Response& res, Caller& caller) {

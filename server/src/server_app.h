@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "http_front.h"
 #include "platform/engine/result.h"
 #include "rate_limit.h"
 #include "server_config.h"
@@ -76,7 +77,7 @@ class ServerApp {
   ProviderStore* providerStore_;
   std::unique_ptr<Limiters> limiters_;
   std::unique_ptr<ProviderState> provider_;
-  std::unique_ptr<httplib::Server> http_;  // an SSLServer when a certificate is given
+  std::unique_ptr<FrontServer> http_;  // speaks TLS when a certificate is given
   std::thread thread_;
   int port_ = 0;
   std::atomic<std::int64_t> droppedEventAnswers_{0};

@@ -11,7 +11,7 @@ const char* const kServeUsage =
     "usage: velorin-server [--listen HOST:PORT] [--db FILE | --postgres URI] [--port-file FILE] [--threads "
     "N]\n"
     "                      [--session-ttl SECONDS] [--max-boards N] [--tls-cert FILE --tls-key FILE]\n"
-    "                      [--insecure-http] [--provider-open]\n"
+    "                      [--insecure-http] [--provider-open] [--provider-client ID]...\n"
     "                      [--provider-userinfo URL] [--categories FILE]\n"
     "                      [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
     "                      [--dev-drop-event-answers N] [--dev-fail ROUTE]...\n"
@@ -21,13 +21,14 @@ const char* const kServeUsage =
     "  --postgres URI       a PostgreSQL database shared by several server processes instead\n"
     "  --port-file FILE     write the port taken, once the server listens\n"
     "  --provider-userinfo URL  check social access tokens with this external provider\n"
-    "  --threads N          worker threads, which bound the open connections (1-1024, default 64)\n"
+    "  --threads N          worker threads answering requests at once (1-1024, default 64)\n"
     "  --session-ttl S      session lifetime in seconds (default 2592000; below 60 on loopback only)\n"
     "  --max-boards N       distinct category boards kept at most (1-4096, default 64)\n"
     "  --categories FILE    serve only these category ids, one a line (default: any valid id)\n"
     "  --tls-cert FILE, --tls-key FILE  serve HTTPS with this PEM certificate and key\n"
     "  --insecure-http      serve plain HTTP on a non-loopback address (behind a TLS proxy)\n"
     "  --provider-open      keep the local social provider on a non-loopback address\n"
+    "  --provider-client ID a client id the local provider serves (default velorin-desktop)\n"
     "  --dev-auto-approve NAME  approve every device authorization as NAME (loopback only; tests)\n"
     "  --dev-no-rate-limits     lift the rate limits (loopback only; load measurements)\n"
     "  --dev-drop-event-answers N  cut off the answers to the first N events after they are\n"
@@ -98,6 +99,7 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
   using R = Result<ServeOptions>;
   ServeOptions options;
   ServerConfig& c = options.config;
+  bool explicitClients = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
@@ -158,6 +160,12 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
       if (!value(text) || !text.starts_with('/') || text.find_first_of("?# ") != std::string::npos)
         return R::Fail("--dev-fail needs a path such as /v1/events");
       c.devFail.insert(text);
+    } else if (arg == "--provider-client") {
+      if (!value(text) || text.empty() || text.size() > 64)
+        return R::Fail("--provider-client needs a client id");
+      if (!explicitClients) c.providerClients.clear();
+      explicitClients = true;
+      c.providerClients.insert(text);
     } else if (arg == "--dev-auto-approve") {
       if (!value(text)) return R::Fail("--dev-auto-approve needs a name");
       auto name = CleanDisplayName(text);

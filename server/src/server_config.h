@@ -34,13 +34,17 @@ struct ServerConfig {
   std::string providerUserInfo;
   std::string portFile;
   int threads = 64;
+  // From a request's first byte to its last; a request still arriving then gets 408.
+  int requestDeadlineMs = 10'000;
   std::int64_t sessionTtlSeconds = 30 * 24 * 3600;
   int maxBoards = 64;
   std::string tlsCert;  // PEM files; with both, the server speaks HTTPS
   std::string tlsKey;
   bool insecureHttp = false;
   bool providerOpen = false;
-  std::string devAutoApprove;    // a provider name that approves every device authorization
+  std::string devAutoApprove;  // a provider name that approves every device authorization
+  // The client ids the local provider serves; a request naming another is refused.
+  std::set<std::string, std::less<>> providerClients{"velorin-desktop"};
   bool devNoRateLimits = false;  // for load measurements: the limits are lifted
   // For tests of a client's resending: the answers to the first N events that reach the store
   // are cut off after the event is committed, as a lost connection would.

@@ -552,8 +552,21 @@ void SqliteStore::NoteChangeLocked(const std::string& board, const std::string& 
   changes.push_back(std::move(change));
 }
 
-bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now,
-                                   std::vector<RankChange>& changes) {
+bool SqliteStore::ApplyEventLocked(GroupCommit::Item& item, std::vector<RankChange>& changes) {
+  const ScoreEvent& event = *item.event;
+  const std::int64_t now = item.now;
+  const std::string categoryBoard = std::string("CategoryLeaderboard.category.") + event.category;
+  const std::string totalBoard = "quizRankingsTotal";
+  auto exists = [&](const std::string& board) { return Use(s_->boardExists).Bind(1, board).Step(); };
+  if (event.maxCategoryBoards > 0 && !exists(categoryBoard)) {
+    Use count(s_->boardCount);
+    count.Step();
+    std::int64_t categoryBoards = count.Int(0) - (exists(totalBoard) ? 1 : 0);
+    if (categoryBoards >= event.maxCategoryBoards) {
+      item.refused = true;
+      return false;
+    }
+  }
   // A repeat, also one inside the same group, inserts no event row and so changes nothing.
   {
     Use use(s_->insertEvent);
@@ -561,8 +574,6 @@ bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now,
     use.Bind(5, event.totalScore).Bind(6, now).Run();
     if (use.Changes() == 0) return false;
   }
-  const std::string categoryBoard = std::string("CategoryLeaderboard.category.") + event.category;
-  const std::string totalBoard = "quizRankingsTotal";
   auto lineBefore = [&](const std::string& board) -> std::optional<BoardLine> {
     if (!ranks_->contains(board)) return std::nullopt;
     Use use(s_->ownLine);
@@ -584,11 +595,11 @@ bool SqliteStore::ApplyEventLocked(const ScoreEvent& event, std::int64_t now,
 }
 
 bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
-  return events_.Submit(event, now, [this](const std::vector<GroupCommit::Item*>& group) {
+  GroupCommit::Item mine = events_.Submit(event, now, [this](const std::vector<GroupCommit::Item*>& group) {
     std::lock_guard lock(mutex_);
     std::vector<RankChange> changes;
     Transaction transaction(s_->begin, s_->commit, s_->rollback);
-    for (GroupCommit::Item* item : group) item->counted = ApplyEventLocked(*item->event, item->now, changes);
+    for (GroupCommit::Item* item : group) item->counted = ApplyEventLocked(*item, changes);
     transaction.Commit();
     // Only what committed reaches the rank indexes, in the order it happened.
     for (const RankChange& change : changes) {
@@ -597,6 +608,8 @@ bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
       lines.insert(change.after);
     }
   });
+  if (mine.refused) throw BoardLimitReached();
+  return mine.counted;
 }
 
 std::vector<BoardLine> SqliteStore::Top(const std::string& board, int count) {

@@ -82,7 +82,7 @@ class SqliteStore final : public Store {
   std::optional<BoardLine> OwnLineLocked(const std::string& board, const std::string& playerId);
   // Applies one event inside the open transaction, noting how loaded rank indexes must change
   // once it commits; false for a repeat.
-  bool ApplyEventLocked(const ScoreEvent& event, std::int64_t now, std::vector<RankChange>& changes);
+  bool ApplyEventLocked(GroupCommit::Item& item, std::vector<RankChange>& changes);
   void NoteChangeLocked(const std::string& board, const std::string& playerId,
                         const std::optional<BoardLine>& before, std::vector<RankChange>& changes);
   RankIndex& RankIndexLocked(const std::string& board);

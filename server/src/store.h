@@ -53,6 +53,15 @@ struct ScoreEvent {
   std::string category;
   std::int64_t score = 0;
   std::int64_t totalScore = 0;
+  // At most this many category boards (0: no bound). The store checks it in the transaction
+  // that would make the board, so it holds however many requests arrive at once.
+  int maxCategoryBoards = 0;
+};
+
+// The event would have made one category board more than its bound allows; nothing changed.
+class BoardLimitReached : public StoreError {
+ public:
+  BoardLimitReached() : StoreError("no more category boards are kept", false) {}
 };
 
 struct EventRecord {
@@ -135,6 +144,7 @@ class GameStore {
   virtual std::vector<PlayerRecord> Friends(const std::string& playerId) = 0;
 
   // Scores. Counted once per (player, event id); false for a repeat, which changes nothing.
+  // Throws BoardLimitReached for a new category board beyond the event's bound.
   virtual bool SubmitScore(const ScoreEvent& event, std::int64_t now) = 0;
   virtual std::vector<BoardLine> Top(const std::string& board, int count) = 0;
   // The board among the player and their game friends, ranked 1..n within that list.

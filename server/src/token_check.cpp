@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
+
 #include "platform/json/json.h"
 #include "server_config.h"
 
@@ -44,6 +47,22 @@ bool SplitUrl(const std::string& url, std::string& origin, std::string& host, st
   return !host.empty() && path.find_first_of("?#") == std::string::npos;
 }
 
+// Calls to the provider at once, from all routes: a slow provider then holds at most this many
+// worker threads, and the calls beyond it are refused at once rather than queued.
+std::atomic<int> gCallsInFlight{0};
+
+class CallSlot {
+ public:
+  CallSlot() : taken_(gCallsInFlight.fetch_add(1) < kMaxProviderCalls) {}
+  ~CallSlot() { gCallsInFlight.fetch_sub(1); }
+  CallSlot(const CallSlot&) = delete;
+  CallSlot& operator=(const CallSlot&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  bool taken_;
+};
+
 }  // namespace
 
 bool IsUserInfoUrl(const std::string& url) {
@@ -60,16 +79,32 @@ TokenCheck CheckWithProvider(const std::string& url, const std::string& token) {
     check.outcome = TokenCheck::Outcome::Unavailable;
     return check;
   }
-  httplib::Client client(origin);
-  client.set_connection_timeout(5, 0);
-  client.set_read_timeout(5, 0);
-  auto res = client.Get(path.c_str(), {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}});
-  if (!res || res->status >= 500) {
+  CallSlot slot;
+  if (!slot.taken()) {
     check.outcome = TokenCheck::Outcome::Unavailable;
     return check;
   }
-  if (res->status != 200 || res->body.size() > 16 * 1024) return check;
-  auto info = Json::Read<UserInfo>(res->body);
+  httplib::Client client(origin);
+  client.set_connection_timeout(2, 0);
+  client.set_read_timeout(3, 0);
+  client.set_write_timeout(3, 0);
+  // The answer is read under an overall deadline and a size bound, not only a timeout per read:
+  // a provider sending a byte now and then, or without end, is cut off.
+  const auto deadline = std::chrono::steady_clock::now() + kProviderCallDeadline;
+  std::string body;
+  bool cut = false;
+  auto res = client.Get(path.c_str(), {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}},
+                        [&](const char* data, std::size_t length) {
+                          body.append(data, length);
+                          cut = body.size() > 16 * 1024 || std::chrono::steady_clock::now() > deadline;
+                          return !cut;
+                        });
+  if ((!res && !cut) || (res && res->status >= 500) || std::chrono::steady_clock::now() > deadline) {
+    check.outcome = TokenCheck::Outcome::Unavailable;
+    return check;
+  }
+  if (cut || res->status != 200) return check;
+  auto info = Json::Read<UserInfo>(body);
   if (!info) return check;
   std::string id = info->id.empty() ? info->sub : info->id;
   if (!IsPictureId(id) || info->name.empty()) return check;

@@ -2,12 +2,17 @@
 // The access token of a social connect, checked with an external provider's user-info
 // endpoint (GET with the bearer token); who the player is comes from that answer only. The
 // local provider's tokens are checked in the store instead.
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "store.h"
 
 namespace Velorin::Server {
+
+// At most this many provider calls run at once; each ends within the deadline.
+inline constexpr int kMaxProviderCalls = 8;
+inline constexpr std::chrono::milliseconds kProviderCallDeadline{5000};
 
 struct TokenCheck {
   enum class Outcome { Known, Unknown, Unavailable };

@@ -1,5 +1,6 @@
 #include "validation.h"
 
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <charconv>
@@ -20,7 +21,29 @@ bool IsRefusedCodePoint(UChar32 c) {
   return false;
 }
 
+// Draws nothing: white space, default-ignorable code points, and the blank braille pattern.
+bool IsInvisible(UChar32 c) {
+  return u_isUWhiteSpace(c) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || c == 0x2800;
+}
+
 }  // namespace
+
+std::string WithoutInvisibles(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  std::int32_t length = static_cast<std::int32_t>(text.size());
+  std::string out;
+  out.reserve(text.size());
+  for (std::int32_t offset = 0; offset < length;) {
+    std::int32_t start = offset;
+    UChar32 c = 0;
+    U8_NEXT(bytes, offset, length, c);
+    bool drop =
+        c >= 0 && !IsRefusedCodePoint(c) && u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    if (!drop)
+      out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+  }
+  return out;
+}
 
 bool IsDeviceId(std::string_view text) {
   if (text.size() != 36) return false;
@@ -69,12 +92,15 @@ std::optional<std::string> CleanDisplayName(std::string_view text) {
   std::int32_t length = static_cast<std::int32_t>(name.size());
   std::int32_t offset = 0;
   int codePoints = 0;
+  bool visible = false;
   while (offset < length) {
     UChar32 c = 0;
     U8_NEXT(bytes, offset, length, c);
     if (c < 0 || IsRefusedCodePoint(c)) return std::nullopt;
     if (++codePoints > kMaxNameCodePoints) return std::nullopt;
+    visible = visible || !IsInvisible(c);
   }
+  if (!visible) return std::nullopt;
   return std::string(name);
 }
 

@@ -31,7 +31,14 @@ bool IsQuizScore(std::int64_t score);
 // The name trimmed of surrounding spaces when it is valid UTF-8 of 1-32 code points with
 // no control, line-separator or bidirectional-override characters; none otherwise. Such
 // characters would let one player's name reorder or break other players' leaderboard lines.
+// A name of nothing but spaces and invisible characters (zero-width spaces, U+FEFF, tag
+// characters, fillers) is refused like a blank one.
 std::optional<std::string> CleanDisplayName(std::string_view text);
+
+// The text without the invisible characters that could make two names look the same
+// (default-ignorable code points, except the refused direction controls, which stay so that
+// the name is refused); invalid UTF-8 is kept as it is, for CleanDisplayName to refuse.
+std::string WithoutInvisibles(std::string_view text);
 
 // A leaderboard short code: the total board, or the category prefix and a valid category.
 // Gives the category ("" for the total board), or none for anything else.

@@ -86,7 +86,9 @@ TEST(Browser, VerificationFormCompletesAFlowAndEscapesTheName) {
   server.now += 5000;
   auto token = server.client->Post(
       "/social/oauth/token",
-      "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code&device_code=" + deviceCode,
+      "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code&client_id=velorin-desktop"
+      "&device_code=" +
+          deviceCode,
       "application/x-www-form-urlencoded");
   ASSERT_TRUE(token);
   EXPECT_EQ(token->status, 200) << token->body;

@@ -2,7 +2,10 @@
 // answered 200 that survives SIGKILL right after the answer.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +89,43 @@ TEST_F(ProcessTest, StopsCleanlyOnSigterm) {
   ASSERT_TRUE(health);
   EXPECT_EQ(health->status, 200);
   EXPECT_EQ(server.SignalAndWait(SIGTERM), 0);
+}
+
+// Slow clients hold no thread, so SIGTERM does not wait for them: the process ends within the
+// bound of an answer's write timeout, not a read timeout per client.
+TEST_F(ProcessTest, StopsWithinABoundWithSlowClientsConnected) {
+  ServerProcess server(folder_);
+  int port = server.WaitForPort();
+  ASSERT_GT(port, 0);
+  std::vector<int> slow;
+  for (int i = 0; i < 64; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(send(fd, "G", 1, MSG_NOSIGNAL), 1);
+    slow.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(server.SignalAndWait(SIGTERM), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  for (int fd : slow) close(fd);
+}
+
+// Only the server's user may read its database: it holds session and token digests.
+TEST_F(ProcessTest, TheDatabaseFilesAreTheServersAlone) {
+  ServerProcess server(folder_);
+  ASSERT_GT(server.WaitForPort(), 0);
+  EXPECT_EQ(server.SignalAndWait(SIGTERM), 0);
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    if (!entry.path().string().starts_with(server.db())) continue;
+    struct stat info {};
+    ASSERT_EQ(stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << entry.path();
+  }
 }
 
 TEST_F(ProcessTest, AnAnsweredEventSurvivesSigkill) {

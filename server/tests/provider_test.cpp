@@ -92,7 +92,8 @@ TEST(DeviceFlow, PendingThenApprovedThenRedeemedOnce) {
       server.client->Get("/v1/account", {{"Authorization", "Bearer " + Member(connect->body, "authToken")}});
   EXPECT_NE(account->body.find(R"("FB":")" + providerId + "\""), std::string::npos) << account->body;
 
-  server.client->Post("/social/oauth/revoke", "token=" + accessToken, "application/x-www-form-urlencoded");
+  server.client->Post("/social/oauth/revoke", "client_id=velorin-desktop&token=" + accessToken,
+                      "application/x-www-form-urlencoded");
   EXPECT_EQ(server.client->Get("/social/me", {{"Authorization", "Bearer " + accessToken}})->status, 401);
 }
 
@@ -102,9 +103,9 @@ TEST(DeviceFlow, SlowDownDeniedAndExpired) {
   EXPECT_EQ(Error(Poll(server, fast)), "authorization_pending");
   server.now += 4000;
   EXPECT_EQ(Error(Poll(server, fast)), "slow_down");
-  server.now += 6000;  // within the 10 s the interval has grown to
+  server.now += 5000;  // 9 s after the last answered poll, within the 10 s the interval has grown to
   EXPECT_EQ(Error(Poll(server, fast)), "slow_down");
-  server.now += 15000;
+  server.now += 6000;  // 15 s after it
   EXPECT_EQ(Error(Poll(server, fast)), "authorization_pending");
 
   Flow denied = Authorize(server);
@@ -172,13 +173,166 @@ TEST(DeviceFlow, DevAutoApproveSignsInAtOnce) {
 
 TEST(DeviceFlow, WrongCodesCountAgainstTheAddress) {
   ServerConfig config = TestServer::Generous();
-  config.limits.providerAuthorization = RateLimit{10, 3};
+  config.limits.providerAuthorization = RateLimit{10, 6};
   TestServer server(config);
+  // Each attempt loads the page and sends the form: two of the six.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Decide(server, "BBBB-BBBB", "Ada")->status, 404);
   auto refused = Decide(server, "BBBB-BBBB", "Ada");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 429);
   EXPECT_FALSE(refused->get_header_value("Retry-After").empty());
+}
+
+// A client polling without pause is told to slow down without end, but the interval stops at a
+// minute and the last answered poll stays the one counted: past that a fast poll writes
+// nothing, and the client gets through once the interval has passed.
+TEST(DeviceFlow, FastPollingIsCheapAndBounded) {
+  TestServer server;
+  Flow flow = Authorize(server);
+  EXPECT_EQ(Error(Poll(server, flow)), "authorization_pending");
+  for (int i = 0; i < 100; ++i) {
+    server.now += 10;
+    EXPECT_EQ(Error(Poll(server, flow)), "slow_down");
+  }
+  EXPECT_EQ(server.app->store().DeviceCodeByHash(Sha256(flow.deviceCode))->intervalSeconds, 60);
+  server.now += 60'000;
+  EXPECT_EQ(Error(Poll(server, flow)), "authorization_pending");
+}
+
+struct OAuthCase {
+  const char* name;
+  const char* path;
+  std::string query;
+  std::string body;
+  int status;
+  const char* error;
+};
+
+// The RFC 6749/8628 details of the token, authorization and revocation endpoints.
+TEST(DeviceFlow, OAuthRequestDetails) {
+  TestServer server;
+  Flow flow = Authorize(server);
+  const std::string grant = "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code";
+  const std::string client = "client_id=velorin-desktop";
+  const std::string code = "device_code=" + flow.deviceCode;
+  const std::vector<OAuthCase> cases = {
+      {"no grant_type", "/social/oauth/token", "", client + "&" + code, 400, "invalid_request"},
+      {"no device_code", "/social/oauth/token", "", grant + "&" + client, 400, "invalid_request"},
+      {"an empty device_code", "/social/oauth/token", "", grant + "&" + client + "&device_code=", 400,
+       "invalid_request"},
+      {"two grant_types", "/social/oauth/token", "", grant + "&grant_type=password&" + client + "&" + code,
+       400, "invalid_request"},
+      {"parameters in the query", "/social/oauth/token", "?" + grant + "&" + client + "&" + code, "", 400,
+       "invalid_request"},
+      {"no client_id", "/social/oauth/token", "", grant + "&" + code, 400, "invalid_request"},
+      {"an unknown client_id", "/social/oauth/token", "", grant + "&client_id=other&" + code, 401,
+       "invalid_client"},
+      {"another grant type", "/social/oauth/token", "", "grant_type=password&" + client + "&" + code, 400,
+       "unsupported_grant_type"},
+      {"authorization without client_id", "/social/oauth/device_authorization", "", "scope=email", 400,
+       "invalid_request"},
+      {"authorization with client_id in the query", "/social/oauth/device_authorization", "?" + client, "",
+       400, "invalid_request"},
+      {"revocation without client_id", "/social/oauth/revoke", "", "token=x", 400, "invalid_request"},
+      {"a good poll", "/social/oauth/token", "", grant + "&" + client + "&" + code, 400,
+       "authorization_pending"},
+  };
+  for (const OAuthCase& c : cases) {
+    auto res =
+        server.client->Post(std::string(c.path) + c.query, c.body, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res) << c.name;
+    EXPECT_EQ(res->status, c.status) << c.name << " " << res->body;
+    EXPECT_EQ(Error(res), c.error) << c.name << " " << res->body;
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store") << c.name;
+    EXPECT_EQ(res->get_header_value_count("Cache-Control"), 1u) << c.name;
+    EXPECT_EQ(res->get_header_value("Pragma"), "no-cache") << c.name;
+  }
+  for (const char* path :
+       {"/social/oauth/token", "/social/oauth/device_authorization", "/social/oauth/revoke"}) {
+    auto get = server.client->Get(path);
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->status, 405) << path;
+    EXPECT_EQ(get->get_header_value("Allow"), "POST") << path;
+  }
+  auto metadata = server.client->Get("/.well-known/oauth-authorization-server");
+  ASSERT_TRUE(metadata);
+  ASSERT_EQ(metadata->status, 200);
+  std::string issuer = "http://127.0.0.1:" + std::to_string(server.app->port());
+  EXPECT_EQ(Member(metadata->body, "issuer"), issuer);
+  EXPECT_EQ(Member(metadata->body, "device_authorization_endpoint"),
+            issuer + "/social/oauth/device_authorization");
+  EXPECT_EQ(Member(metadata->body, "token_endpoint"), issuer + "/social/oauth/token");
+  EXPECT_EQ(Member(metadata->body, "revocation_endpoint"), issuer + "/social/oauth/revoke");
+}
+
+TEST(DeviceFlow, ALimitedAuthorizationAnswersInOAuthsForm) {
+  ServerConfig config = TestServer::Generous();
+  config.limits.providerAuthorization = RateLimit{10, 2};
+  TestServer server(config);
+  Authorize(server);
+  Authorize(server);
+  auto limited = server.client->Post("/social/oauth/device_authorization", "client_id=velorin-desktop",
+                                     "application/x-www-form-urlencoded");
+  ASSERT_TRUE(limited);
+  EXPECT_EQ(limited->status, 429);
+  EXPECT_EQ(Error(limited), "slow_down");
+  EXPECT_FALSE(limited->get_header_value("Retry-After").empty());
+}
+
+TEST(VerificationPage, LoadingThePageIsLimitedPerAddress) {
+  ServerConfig config = TestServer::Generous();
+  config.limits.providerAuthorization = RateLimit{10, 3};
+  TestServer server(config);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(server.client->Get("/social/device")->status, 200);
+  auto limited = server.client->Get("/social/device");
+  ASSERT_TRUE(limited);
+  EXPECT_EQ(limited->status, 429);
+}
+
+// Once the nonces are full the oldest goes, so a flood of page loads cannot expire open forms
+// at random.
+TEST(VerificationPage, TheOldestNonceMakesWayFirst) {
+  ServerConfig config = TestServer::Generous();
+  config.limits.providerAuthorization = RateLimit{1'000'000, 20'000};
+  TestServer server(config);
+  std::string oldest = PageNonce(server);
+  server.now += 1;
+  std::string next = PageNonce(server);
+  for (int i = 0; i < 9'999; ++i) {
+    server.now += 1;
+    server.client->Get("/social/device");
+  }
+  Flow flow = Authorize(server);
+  auto expired = Decide(server, flow.userCode, "Ada", "approve", oldest);
+  ASSERT_TRUE(expired);
+  EXPECT_EQ(expired->status, 400);  // "Form expired"
+  auto kept = Decide(server, flow.userCode, "Ada", "approve", next);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->status, 200) << kept->body;
+}
+
+// Names that differ only by invisible characters are one provider user; names of nothing but
+// such characters are refused.
+TEST(VerificationPage, InvisibleCharactersMakeNoNewName) {
+  TestServer server;
+  Flow first = Authorize(server);
+  ASSERT_EQ(Decide(server, first.userCode, "Ada")->status, 200);
+  Flow second = Authorize(server);
+  ASSERT_EQ(Decide(server, second.userCode,
+                   "A\xE2\x80\x8B"
+                   "da\xEF\xBB\xBF")
+                ->status,
+            200);
+  server.now += 5000;
+  auto a = Poll(server, first);
+  auto b = Poll(server, second);
+  auto meA =
+      server.client->Get("/social/me", {{"Authorization", "Bearer " + Member(a->body, "access_token")}});
+  auto meB =
+      server.client->Get("/social/me", {{"Authorization", "Bearer " + Member(b->body, "access_token")}});
+  EXPECT_EQ(Member(meA->body, "id"), Member(meB->body, "id"));
+  Flow third = Authorize(server);
+  EXPECT_EQ(Decide(server, third.userCode, "\xE2\x80\x8B\xE2\x80\x8B")->status, 422);
 }
 
 }  // namespace

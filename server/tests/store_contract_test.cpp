@@ -147,6 +147,43 @@ TEST_P(StoreContract, EventsFromManyThreadsCountOnceEach) {
   EXPECT_EQ(store_->OwnLine("quizRankingsTotal", player)->score, kThreads / 2 * kEvents);
 }
 
+// 64 events for 64 new categories at once under a bound of 3: the check and the insert are one
+// step, so exactly three boards are made and the other events change nothing.
+TEST_P(StoreContract, TheBoardBoundHoldsUnderConcurrency) {
+  std::string player = PlayerOf(1);
+  constexpr int kThreads = 64;
+  std::atomic<int> refused{0};
+  std::atomic<int> counted{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      while (!go) std::this_thread::yield();
+      char id[40];
+      std::snprintf(id, sizeof id, "%032x", t);
+      try {
+        if (store_->SubmitScore({player, id, "C" + std::to_string(t), 5, 5, 3}, 1000)) ++counted;
+      } catch (const BoardLimitReached&) {
+        ++refused;
+      }
+    });
+  }
+  go = true;
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counted.load(), 3);
+  EXPECT_EQ(refused.load(), kThreads - 3);
+  EXPECT_EQ(store_->BoardCount(), 4);  // three categories and the total
+  EXPECT_EQ(store_->AllEvents().size(), 3u);
+  EXPECT_EQ(store_->OwnLine("quizRankingsTotal", player)->score, 15);
+  // A board that exists still takes events at the bound.
+  std::string existing;
+  for (int t = 0; t < kThreads && existing.empty(); ++t) {
+    if (store_->BoardExists("CategoryLeaderboard.category.C" + std::to_string(t)))
+      existing = "C" + std::to_string(t);
+  }
+  EXPECT_TRUE(store_->SubmitScore({player, std::string(32, 'f'), existing, 9, 9, 3}, 2000));
+}
+
 TEST_P(StoreContract, OwnRanksMatchTheListAfterEveryEvent) {
   std::vector<std::string> players;
   for (int i = 0; i < 8; ++i) players.push_back(PlayerOf(i));

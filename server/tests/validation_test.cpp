@@ -93,8 +93,32 @@ TEST(Validation, DisplayNames) {
       {"invalid UTF-8", "A\xC3", std::nullopt},
       {"overlong UTF-8", "A\xC0\xAF", std::nullopt},
       {"markup is a name like any other", "<script>", "<script>"},
+      {"only a zero-width space", "\xE2\x80\x8B", std::nullopt},
+      {"only a byte-order mark", "\xEF\xBB\xBF", std::nullopt},
+      {"only tag characters", "\xF3\xA0\x81\x81\xF3\xA0\x81\x82", std::nullopt},
+      {"ideographic and no-break spaces", "\xE3\x80\x80\xC2\xA0", std::nullopt},
+      {"a Hangul filler", "\xE3\x85\xA4", std::nullopt},
+      {"a blank braille pattern", "\xE2\xA0\x80", std::nullopt},
+      {"a name with a zero-width space in it",
+       "A\xE2\x80\x8B"
+       "da",
+       "A\xE2\x80\x8B"
+       "da"},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanDisplayName(c.input), c.expected) << c.what;
+}
+
+TEST(Validation, NamesWithoutTheirInvisibleCharacters) {
+  EXPECT_EQ(WithoutInvisibles("A\xE2\x80\x8B"
+                              "d\xEF\xBB\xBF"
+                              "a\xF3\xA0\x81\x81"),
+            "Ada");
+  EXPECT_EQ(WithoutInvisibles("A\xE2\x80\xAE"
+                              "B"),
+            "A\xE2\x80\xAE"
+            "B");  // still refused later
+  EXPECT_EQ(WithoutInvisibles("A\xC3"), "A\xC3");
+  EXPECT_EQ(WithoutInvisibles("Zo\xC3\xAB"), "Zo\xC3\xAB");
 }
 
 }  // namespace
