@@ -453,7 +453,7 @@ std::optional<OutboxRow> NetworkBackendClient::NextDeliverableRow() const {
   // Rows kept before rows noted their owner go as they always did: once this run's connect has
   // been answered, or at once while nobody is logged in.
   const bool unowned = !SocialSdk::Current().IsLoggedIn() || connectAnswered_;
-  return store_->OldestOutboxRowOf(connectedIdentity_, unowned);
+  return store_->NextOutboxRowOf(connectedIdentity_, unowned);
 }
 
 void NetworkBackendClient::PumpOutbox() {

@@ -68,11 +68,11 @@ struct OnlineStore::Connection {
   Sqlite::DatabasePtr owner;
   sqlite3* db = nullptr;
   StatementPtr getDevice, addDevice, getSession, clearSession, addSession, getSocial, clearSocial, addSocial,
-      addRow, oldestRow, oldestRowOf, deleteRow, postponeRow, countRows, begin, commit, rollback;
+      addRow, oldestRow, nextRowOf, deleteRow, postponeRow, countRows, begin, commit, rollback;
 
   ~Connection() {
     for (StatementPtr* s : {&getDevice, &addDevice, &getSession, &clearSession, &addSession, &getSocial,
-                            &clearSocial, &addSocial, &addRow, &oldestRow, &oldestRowOf, &deleteRow,
+                            &clearSocial, &addSocial, &addRow, &oldestRow, &nextRowOf, &deleteRow,
                             &postponeRow, &countRows, &begin, &commit, &rollback}) {
       s->reset();
     }
@@ -163,9 +163,9 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
       {c->oldestRow,
        "SELECT seq, event_id, body, created_at, attempts, next_attempt_at, owner FROM outbox ORDER BY seq "
        "LIMIT 1"},
-      {c->oldestRowOf,
+      {c->nextRowOf,
        "SELECT seq, event_id, body, created_at, attempts, next_attempt_at, owner FROM outbox"
-       " WHERE (?1 AND owner = ?2) OR (?3 AND owner = '') ORDER BY seq LIMIT 1"},
+       " WHERE (?1 AND owner = ?2) OR (?3 AND owner = '') ORDER BY next_attempt_at, seq LIMIT 1"},
       {c->deleteRow, "DELETE FROM outbox WHERE seq = ?1"},
       {c->postponeRow, "UPDATE outbox SET attempts = ?2, next_attempt_at = ?3 WHERE seq = ?1"},
       {c->countRows, "SELECT count(*) FROM outbox"},
@@ -308,10 +308,10 @@ std::optional<OutboxRow> OnlineStore::OldestOutboxRow() const {
   return ReadRow(use.get());
 }
 
-std::optional<OutboxRow> OnlineStore::OldestOutboxRowOf(const std::optional<std::string>& owner,
-                                                        bool orUnowned) const {
+std::optional<OutboxRow> OnlineStore::NextOutboxRowOf(const std::optional<std::string>& owner,
+                                                      bool orUnowned) const {
   if (!db_) return std::nullopt;
-  StatementUse use(db_->oldestRowOf.get());
+  StatementUse use(db_->nextRowOf.get());
   sqlite3_bind_int(use.get(), 1, owner ? 1 : 0);
   BindText(use.get(), 2, owner.value_or(std::string()));
   sqlite3_bind_int(use.get(), 3, orUnowned ? 1 : 0);

@@ -67,8 +67,10 @@ class OnlineStore {
   bool AddOutboxRow(std::string_view eventId, std::string_view body, std::int64_t nowMs,
                     std::string_view owner = {});
   std::optional<OutboxRow> OldestOutboxRow() const;
-  // The oldest row of `owner` (none: of nobody) or, with `orUnowned`, of no noted owner.
-  std::optional<OutboxRow> OldestOutboxRowOf(const std::optional<std::string>& owner, bool orUnowned) const;
+  // The row of `owner` (none: of nobody) or, with `orUnowned`, of no noted owner, that may be
+  // sent soonest; the oldest of those due at the same time. A row waiting out a long back-off so
+  // never holds the rows behind it.
+  std::optional<OutboxRow> NextOutboxRowOf(const std::optional<std::string>& owner, bool orUnowned) const;
   bool DeleteOutboxRow(std::int64_t seq);
   // Counts a failed attempt and sets when the row may be sent again.
   bool PostponeOutboxRow(std::int64_t seq, int attempts, std::int64_t nextAttemptAtMs);

@@ -97,6 +97,22 @@ TEST(OnlineStore, SessionLoginAndOutboxSurviveReopening) {
 }
 
 // Each row notes whose it is; an outbox kept before rows did keeps its rows, owned by nobody.
+TEST(OnlineStore, ARowWaitingOutABackOffDoesNotHoldTheRowsBehindIt) {
+  OnlineStore store(":memory:");
+  ASSERT_TRUE(store.AddOutboxRow("first", "{}", 1, "fb-ada"));
+  ASSERT_TRUE(store.AddOutboxRow("second", "{}", 2, "fb-ada"));
+  ASSERT_TRUE(store.AddOutboxRow("third", "{}", 3, "fb-ada"));
+  const std::optional<std::string> ada = std::string("fb-ada");
+  EXPECT_EQ(store.NextOutboxRowOf(ada, false)->eventId, "first") << "the oldest goes first";
+  const std::int64_t hour = 3'600'000;
+  ASSERT_TRUE(store.PostponeOutboxRow(store.NextOutboxRowOf(ada, false)->seq, 12, hour));
+  EXPECT_EQ(store.NextOutboxRowOf(ada, false)->eventId, "second") << "the rows behind it go on";
+  ASSERT_TRUE(store.PostponeOutboxRow(store.NextOutboxRowOf(ada, false)->seq, 1, 1000));
+  EXPECT_EQ(store.NextOutboxRowOf(ada, false)->eventId, "third");
+  ASSERT_TRUE(store.PostponeOutboxRow(store.NextOutboxRowOf(ada, false)->seq, 1, 1000));
+  EXPECT_EQ(store.NextOutboxRowOf(ada, false)->eventId, "second") << "due sooner, then the older";
+}
+
 TEST(OnlineStore, OutboxRowsAreFoundByTheirOwnerAndOlderRowsHaveNone) {
   TempDir dir;
   const std::string path = dir.File("online.db");
@@ -118,11 +134,11 @@ TEST(OnlineStore, OutboxRowsAreFoundByTheirOwnerAndOlderRowsHaveNone) {
   ASSERT_TRUE(store.AddOutboxRow("ada", "{}", 2, "fb-ada"));
   ASSERT_TRUE(store.AddOutboxRow("bob", "{}", 3, "fb-bob"));
   EXPECT_EQ(store.OldestOutboxRow()->owner, "");
-  EXPECT_EQ(store.OldestOutboxRowOf(std::string("fb-bob"), false)->eventId, "bob");
-  EXPECT_EQ(store.OldestOutboxRowOf(std::string("fb-bob"), true)->eventId, "old");
-  EXPECT_EQ(store.OldestOutboxRowOf(std::nullopt, true)->eventId, "old");
-  EXPECT_FALSE(store.OldestOutboxRowOf(std::nullopt, false));
-  EXPECT_FALSE(store.OldestOutboxRowOf(std::string("fb-cy"), false));
+  EXPECT_EQ(store.NextOutboxRowOf(std::string("fb-bob"), false)->eventId, "bob");
+  EXPECT_EQ(store.NextOutboxRowOf(std::string("fb-bob"), true)->eventId, "old");
+  EXPECT_EQ(store.NextOutboxRowOf(std::nullopt, true)->eventId, "old");
+  EXPECT_FALSE(store.NextOutboxRowOf(std::nullopt, false));
+  EXPECT_FALSE(store.NextOutboxRowOf(std::string("fb-cy"), false));
 }
 
 TEST(OnlineStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
