@@ -133,9 +133,13 @@ struct OwnEntry {
 // By board short code; a board without a line of the player is left out.
 using OwnEntries = std::map<std::string, OwnEntry>;
 
+// The event's own id comes back with it, so a client can tell this server's answer for this event
+// from anything else that answered (a portal's page, another event's answer).
 struct Event {
   bool counted = false;
-  static constexpr auto kFields = std::make_tuple(JsonField("counted", &Event::counted));
+  std::string eventId;
+  static constexpr auto kFields =
+      std::make_tuple(JsonField("counted", &Event::counted), JsonField("eventId", &Event::eventId));
 };
 
 // The local provider's answers (RFC 8628, RFC 6749, RFC 7009).

@@ -195,7 +195,7 @@ void ServerApp::RouteBoards() {
             return SendError(res, 422, "too_many_boards", "no more category boards are kept",
                              "attributes.category");
           }
-          std::string answer = Json::Write(Answers::Event{counted});
+          std::string answer = Json::Write(Answers::Event{counted, body.eventId});
           if (config_.devDropEventAnswers > 0 &&
               droppedEventAnswers_.fetch_add(1) < config_.devDropEventAnswers) {
             return DropAnswer(res, answer.size());

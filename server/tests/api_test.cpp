@@ -283,10 +283,10 @@ TEST(Events, AnEventIdIsCountedOncePerPlayer) {
   auto again = Submit(server, a, EventId(7), 120);
   auto other = Submit(server, b, EventId(7), 80);
   ASSERT_TRUE(first && again && other);
-  EXPECT_EQ(first->body, R"({"counted":true})");
+  EXPECT_EQ(first->body, R"({"counted":true,"eventId":")" + EventId(7) + "\"}");
   EXPECT_EQ(again->status, 200);
-  EXPECT_EQ(again->body, R"({"counted":false})");
-  EXPECT_EQ(other->body, R"({"counted":true})");
+  EXPECT_EQ(again->body, R"({"counted":false,"eventId":")" + EventId(7) + "\"}");
+  EXPECT_EQ(other->body, R"({"counted":true,"eventId":")" + EventId(7) + "\"}");
 
   auto own = server.client->Get("/v1/leaderboards/me?boards=quizRankingsTotal", Bearer(a.token));
   ASSERT_TRUE(own);
@@ -366,10 +366,10 @@ TEST(Events, DroppedAnswersAreResentAndCountedOnce) {
   EXPECT_FALSE(Submit(server, p, EventId(1), 100));  // a resend's answer counts as well
   auto third = Submit(server, p, EventId(1), 100);
   ASSERT_TRUE(third);
-  EXPECT_EQ(third->body, R"({"counted":false})");
+  EXPECT_EQ(third->body, R"({"counted":false,"eventId":")" + EventId(1) + "\"}");
   auto fresh = Submit(server, p, EventId(2), 20);
   ASSERT_TRUE(fresh);
-  EXPECT_EQ(fresh->body, R"({"counted":true})");
+  EXPECT_EQ(fresh->body, R"({"counted":true,"eventId":")" + EventId(2) + "\"}");
   auto own = server.client->Get("/v1/leaderboards/me?boards=quizRankingsTotal", Bearer(p.token));
   ASSERT_TRUE(own);
   EXPECT_NE(own->body.find(R"("score":120,)"), std::string::npos) << own->body;

@@ -274,7 +274,8 @@ TEST_F(Backend, EachScoreGoesOutUnderTheSessionOfThePlayerWhoEarnedIt) {
   client->SendLogEvent(Score(25), nullptr);
   ASSERT_TRUE(Until([&] { return store->OutboxCount() == 0 && client->Idle(); }));
   // Alice earns one more, but Bob logs in before it is delivered.
-  store->AddOutboxRow(NewEventId(), BackendAnswers::EventBody(Score(40), NewEventId()), 0, alice.id);
+  const std::string kept = NewEventId();
+  store->AddOutboxRow(kept, BackendAnswers::EventBody(Score(40), kept), 0, alice.id);
   logIn(bob);
   client->SendLogEvent(Score(30), nullptr);
   ASSERT_TRUE(Until([&] { return store->OutboxCount() == 1 && client->Idle(); }));
