@@ -35,8 +35,8 @@ void CheckLocale(const char* tag, const char* expected, const char* first, const
 
   status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
-  bool before = collator && U_SUCCESS(status) &&
-                collator->compareUTF8(first, second, status) == UCOL_LESS && U_SUCCESS(status);
+  bool before = collator && U_SUCCESS(status) && collator->compareUTF8(first, second, status) == UCOL_LESS &&
+                U_SUCCESS(status);
   Report(before, std::string(tag) + " sorts \"" + first + "\" before \"" + second + "\" (" +
                      u_errorName(status) + ")");
 }
@@ -45,27 +45,37 @@ void CheckLocale(const char* tag, const char* expected, const char* first, const
 
 int main() {
   CheckLocale("en", "1,234,567", "apple", "Banana");
-  CheckLocale("es", "1.234.567", "nube", "\xC3\xB1u");          // n before ñ
-  CheckLocale("fr", "1\xE2\x80\xAF" "234\xE2\x80\xAF" "567", "cote", "c\xC3\xB4te");
+  CheckLocale("es", "1.234.567", "nube", "\xC3\xB1u");  // n before ñ
+  CheckLocale("fr",
+              "1\xE2\x80\xAF"
+              "234\xE2\x80\xAF"
+              "567",
+              "cote", "c\xC3\xB4te");
   CheckLocale("it", "1.234.567", "era", "\xC3\xA8ra");
-  CheckLocale("ar", "\xD9\xA1\xD9\xAC\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xAC\xD9\xA5\xD9\xA6\xD9\xA7",
-              "\xD8\xA3", "\xD8\xA8");                          // alef before beh
+  CheckLocale("ar", "\xD9\xA1\xD9\xAC\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xAC\xD9\xA5\xD9\xA6\xD9\xA7", "\xD8\xA3",
+              "\xD8\xA8");                                              // alef before beh
   CheckLocale("zh-Hans", "1,234,567", "\xE9\x98\xBF", "\xE4\xB8\x8D");  // a (阿) before bu (不), by pinyin
-  CheckLocale("ru", "1\xC2\xA0" "234\xC2\xA0" "567", "\xD0\xB5", "\xD1\x91\xD0\xB0");
+  CheckLocale("ru",
+              "1\xC2\xA0"
+              "234\xC2\xA0"
+              "567",
+              "\xD0\xB5", "\xD1\x91\xD0\xB0");
 
   Report(SDL_Init(0) == 0, "SDL starts");
   Report(TTF_Init() == 0, "SDL_ttf starts");
   if (TTF_Font* font = TTF_OpenFont("/fonts/DejaVuSans.ttf", 24)) {
     TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
     TTF_SetFontScriptName(font, "Arab");
-    SDL_Surface* text = TTF_RenderUTF8_Blended(font, "\xD8\xA7\xD9\x84\xD9\x82\xD9\x84\xD8\xA8", {0, 0, 0, 255});
+    SDL_Surface* text =
+        TTF_RenderUTF8_Blended(font, "\xD8\xA7\xD9\x84\xD9\x82\xD9\x84\xD8\xA8", {0, 0, 0, 255});
     Report(text != nullptr && text->w > 0, "SDL_ttf renders shaped Arabic");
     SDL_FreeSurface(text);
     TTF_CloseFont(font);
   } else {
     Report(false, std::string("SDL_ttf opens a font: ") + TTF_GetError());
   }
-  Report(IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) == (IMG_INIT_PNG | IMG_INIT_JPG), "SDL_image has PNG and JPEG");
+  Report(IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) == (IMG_INIT_PNG | IMG_INIT_JPG),
+         "SDL_image has PNG and JPEG");
   SDL_Surface* picture = IMG_Load("/ui/arrow_left.png");
   Report(picture != nullptr, "SDL_image decodes a PNG");
   SDL_FreeSurface(picture);
@@ -73,7 +83,9 @@ int main() {
 
   sqlite3* db = nullptr;
   int rc = sqlite3_open(":memory:", &db);
-  rc = rc == SQLITE_OK ? sqlite3_exec(db, "CREATE TABLE t(v); INSERT INTO t VALUES (42);", nullptr, nullptr, nullptr) : rc;
+  rc = rc == SQLITE_OK
+           ? sqlite3_exec(db, "CREATE TABLE t(v); INSERT INTO t VALUES (42);", nullptr, nullptr, nullptr)
+           : rc;
   Report(rc == SQLITE_OK, "SQLite runs statements");
   sqlite3_close(db);
 
