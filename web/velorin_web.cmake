@@ -19,3 +19,6 @@ target_link_options(velorin PRIVATE
 set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html)
 # The content command line is a tool for this machine, not for the browser.
 set_target_properties(velorin-content PROPERTIES EXCLUDE_FROM_ALL ON)
+# A server's root answers "/" with index.html.
+add_custom_command(TARGET velorin POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy velorin.html index.html WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
