@@ -4,8 +4,8 @@
 // connections alive. A lane destroyed before an answer came drops that answer.
 #include <emscripten/fetch.h>
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <set>
 
 #include "platform/net/http_lane.h"
@@ -84,10 +84,10 @@ void Finished(emscripten_fetch_t* fetch) {
   HttpResponse response = ToResponse(fetch, *flight);
   emscripten_fetch_close(fetch);
   if (!LiveLanes().contains(flight->lane)) return;
-  MainThreadQueue::Post([mark = std::move(flight->mark), done = std::move(flight->done),
-                         response = std::move(response)] {
-    if (done) done(response);
-  });
+  MainThreadQueue::Post(
+      [mark = std::move(flight->mark), done = std::move(flight->done), response = std::move(response)] {
+        if (done) done(response);
+      });
 }
 
 }  // namespace
@@ -126,7 +126,8 @@ void HttpLane::Send(HttpRequest request, Done done) {
 
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
-  std::snprintf(attr.requestMethod, sizeof attr.requestMethod, "%s", request.method == "POST" ? "POST" : "GET");
+  std::snprintf(attr.requestMethod, sizeof attr.requestMethod, "%s",
+                request.method == "POST" ? "POST" : "GET");
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   attr.requestHeaders = flight->headers.data();
   if (request.method == "POST") {
