@@ -68,14 +68,22 @@ std::optional<fs::path> ResolveWebPath(const fs::path& root, std::string_view ur
 
 std::string WebMimeType(const fs::path& file) {
   static const std::pair<const char*, const char*> kTypes[] = {
-      {".html", "text/html; charset=utf-8"},   {".js", "text/javascript; charset=utf-8"},
-      {".mjs", "text/javascript; charset=utf-8"}, {".wasm", "application/wasm"},
-      {".json", "application/json"},           {".webmanifest", "application/manifest+json"},
-      {".css", "text/css; charset=utf-8"},     {".png", "image/png"},
-      {".gif", "image/gif"},                   {".jpg", "image/jpeg"},
-      {".svg", "image/svg+xml"},               {".ico", "image/x-icon"},
-      {".ttf", "font/ttf"},                    {".woff2", "font/woff2"},
-      {".ogg", "audio/ogg"},                   {".txt", "text/plain; charset=utf-8"},
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".mjs", "text/javascript; charset=utf-8"},
+      {".wasm", "application/wasm"},
+      {".json", "application/json"},
+      {".webmanifest", "application/manifest+json"},
+      {".css", "text/css; charset=utf-8"},
+      {".png", "image/png"},
+      {".gif", "image/gif"},
+      {".jpg", "image/jpeg"},
+      {".svg", "image/svg+xml"},
+      {".ico", "image/x-icon"},
+      {".ttf", "font/ttf"},
+      {".woff2", "font/woff2"},
+      {".ogg", "audio/ogg"},
+      {".txt", "text/plain; charset=utf-8"},
       {".data", "application/octet-stream"},
   };
   const std::string ext = file.extension().string();
@@ -86,7 +94,8 @@ std::string WebMimeType(const fs::path& file) {
 
 std::string WebCacheControl(std::string_view fileName) {
   static const std::regex kHashed(R"(.+\.[0-9a-f]{8,}\.[A-Za-z0-9]+)");
-  if (std::regex_match(fileName.begin(), fileName.end(), kHashed)) return "public, max-age=31536000, immutable";
+  if (std::regex_match(fileName.begin(), fileName.end(), kHashed))
+    return "public, max-age=31536000, immutable";
   // The page, the service worker and anything whose name does not change with its content.
   return "no-cache";
 }
@@ -109,7 +118,8 @@ void RouteWebRoot(httplib::Server& http, const fs::path& rootFolder, std::vector
       std::error_code twinError;
       if (Accepts(accepted, coding) && fs::is_regular_file(twin, twinError)) {
         // The twin must be confined too: it could be a link of its own.
-        if (auto resolved = ResolveWebPath(root, req.path + suffix); resolved && *resolved == fs::canonical(twin)) {
+        if (auto resolved = ResolveWebPath(root, req.path + suffix);
+            resolved && *resolved == fs::canonical(twin)) {
           chosen = twin;
           res.set_header("Content-Encoding", coding);
           break;

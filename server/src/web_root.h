@@ -19,7 +19,8 @@ namespace Velorin::Server {
 // The file a URL path names under `root` (canonical), or none: a path with "..", "." or empty
 // segments, a backslash or a NUL, a file that is not a regular file, or one whose real place
 // (after symbolic links) is outside the root. "/" and folders name their index.html.
-std::optional<std::filesystem::path> ResolveWebPath(const std::filesystem::path& root, std::string_view urlPath);
+std::optional<std::filesystem::path> ResolveWebPath(const std::filesystem::path& root,
+                                                    std::string_view urlPath);
 
 // "application/wasm" for .wasm and so on; "application/octet-stream" when unknown.
 std::string WebMimeType(const std::filesystem::path& file);
