@@ -11,7 +11,7 @@ export const site = process.env.VELORIN_WEB_BUILD || join(root, "build/web/src/a
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".script": "text/plain; charset=utf-8", ".png": "image/png",
+  ".data": "application/octet-stream", ".json": "application/json", ".script": "text/plain; charset=utf-8", ".png": "image/png",
 };
 
 // "/" is the build; "/tests/app/" and "/tests/web/" the scripts. Nothing outside those folders.

@@ -1,6 +1,6 @@
 // Every automation script under tests/app that runs offline, in the web build in headless
 // Chromium, as CTest runs them headless: each on a browser profile of its own (an empty store),
-// the second start on the first start's.
+// the second starts on the first starts'.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { launch, phone, runGame, serve } from "./browser.mjs";
@@ -16,15 +16,11 @@ after(async () => {
   server?.close();
 });
 
-// Two scripts fail today on the desktop as well (they wait for content that changed); they are
-// reported, and do not fail the run.
-const differs = {
-  quiz_road: "fails natively too: the seeded quiz's questions changed with the content",
-  search_pages: "fails natively too: the search corpus counts 375 entries, the script expects 358",
-};
+// As tests/CMakeLists.txt runs them: the script, and the seed of those that need one.
 const scripts = [
   ["splash"], ["unknown_tag"], ["menu"], ["home"], ["sound"], ["sound_unreadable"], ["about_language"],
-  ["popup_start_quiz"], ["quiz_road", 7], ["search_pages"], ["search_preview"],
+  ["popup_start_quiz"], ["quiz_road", 7], ["search_pages"], ["search_preview"], ["review", 7],
+  ["search_languages"], ["control_sounds", 7], ["quiz_pause", 7], ["review_preview", 5],
 ];
 
 async function passes(context, name, seed) {
@@ -35,7 +31,7 @@ async function passes(context, name, seed) {
 }
 
 for (const [name, seed] of scripts) {
-  test(`${name}.script passes in the browser`, { todo: differs[name] }, async () => {
+  test(`${name}.script passes in the browser`, async () => {
     const context = await browser.newContext(phone);
     try {
       await passes(context, name, seed);
@@ -45,12 +41,15 @@ for (const [name, seed] of scripts) {
   });
 }
 
-test("second_start.script passes on the store first_run.script left", async () => {
-  const context = await browser.newContext(phone);
-  try {
-    await passes(context, "first_run");
-    await passes(context, "second_start");
-  } finally {
-    await context.close();
-  }
-});
+// A second start on the store the first left: a reload keeps the language and the progress.
+for (const [first, second] of [["first_run", "second_start"], ["first_run_continue", "second_start_english"]]) {
+  test(`${second}.script passes on the store ${first}.script left`, async () => {
+    const context = await browser.newContext(phone);
+    try {
+      await passes(context, first);
+      await passes(context, second);
+    } finally {
+      await context.close();
+    }
+  });
+}
