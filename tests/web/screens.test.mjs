@@ -1,6 +1,7 @@
 // The game in a real canvas (WebGL through SDL's renderer) on a phone profile, with screenshots
 // of the home screen in English, Arabic and Chinese under build/web/screens/ for a person to
-// look at: crisp text at pixel ratio 3, nothing clipped, Arabic mirrored, Chinese glyphs.
+// look at: crisp text at pixel ratio 3, nothing clipped, Arabic mirrored, Chinese glyphs; and a
+// real touch on the screen reaching the game as a tap.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -42,3 +43,21 @@ for (const lang of ["en", "ar", "zh-Hans"]) {
     }
   });
 }
+
+test("a real tap on the phone's screen opens the category under the finger", async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const page = await context.newPage();
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    const ready = page.waitForEvent("console", { predicate: (m) => m.text() === "en", timeout: 60000 });
+    await page.goto(`${base}/velorin.html?script=/tests/web/scripts/touch_category.script&offline=1`);
+    await ready;
+    // The Head & Neck card, top left of the grid, in CSS pixels.
+    await page.touchscreen.tap(108, 167);
+    await page.waitForFunction(() => window.velorinExit !== null, null, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => window.velorinExit), 0, lines.join("\n"));
+  } finally {
+    await context.close();
+  }
+});
