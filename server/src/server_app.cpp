@@ -8,6 +8,7 @@
 #include "http_io.h"
 #include "server_routes.h"
 #include "tokens.h"
+#include "web_root.h"
 
 namespace Velorin::Server {
 
@@ -203,6 +204,8 @@ void ServerApp::Route() {
   RouteAccounts();
   RouteBoards();
   RouteProvider();
+  if (!config_.webRoot.empty() || !config_.corsOrigins.empty())
+    RouteWebRoot(*http_, config_.webRoot, config_.corsOrigins);
 }
 
 }  // namespace Velorin::Server

@@ -1,5 +1,6 @@
 #include "server_config.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "token_check.h"
@@ -11,6 +12,7 @@ const char* const kServeUsage =
     "usage: velorin-server [--listen HOST:PORT] [--db FILE | --postgres URI] [--port-file FILE] [--threads "
     "N]\n"
     "                      [--session-ttl SECONDS] [--max-boards N] [--tls-cert FILE --tls-key FILE]\n"
+    "                      [--web-root DIR] [--cors-origin ORIGIN]...\n"
     "                      [--insecure-http] [--provider-open] [--provider-client ID]...\n"
     "                      [--provider-userinfo URL] [--categories FILE]\n"
     "                      [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
@@ -26,6 +28,8 @@ const char* const kServeUsage =
     "  --max-boards N       distinct category boards kept at most (1-4096, default 64)\n"
     "  --categories FILE    serve only these category ids, one a line (default: any valid id)\n"
     "  --tls-cert FILE, --tls-key FILE  serve HTTPS with this PEM certificate and key\n"
+    "  --web-root DIR      serve the web build's files from DIR beside the API\n"
+    "  --cors-origin ORIGIN  let pages from ORIGIN call the API (repeatable)\n"
     "  --insecure-http      serve plain HTTP on a non-loopback address (behind a TLS proxy)\n"
     "  --provider-open      keep the local social provider on a non-loopback address\n"
     "  --provider-client ID a client id the local provider serves (default velorin-desktop)\n"
@@ -135,6 +139,16 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
       auto n = value(text) ? ParseBoundedInt(text, 1, 4096) : std::nullopt;
       if (!n) return R::Fail("--max-boards needs a number from 1 to 4096");
       c.maxBoards = *n;
+    } else if (arg == "--web-root") {
+      if (!value(c.webRoot) || c.webRoot.empty()) return R::Fail("--web-root needs a folder");
+      std::error_code ec;
+      if (!std::filesystem::is_directory(c.webRoot, ec))
+        return R::Fail("--web-root " + c.webRoot + " is not a folder");
+    } else if (arg == "--cors-origin") {
+      std::string origin;
+      if (!value(origin) || origin.empty())
+        return R::Fail("--cors-origin needs an origin such as https://example.org");
+      c.corsOrigins.push_back(origin);
     } else if (arg == "--tls-cert") {
       if (!value(c.tlsCert) || c.tlsCert.empty()) return R::Fail("--tls-cert needs a file name");
     } else if (arg == "--tls-key") {

@@ -54,6 +54,10 @@ struct ServerConfig {
   // When not empty, the only categories whose events and boards are served.
   std::set<std::string, std::less<>> categories;
   RateLimits limits;
+  // The web build's files, served beside the API (web_root.h); none when empty.
+  std::string webRoot;
+  // The origins whose pages may call this server from the browser.
+  std::vector<std::string> corsOrigins;
   // Where the access log goes, one line a request; stderr when unset.
   std::function<void(const std::string&)> log;
   // The server's clock in milliseconds since the Unix epoch; the system clock when unset.

@@ -42,23 +42,6 @@ HttpResponse ToResponse(bool sent, httplib::Error error, httplib::Response& resu
 
 }  // namespace
 
-std::string PercentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
-  }
-  return out;
-}
-
 HttpLane::HttpLane(std::string baseUrl, HttpLaneOptions options)
     : baseUrl_(std::move(baseUrl)), options_(options) {
   const int threads = options_.threads < 1 ? 1 : options_.threads;

@@ -1,16 +1,7 @@
 #include "platform/services/url_opener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
-
 #include "platform/engine/log.h"
 #include "platform/engine/statics.h"
-
-extern char** environ;
 
 namespace Velorin {
 
@@ -78,28 +69,6 @@ UrlOpener& UrlOpener::Current() { return *CurrentOpener(); }
 void RecordingUrlOpener::OpenChecked(const std::string& url) {
   opened.push_back(url);
   Log::Info("Opening URL: " + url);
-}
-
-void DesktopUrlOpener::OpenChecked(const std::string& url) {
-  if (Spawn(url) > 0) Log::Info("Opening URL: " + url);
-}
-
-pid_t DesktopUrlOpener::Spawn(const std::string& url) {
-  std::string program = program_;
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = -1;
-  int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (error != 0) {
-    Log::Error("Could not start " + program_ + " to open a URL: " + std::strerror(error));
-    return -1;
-  }
-  // The opener may stay up as long as the browser it starts; waiting on a thread of its own
-  // keeps the frame loop going and leaves no zombie behind.
-  std::thread([pid] {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
-  }).detach();
-  return pid;
 }
 
 }  // namespace Velorin
