@@ -7,29 +7,6 @@
 
 namespace Velorin {
 
-namespace {
-
-TextAnchor Mirrored(TextAnchor a) {
-  switch (a) {
-    case TextAnchor::UpperLeft:
-      return TextAnchor::UpperRight;
-    case TextAnchor::UpperRight:
-      return TextAnchor::UpperLeft;
-    case TextAnchor::MiddleLeft:
-      return TextAnchor::MiddleRight;
-    case TextAnchor::MiddleRight:
-      return TextAnchor::MiddleLeft;
-    case TextAnchor::LowerLeft:
-      return TextAnchor::LowerRight;
-    case TextAnchor::LowerRight:
-      return TextAnchor::LowerLeft;
-    default:
-      return a;
-  }
-}
-
-}  // namespace
-
 void RightToLeftMirror::Awake() {
   // A copy of a mirrored object keeps the design it was copied with.
   if (designed_) {
@@ -53,7 +30,8 @@ void RightToLeftMirror::Start() { Apply(); }
 void RightToLeftMirror::Apply() {
   if (!designed_) return;
   const bool mirror = LocalizationManager::isRightToLeftLanguage();
-  if (Text* label = GetComponent<Text>()) label->alignment = mirror ? Mirrored(alignment_) : alignment_;
+  if (Text* label = GetComponent<Text>())
+    label->alignment = mirror ? MirroredHorizontally(alignment_) : alignment_;
   if (Image* image = GetComponent<Image>(); image && mirroredSprite)
     image->sprite = mirror ? mirroredSprite : sprite_;
   RectTransform* rt = rectTransform();

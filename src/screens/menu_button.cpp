@@ -20,25 +20,6 @@ void MirrorAcross(RectTransform& rt) {
   rt.anchoredPosition.x = -rt.anchoredPosition.x;
 }
 
-TextAnchor MirrorAnchor(TextAnchor anchor) {
-  switch (anchor) {
-    case TextAnchor::UpperLeft:
-      return TextAnchor::UpperRight;
-    case TextAnchor::UpperRight:
-      return TextAnchor::UpperLeft;
-    case TextAnchor::MiddleLeft:
-      return TextAnchor::MiddleRight;
-    case TextAnchor::MiddleRight:
-      return TextAnchor::MiddleLeft;
-    case TextAnchor::LowerLeft:
-      return TextAnchor::LowerRight;
-    case TextAnchor::LowerRight:
-      return TextAnchor::LowerLeft;
-    default:
-      return anchor;
-  }
-}
-
 }  // namespace
 
 void MenuButton::Start() {
@@ -92,7 +73,7 @@ void MenuButton::FollowDirection() {
   for (RectTransform* part : rowParts) {
     if (!part) continue;
     MirrorAcross(*part);
-    if (Text* label = part->GetComponent<Text>()) label->alignment = MirrorAnchor(label->alignment);
+    if (Text* label = part->GetComponent<Text>()) label->alignment = MirroredHorizontally(label->alignment);
   }
   // A menu that is open when the direction changes moves to the other edge at once.
   if (buttonsContainer && buttonsContainer->activeSelf()) PlacePanel();

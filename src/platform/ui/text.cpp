@@ -20,6 +20,11 @@ float VerticalAlignmentFromTop(TextAnchor anchor) {
   return static_cast<float>(static_cast<int>(anchor) / 3) * 0.5f;
 }
 
+TextAnchor MirroredHorizontally(TextAnchor anchor) {
+  const int column = static_cast<int>(anchor) % 3;
+  return column == 1 ? anchor : static_cast<TextAnchor>(static_cast<int>(anchor) + (column == 0 ? 2 : -2));
+}
+
 Vector2 Text::EstimateSize(const Text& label, std::string_view plain, int size, float wrapWidth) {
   // An average glyph is about half as wide as the font is tall; lines are 1.2 sizes apart.
   const bool bold = label.fontStyle == FontStyle::Bold || label.fontStyle == FontStyle::BoldItalic;

@@ -36,6 +36,8 @@ enum class TextAnchor {
 // The share of the free space left of (x) and above (y) an item with this alignment: 0, 0.5, 1.
 float HorizontalAlignment(TextAnchor anchor);
 float VerticalAlignmentFromTop(TextAnchor anchor);
+// The same anchor from the other side: left and right swap, the centre stays.
+TextAnchor MirroredHorizontally(TextAnchor anchor);
 
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
