@@ -63,6 +63,7 @@ void GSManager::RegisterListeners() {
     if (self) self->OnAvailabilityChanged(available);
   });
   Listen(SocialManager::FBLoginSuccess, &GSManager::SocialManager_FBLoginSuccess);
+  Listen(SocialManager::FBLogoutDone, &GSManager::SocialManager_FBLogoutDone);
 }
 
 void GSManager::OnAvailabilityChanged(bool available) {
@@ -103,6 +104,12 @@ void GSManager::AuthenticateWithDevice() {
 
 void GSManager::SocialManager_FBLoginSuccess(std::string accessToken) {
   AuthenticateWithFacebook(accessToken);
+}
+
+void GSManager::SocialManager_FBLogoutDone() {
+  BackendClient::Current().ForgetPlayer();
+  User::SetCurrent(nullptr);
+  AuthenticateWithDevice();
 }
 
 void GSManager::AuthenticateWithFacebook(const std::string& accessToken) {

@@ -51,6 +51,9 @@ class GSManager : public Component {
   // Anonymous sign-in, or a refresh of the account when the facility already holds a player.
   void AuthenticateWithDevice();
   void SocialManager_FBLoginSuccess(std::string accessToken);
+  // After a logout the device plays as a new anonymous player: the logged-out player's record
+  // goes at once, and the device signs in again.
+  void SocialManager_FBLogoutDone();
 
   // Links the social-network account to the account the device is signed in with. The facility
   // holds the request until the backend is there and the device is signed in.

@@ -155,6 +155,7 @@ void SocialManager::CallFBLogout() {
     if (GameObject* child = homeFBLoginButton->gameObject()->Find("RawImage"))
       if (auto* picture = child->GetComponent<RawImage>()) picture->enabled = false;
   ShowLoginWindow(true);
+  if (FBLogoutDone.HasListeners()) FBLogoutDone.Raise();
 }
 
 void SocialManager::User_DisplayNameSet(std::string displayName) {

@@ -3,7 +3,8 @@
 // SDK, logs the player in and out, fetches pictures through the Graph API, and keeps the
 // login-related parts of the interface in step: the leaderboard's login window, the home
 // screen's login button, the avatars and the name labels. A login is announced with the SDK's
-// access token (FBLoginSuccess), on which the game-backend client connects the account. The
+// access token (FBLoginSuccess), on which the game-backend client connects the account, and a
+// logout with FBLogoutDone, on which the device goes back to playing anonymously. The
 // login state belongs to the SDK; nothing is stored here.
 #include <chrono>
 #include <functional>
@@ -34,6 +35,8 @@ class SocialManager : public Component {
   static inline StaticInstance<SocialManager> Instance;
   // Raised after a login with the SDK's access token; the token is never logged.
   static inline StaticEvent<std::string> FBLoginSuccess;
+  // Raised after a logout, once the SDK has forgotten the player.
+  static inline StaticEvent<> FBLogoutDone;
 
   static constexpr const char* kOwnPicturePath = "/me/picture?type=square&height=256&width=256";
   static constexpr const char* kOwnPictureSize = "&height=256&width=256";

@@ -232,8 +232,13 @@ TEST_F(OnlineScreensTest, TheLeaderboardFillsBothListsWithoutAnonymousLinesAndLo
   EXPECT_FALSE(world.Find(panel + "GlobalList")->activeSelf());
   EXPECT_TRUE(world.Find(panel + "FriendsList")->activeSelf());
 
+  const std::size_t signIns = backend->deviceRequests.size();
   Press("Canvas/Leaderboard/logoutButton");
   EXPECT_EQ(social->logouts, 1);
+  // The device plays as a new anonymous player: the old record goes and the device signs in anew.
+  EXPECT_EQ(backend->forgets, 1);
+  EXPECT_EQ(User::current(), nullptr);
+  EXPECT_EQ(backend->deviceRequests.size(), signIns + 1);
   EXPECT_TRUE(world.Find(panel + "LeaderboardLoginWindow")->activeSelf());
   EXPECT_TRUE(world.Find("Canvas/Home/homeFBLoginButton")->GetComponent<Button>()->enabled);
 }

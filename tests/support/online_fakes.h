@@ -30,6 +30,7 @@ class FakeBackendClient : public BackendClient {
 
   AvailabilityHandler availabilityHandler;
   int reconnects = 0;
+  int forgets = 0;
   std::vector<Pending<DeviceAuthenticationRequest, DeviceAuthenticationCallback>> deviceRequests;
   std::vector<Pending<SocialConnectRequest, SocialConnectCallback>> connectRequests;
   std::vector<Pending<NoRequest, AccountDetailsCallback>> accountRequests;
@@ -49,6 +50,10 @@ class FakeBackendClient : public BackendClient {
   void SendDeviceAuthentication(DeviceAuthenticationRequest request,
                                 DeviceAuthenticationCallback callback) override {
     deviceRequests.push_back({std::move(request), std::move(callback)});
+  }
+  void ForgetPlayer() override {
+    ++forgets;
+    playerId.clear();
   }
   void SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) override {
     connectRequests.push_back({std::move(request), std::move(callback)});

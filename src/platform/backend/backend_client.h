@@ -147,6 +147,10 @@ class BackendClient {
 
   virtual void SendDeviceAuthentication(DeviceAuthenticationRequest request,
                                         DeviceAuthenticationCallback callback) = 0;
+  // The player logged out of the social network: the device drops its session and, from its
+  // next sign-in on, plays as a new anonymous player. Events the player earned wait for their
+  // next login on this device.
+  virtual void ForgetPlayer() = 0;
   // Held by the facility until the backend is available and the device is signed in; the
   // durable events wait until it has been answered.
   virtual void SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) = 0;
@@ -173,6 +177,7 @@ class OfflineBackendClient : public BackendClient {
   void SetAvailabilityHandler(AvailabilityHandler) override {}
   void Reconnect() override {}
   void SendDeviceAuthentication(DeviceAuthenticationRequest, DeviceAuthenticationCallback) override {}
+  void ForgetPlayer() override {}
   void SendSocialConnect(SocialConnectRequest, SocialConnectCallback) override {}
   void SendAccountDetails(AccountDetailsCallback) override {}
   void SendLeaderboardData(LeaderboardDataRequest, LeaderboardDataCallback) override {}

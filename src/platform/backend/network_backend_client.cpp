@@ -177,8 +177,10 @@ void NetworkBackendClient::OnAnswer(const Call& call, const std::string& tokenUs
       session_.reset();
       store_->DropSession();
     }
-    waitingForSession_.push_back([this, call, answer, response](bool signedIn) {
-      if (signedIn) {
+    // A request of a player who has logged out meanwhile is never sent again under the next
+    // player's session.
+    waitingForSession_.push_back([this, call, answer, response, era = forgotten_](bool signedIn) {
+      if (signedIn && era == forgotten_) {
         Send(call, answer, true);
       } else {
         answer(response);
@@ -264,7 +266,11 @@ void NetworkBackendClient::AuthenticateDevice(
   call.path = "/v1/auth/device";
   call.authenticated = false;
   call.body = BackendAnswers::DeviceAuthenticationBody(device.id, device.secret, displayName);
-  Send(std::move(call), [this, displayName, done = std::move(done), attempt](const HttpResponse& response) {
+  Send(std::move(call), [this, displayName, done = std::move(done), attempt,
+                         deviceId = device.id](const HttpResponse& response) {
+    // The device was renewed (a logout) while this sign-in was out: its session is the old
+    // account's, so the sign-in goes again as the new device.
+    if (deviceId != store_->Device().id) return AuthenticateDevice(displayName, done, attempt);
     Result<BackendAnswers::DeviceSession> session = Result<BackendAnswers::DeviceSession>::Fail("");
     if (Succeeded(response)) session = BackendAnswers::ReadDeviceAuthentication(response.body);
     // Busy, failing, or an answer that is no session (a portal's page): signed in again after
@@ -321,6 +327,18 @@ void NetworkBackendClient::SendDeviceAuthentication(DeviceAuthenticationRequest 
   });
 }
 
+void NetworkBackendClient::ForgetPlayer() {
+  store_->RenewDevice();
+  session_.reset();
+  // The logged-out player's connect, held or in flight, is theirs: nothing of it may reach the
+  // new anonymous player's session.
+  ++forgotten_;
+  heldConnects_.clear();
+  connectAnswered_ = false;
+  connectedIdentity_.reset();
+  Log::Info("Backend: the player logged out; the device signs in as a new anonymous player");
+}
+
 // ---- The held social connect ----
 
 void NetworkBackendClient::SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) {
@@ -337,8 +355,9 @@ void NetworkBackendClient::PumpConnect() {
   call.method = "POST";
   call.path = "/v1/auth/social";
   call.body = BackendAnswers::SocialConnectBody(request);
-  Send(std::move(call), [this](const HttpResponse& response) {
+  Send(std::move(call), [this, era = forgotten_](const HttpResponse& response) {
     connectInFlight_ = false;
+    if (era != forgotten_) return PumpConnect();
     // Not answered by the backend (no answer, busy, too many requests): the connect is held
     // again and sent when the backend is back, or after a wait.
     if (response.status == 0 || NotNow(response)) {

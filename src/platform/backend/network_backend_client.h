@@ -29,8 +29,9 @@
 // A score counts for the player who earned it: each row notes the social identity logged in
 // when it was kept, and goes out only under a session this run's connect has given to that
 // identity. Rows of another identity (a player who logged out before they were delivered) wait
-// for that identity's next connect on this device. A connect the backend refuses because the
-// identity is in use connects nobody: the rows of its identity wait.
+// for that identity's next connect on this device. A logout renews the device credential, so the
+// device then plays as a new anonymous player and never again under the logged-out account. A connect the
+// backend refuses because the identity is in use connects nobody: the rows of its identity wait.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -73,6 +74,7 @@ class NetworkBackendClient final : public BackendClient {
 
   void SendDeviceAuthentication(DeviceAuthenticationRequest request,
                                 DeviceAuthenticationCallback callback) override;
+  void ForgetPlayer() override;
   void SendSocialConnect(SocialConnectRequest request, SocialConnectCallback callback) override;
   void SendAccountDetails(AccountDetailsCallback callback) override;
   void SendLeaderboardData(LeaderboardDataRequest request, LeaderboardDataCallback callback) override;
@@ -153,6 +155,8 @@ class NetworkBackendClient final : public BackendClient {
   std::vector<std::function<void(bool signedIn)>> waitingForSession_;
 
   std::deque<HeldConnect> heldConnects_;
+  // Counts ForgetPlayer calls: a connect answered after one is the forgotten player's.
+  int forgotten_ = 0;
   bool connectInFlight_ = false;
   bool connectAnswered_ = false;  // this run's social connect has been answered
   // The identity this run's last successful connect gave the session to.

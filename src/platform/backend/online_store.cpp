@@ -68,12 +68,12 @@ struct OnlineStore::Connection {
   Sqlite::DatabasePtr owner;
   sqlite3* db = nullptr;
   StatementPtr getDevice, addDevice, getSession, clearSession, addSession, getSocial, clearSocial, addSocial,
-      addRow, oldestRow, nextRowOf, deleteRow, postponeRow, countRows, begin, commit, rollback;
+      clearDevice, addRow, oldestRow, nextRowOf, deleteRow, postponeRow, countRows, begin, commit, rollback;
 
   ~Connection() {
     for (StatementPtr* s : {&getDevice, &addDevice, &getSession, &clearSession, &addSession, &getSocial,
-                            &clearSocial, &addSocial, &addRow, &oldestRow, &nextRowOf, &deleteRow,
-                            &postponeRow, &countRows, &begin, &commit, &rollback}) {
+                            &clearSocial, &addSocial, &clearDevice, &addRow, &oldestRow, &nextRowOf,
+                            &deleteRow, &postponeRow, &countRows, &begin, &commit, &rollback}) {
       s->reset();
     }
   }
@@ -149,6 +149,7 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
   } statements[] = {
       {c->getDevice, "SELECT id, secret FROM device LIMIT 1"},
       {c->addDevice, "INSERT INTO device (id, secret) VALUES (?1, ?2)"},
+      {c->clearDevice, "DELETE FROM device"},
       {c->getSession, "SELECT player_id, token, expires_at FROM session LIMIT 1"},
       {c->clearSession, "DELETE FROM session"},
       {c->addSession, "INSERT INTO session (player_id, token, expires_at) VALUES (?1, ?2, ?3)"},
@@ -229,6 +230,21 @@ void OnlineStore::LoadOrMakeDevice() {
   BindText(s, 1, device_.id);
   BindText(s, 2, device_.secret);
   db_->Run(s, "keep the device credential");
+}
+
+bool OnlineStore::RenewDevice() {
+  DeviceCredential fresh{NewDeviceId(), NewDeviceSecret()};
+  const bool kept = db_ && db_->Transaction("renew the device credential", [&] {
+    sqlite3_stmt* add = db_->addDevice.get();
+    BindText(add, 1, fresh.id);
+    BindText(add, 2, fresh.secret);
+    return db_->Run(db_->clearDevice.get(), "renew the device credential") &&
+           db_->Run(db_->clearSession.get(), "renew the device credential") &&
+           db_->Run(add, "renew the device credential");
+  });
+  // Kept or not, this run signs in as the new device: the old account is never used again.
+  device_ = std::move(fresh);
+  return kept;
 }
 
 std::optional<StoredSession> OnlineStore::Session() const {

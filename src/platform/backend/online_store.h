@@ -20,7 +20,8 @@
 
 namespace Velorin {
 
-// The device's own account key: made once from the kernel's random source and kept for good.
+// The device's own account key: made from the kernel's random source and kept until a player
+// logs out, when the device starts again as a new anonymous player.
 struct DeviceCredential {
   std::string id;      // a UUID text of 36 characters
   std::string secret;  // 32 random bytes as 43 base64url characters
@@ -54,6 +55,9 @@ class OnlineStore {
   OnlineStore& operator=(const OnlineStore&) = delete;
 
   const DeviceCredential& Device() const { return device_; }
+  // A new credential in place of the old one, and no session: the next sign-in makes a new
+  // anonymous player. False (and logged) when it could not be kept on disk.
+  bool RenewDevice();
 
   std::optional<StoredSession> Session() const;
   bool SaveSession(const StoredSession& session);

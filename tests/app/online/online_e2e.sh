@@ -128,6 +128,10 @@ switch_player)
   start_server --dev-auto-approve Ada
   play ada en home login quiz idle
   play logout en home logout idle
+  # After the logout the device plays as a new anonymous player, not on Ada's account.
+  players=$(inspect players)
+  [ "$(count_rows <<<"$players")" = 2 ] || fail "expected Ada and a new anonymous player: $players"
+  tail -n +2 <<<"$players" | awk -F'\t' '$3 !~ /^FB:/' | grep -q . || fail "no anonymous player after the logout: $players"
   stop_server
   start_server --dev-auto-approve Bob
   name=Bob play bob en home login quiz brag-again idle

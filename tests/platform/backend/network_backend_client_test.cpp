@@ -291,6 +291,51 @@ TEST_F(Backend, EachScoreGoesOutUnderTheSessionOfThePlayerWhoEarnedIt) {
   EXPECT_EQ(scores, (std::map<std::string, std::int64_t>{{playerOf(alice), 65}, {playerOf(bob), 30}}));
 }
 
+// After a logout the device plays as a new anonymous player: its later events never land on the
+// logged-out player's account, and her own undelivered score waits for her next login.
+TEST_F(Backend, ALogoutMovesTheDeviceToANewAnonymousPlayerAndHerScoresWaitForHer) {
+  auto social = InstallFakeSocial();
+  BackendServer server;
+  Server::ProviderUser alice = server.store().ProviderUserByName("Alice", true);
+  auto store = std::make_shared<OnlineStore>();
+  auto client = Client(server.Url(), store);
+  ASSERT_TRUE(Until([&] { return client->Available(); }));
+  ASSERT_TRUE(SignIn(*client));
+  auto logInAlice = [&] {
+    social->loggedIn = true;
+    store->SaveSocialLogin({"provider", "token", alice.id, alice.name, 0});
+    const std::string token = Server::NewSecretToken();
+    server.store().AddProviderToken(Server::Sha256(token), alice.id, "public_profile",
+                                    server.now + 3'600'000);
+    client->SendSocialConnect({token}, nullptr);
+    return Until([&] { return client->Idle(); });
+  };
+  ASSERT_TRUE(logInAlice());
+  const std::string alicePlayer = client->AuthenticatedPlayerId();
+  const std::string oldDevice = store->Device().id;
+  const std::string kept = NewEventId();
+  store->AddOutboxRow(kept, BackendAnswers::EventBody(Score(40), kept), 0, alice.id);
+
+  social->loggedIn = false;
+  store->ForgetSocialLogin();
+  client->ForgetPlayer();
+  EXPECT_FALSE(client->HasAuthenticatedPlayer());
+  EXPECT_NE(store->Device().id, oldDevice);
+  ASSERT_TRUE(SignIn(*client));
+  const std::string anonymous = client->AuthenticatedPlayerId();
+  EXPECT_NE(anonymous, alicePlayer);
+  client->SendLogEvent(Score(10), nullptr);
+  ASSERT_TRUE(Until([&] { return store->OutboxCount() == 1 && client->Idle(); }));
+  EXPECT_EQ(store->OldestOutboxRow()->owner, alice.id) << "Alice's score waits for Alice";
+
+  ASSERT_TRUE(logInAlice());
+  ASSERT_TRUE(Until([&] { return store->OutboxCount() == 0 && client->Idle(); }));
+  EXPECT_EQ(client->AuthenticatedPlayerId(), alicePlayer);
+  std::map<std::string, std::int64_t> scores;
+  for (const Server::EventRecord& e : server.store().AllEvents()) scores[e.playerId] += e.score;
+  EXPECT_EQ(scores, (std::map<std::string, std::int64_t>{{alicePlayer, 40}, {anonymous, 10}}));
+}
+
 // A backend that refuses the connect because the identity belongs to another player (as older
 // servers did after one player logged out and another logged in) connects nobody: the new
 // player's score is kept, not sent under the session of the player who was there before.
