@@ -195,6 +195,12 @@ server_down)
     fail "the leaderboard did not say it is offline: $(tail -3 "$work/down.out")"
   lang=ar data=$work/game-ar play down-ar ar home down-look down
   lang=zh data=$work/game-zh play down-zh zh home down-look down
+  # The Arabic brag card reads from the right: the score first, then "correct!"; the word
+  # "quiz" first, then the category (each line as drawn, left to right).
+  tail -2 "$work/down-ar.out" | head -1 | grep -Eq '^!.* [0-9]+%$' ||
+    fail "the Arabic score line does not read from the right: $(tail -2 "$work/down-ar.out")"
+  tail -1 "$work/down-ar.out" | grep -q ' ﺭﺎﺒﺘﺧﺍ$' ||
+    fail "the Arabic category line does not read from the right: $(tail -1 "$work/down-ar.out")"
   [ "$(grep -c 'GOT RESPONSE\|could not be fetched' "$work/down.err" || true)" -le 1 ] ||
     fail "more than one picture line: $(grep 'picture' "$work/down.err" | head -5)"
   ;;
