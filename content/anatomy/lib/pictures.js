@@ -7,6 +7,9 @@
 
 const { SKULL_SHAPES } = require('./skull');
 const { LIMB_SHAPES } = require('./limbs');
+const { SKELETON_FRONT_SHAPES, SKELETON_BACK_SHAPES } = require('./skeleton');
+const { SKULL_FRONT_SHAPES } = require('./skull_front');
+const { WILLIS_SHAPES } = require('./willis');
 
 const U = (n) => `UBERON_${n}`;
 
@@ -146,6 +149,24 @@ const HEART_CONDUCTION = [
 // The bundle branches are pinned low in the septum, clear of the bundle of His where they start.
 const BRANCHES_LOW = { VLH_right_bundle_branch: [0, 0.55, 1, 1], VLH_left_bundle_branch: [0, 0.55, 1, 1] };
 
+// The whole skeleton: the small bones of the neck, the hands and the feet are drawn grey (they are
+// asked on the closer views and on the limbs), and the long bones are pinned on their shafts, apart
+// from their neighbours (fractions of the picture, which is 100 by 212 drawing units).
+const SKELETON_SMALL = ['VLB_cervical_vertebrae', 'VLL_carpals', 'VLL_metacarpals', 'VLL_hand_phalanges', 'VLL_metatarsals',
+  'VLL_foot_phalanges'];
+const SKELETON_AREAS = {
+  VLB_scapula: [0.28, 0.19, 0.37, 0.27], VLB_clavicle: [0.36, 0.17, 0.47, 0.21], VLB_ribs: [0.3, 0.28, 0.41, 0.37],
+  VLL_humerus: [0, 0.28, 0.3, 0.33], VLL_ulna: [0, 0.36, 0.3, 0.4], VLL_radius: [0, 0.44, 0.3, 0.48],
+  VLL_hip_bone: [0.28, 0.43, 0.46, 0.5], VLL_femur: [0, 0.6, 0.5, 0.7], VLL_tibia: [0, 0.78, 0.5, 0.82], VLL_fibula: [0, 0.86, 0.5, 0.9],
+};
+// At the base of the brain the vertebral arteries are pinned below their junction, the basilar artery
+// above it, the posterior cerebral artery out on its curve and the posterior communicating artery
+// half way back from the carotid.
+const WILLIS_AREAS = {
+  VLW_vertebral_artery: [0, 0.72, 1, 0.9], VLW_basilar_artery: [0, 0.48, 1, 0.62], VLW_posterior_cerebral_artery: [0, 0, 0.32, 1],
+  VLW_posterior_communicating_artery: [0, 0.395, 1, 0.43],
+};
+
 const LIMB_UPPER = new Set(['VLL_humerus', 'VLL_radius', 'VLL_ulna', 'VLL_carpals', 'VLL_metacarpals',
   'VLL_hand_phalanges']);
 
@@ -157,6 +178,8 @@ const PICTURES = [
   { file: 'anat_pharynx_sagittal.png', drawing: 'sagittal', region: 'head and neck', crop: [30, 28, 76, 122], layers: SAGITTAL, backdrop: [U('0001737')] },
   // Our own skull from the side (lib/skull.js): its bones and sutures.
   { file: 'anat_skull_lateral.png', drawing: 'skull', region: 'head and neck', crop: [4, 0, 118, 100], layers: SKULL_SHAPES },
+  // Our own skull from the front (lib/skull_front.js).
+  { file: 'anat_skull_front.png', drawing: 'skull_front', region: 'head and neck', crop: [6, -1, 114, 135], layers: SKULL_FRONT_SHAPES },
   { file: 'anat_face_female.png', drawing: 'female', region: 'head and neck', crop: [44, 9, 61, 24], layers: [U('0000970'), U('0000167'), U('0001831'), U('0001736')], backdrop: [U('0000167')] },
   { file: 'anat_neck_female.png', drawing: 'female', region: 'head and neck', crop: [44, 17, 61, 36], layers: [U('0001736'), U('0001043'), U('0003126'), U('0002046')], pinAreas: { [U('0003126')]: [0, 0.78, 1, 1] } },
   { file: 'anat_neck_male.png', drawing: 'male', region: 'head and neck', crop: [44.5, 17, 61.5, 36], layers: [U('0001736'), U('0003126'), U('0002046')], pinAreas: { [U('0003126')]: [0, 0.78, 1, 1] } },
@@ -190,6 +213,13 @@ const PICTURES = [
   // Our own bones of the right limbs (lib/limbs.js), the arm and the leg.
   { file: 'anat_upper_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [-3, 2, 44, 216], layers: LIMB_SHAPES.filter((id) => LIMB_UPPER.has(id)) },
   { file: 'anat_lower_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [57, -2, 106, 256], layers: LIMB_SHAPES.filter((id) => !LIMB_UPPER.has(id)) },
+  // Our own whole skeleton (lib/skeleton.js) from the front and from behind, and the trunk of each closer.
+  { file: 'anat_skeleton_front.png', drawing: 'skeleton_front', region: 'whole body', crop: [0, -2, 100, 210], layers: SKELETON_FRONT_SHAPES,
+    backdrop: SKELETON_SMALL, pinAreas: SKELETON_AREAS },
+  { file: 'anat_skeleton_back.png', drawing: 'skeleton_back', region: 'whole body', crop: [0, -2, 100, 210], layers: SKELETON_BACK_SHAPES,
+    backdrop: SKELETON_SMALL.filter((id) => SKELETON_BACK_SHAPES.includes(id)), pinAreas: SKELETON_AREAS },
+  { file: 'anat_skeleton_front_trunk.png', drawing: 'skeleton_front', region: 'whole body', crop: [12, 24, 88, 126], layers: SKELETON_FRONT_SHAPES },
+  { file: 'anat_skeleton_back_trunk.png', drawing: 'skeleton_back', region: 'whole body', crop: [14, 24, 86, 126], layers: SKELETON_BACK_SHAPES },
   // The body pictures start above the head, so that a pin on the brain stays on the picture.
   { file: 'anat_body_male.png', drawing: 'male', region: 'whole body', crop: [0, -8, 106, 195.4], layers: BODY(), pinAreas: UPPER_NODES },
   // The trunk, closer; nerves have no texts yet and are left out.
@@ -211,6 +241,8 @@ const PICTURES = [
     layers: BRAIN_MEDIAL,
   },
   { file: 'anat_brain_midline.png', drawing: 'brain_midline', region: 'brain', crop: [6, 2, 116, 100], layers: BRAIN_MIDLINE, backdrop: [U('0000956')] },
+  // Our own base of the brain with the arterial circle (lib/willis.js).
+  { file: 'anat_brain_base.png', drawing: 'willis', region: 'brain', crop: [4, 0, 96, 126], layers: WILLIS_SHAPES, pinAreas: WILLIS_AREAS },
   {
     file: 'anat_brain_lateral.png', drawing: 'brain', region: 'brain', crop: [76, 58, 143.5, 124],
     layers: [

@@ -46,6 +46,7 @@ const LIST = [
   S('UBERON_0001875', 'globus pallidus', 'nervous'),
   S('UBERON_0002038', 'substantia nigra', 'nervous'),
   S('UBERON_0000970', 'eye', 'nervous'),
+  S('VLW_optic_chiasm', 'optic chiasm', 'nervous'),
   // endocrine
   S('UBERON_0000007', 'pituitary gland', 'endocrine'),
   S('UBERON_0001905', 'pineal gland', 'endocrine'),
@@ -87,6 +88,15 @@ const LIST = [
   S('VLV_renal_vein', 'renal vein', 'cardiovascular'),
   S('VLV_common_iliac_artery', 'common iliac artery', 'cardiovascular'),
   S('VLV_portal_vein', 'portal vein', 'cardiovascular'),
+  // the arteries at the base of the brain (our own drawing; ids of our own)
+  S('VLW_internal_carotid_artery', 'internal carotid artery', 'cardiovascular'),
+  S('VLW_anterior_cerebral_artery', 'anterior cerebral artery', 'cardiovascular'),
+  S('VLW_anterior_communicating_artery', 'anterior communicating artery', 'cardiovascular'),
+  S('VLW_middle_cerebral_artery', 'middle cerebral artery', 'cardiovascular'),
+  S('VLW_posterior_communicating_artery', 'posterior communicating artery', 'cardiovascular'),
+  S('VLW_posterior_cerebral_artery', 'posterior cerebral artery', 'cardiovascular'),
+  S('VLW_basilar_artery', 'basilar artery', 'cardiovascular'),
+  S('VLW_vertebral_artery', 'vertebral artery', 'cardiovascular'),
   S('UBERON_0002084', 'left ventricle', 'cardiovascular'),
   S('UBERON_0006618', 'atrial appendage', 'cardiovascular'),
   S('UBERON_0002135', 'mitral valve', 'cardiovascular'),
@@ -157,6 +167,7 @@ const LIST = [
   S('VLK_nasal_bone', 'nasal bone', 'musculoskeletal'),
   S('VLK_maxilla', 'maxilla', 'musculoskeletal'),
   S('VLK_mandible', 'mandible', 'musculoskeletal'),
+  S('VLK_ethmoid_bone', 'ethmoid bone', 'musculoskeletal'),
   S('VLK_coronal_suture', 'coronal suture', 'musculoskeletal'),
   S('VLK_squamous_suture', 'squamous suture', 'musculoskeletal'),
   S('VLK_lambdoid_suture', 'lambdoid suture', 'musculoskeletal'),
@@ -175,6 +186,17 @@ const LIST = [
   S('VLL_tarsals', 'tarsal bones', 'musculoskeletal'),
   S('VLL_metatarsals', 'metatarsal bones', 'musculoskeletal'),
   S('VLL_foot_phalanges', 'phalanges of the foot', 'musculoskeletal'),
+  // the whole skeleton (our own drawing; ids of our own)
+  S('VLB_skull', 'skull', 'musculoskeletal'),
+  S('VLB_clavicle', 'clavicle', 'musculoskeletal'),
+  S('VLB_scapula', 'scapula', 'musculoskeletal'),
+  S('VLB_sternum', 'sternum', 'musculoskeletal'),
+  S('VLB_ribs', 'ribs', 'musculoskeletal'),
+  S('VLB_cervical_vertebrae', 'cervical vertebrae', 'musculoskeletal'),
+  S('VLB_thoracic_vertebrae', 'thoracic vertebrae', 'musculoskeletal'),
+  S('VLB_lumbar_vertebrae', 'lumbar vertebrae', 'musculoskeletal'),
+  S('VLB_sacrum', 'sacrum', 'musculoskeletal'),
+  S('VLB_coccyx', 'coccyx', 'musculoskeletal'),
   // integumentary
   S('UBERON_0001013', 'adipose tissue', 'integumentary'),
   S('UBERON_0000014', 'skin', 'integumentary'),
@@ -227,6 +249,9 @@ const PART_OF = [
   P('0002372', '0001729'), // the palatine tonsil lies in the oropharynx
   P('0001706', '0001707'), // the nasal septum is the inner wall of the nasal cavity
   P('0000388', '0001737'), ['VLS_vocal_fold', 'UBERON_0001737'], // epiglottis, vocal fold: larynx
+  // the bones of the skull and its sutures: the skull (asked on the whole skeleton)
+  ...['frontal_bone', 'parietal_bone', 'temporal_bone', 'occipital_bone', 'sphenoid_bone', 'ethmoid_bone', 'zygomatic_bone',
+    'nasal_bone', 'maxilla', 'mandible', 'coronal_suture', 'squamous_suture', 'lambdoid_suture'].map((b) => [`VLK_${b}`, 'VLB_skull']),
   // others
   P('0002371', '0002481'), // bone marrow: bone
   P('0001295', '0000995'), P('0000002', '0000995'), // endometrium, cervix: uterus
