@@ -12,6 +12,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/world.h"
+#include "platform/frontend/page_visibility.h"
+#include "platform/frontend/safe_area.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/services/url_opener.h"
@@ -128,11 +130,13 @@ WindowFrontend::WindowFrontend(World& world, FrontendOptions options, std::uniqu
   Audio::SetBackend(std::make_unique<SdlMixerBackend>());
   // Desktop SDL starts with text input on; it runs only while a field wants it.
   SDL_StopTextInput();
+  EventSystem::minTargetPixels = MinTouchTargetPixels();
   start_ = last_ = SDL_GetPerformanceCounter();
 }
 
 WindowFrontend::~WindowFrontend() {
   SDL_StopTextInput();
+  EventSystem::minTargetPixels = 0;
   Detach();  // the renderer goes before its window
 }
 
@@ -172,6 +176,7 @@ void WindowFrontend::Handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
+          if (!paused_) PageVisibility::WindowHidden();
           paused_ = true;
           break;
         case SDL_WINDOWEVENT_SHOWN:
