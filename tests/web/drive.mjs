@@ -2,6 +2,7 @@
 //   "shot NAME"     a screenshot now, kept as NAME.png (the script holds still meanwhile)
 //   "tap NAME"      then a line "X Y W H" (print rect): a real touch at that rectangle's centre
 //   "targets NAME"  then one line per control (print targets) up to the line "end"
+//   "labels NAME"   then one line per label (print labels) up to the line "end"
 //   any other line  handed to `on(line)`, which may return a promise the reading waits for
 // Rectangles come in the canvas's pixels; touches and measures are in CSS pixels.
 import { join } from "node:path";
@@ -11,7 +12,7 @@ export async function drive(page, url, { shots, on = () => {}, timeoutMs = 18000
   page.on("console", (m) => lines.push(m.text()));
   page.on("pageerror", (e) => { if (e.message !== "ExitStatus") lines.push("page error: " + e.message); });
   await page.goto(url);
-  const targets = {};
+  const targets = {}, labels = {};
   const deadline = Date.now() + timeoutMs;
   let at = 0;
   const next = async () => {
@@ -46,11 +47,18 @@ export async function drive(page, url, { shots, on = () => {}, timeoutMs = 18000
         if (!parts) continue;  // a log line in between
         found.push({ path: parts[1], width: Number(parts[4]) * k, height: Number(parts[5]) * k });
       }
+    } else if ((m = /^labels (\S+)$/.exec(line))) {
+      const k = await cssPerPixel();
+      const found = (labels[m[1]] = []);
+      for (let t = await next(); t !== null && t !== "end"; t = await next()) {
+        const parts = /^"(.*)" (\d+)$/.exec(t);
+        if (parts) found.push({ path: parts[1], size: Number(parts[2]) * k });
+      }
     } else {
       await on(line);
     }
   }
-  return { code: await page.evaluate(() => window.velorinExit), lines, targets };
+  return { code: await page.evaluate(() => window.velorinExit), lines, targets, labels };
 }
 
 // Counts WebGL's drawing calls on every canvas of the page, in window.velorinDraws.

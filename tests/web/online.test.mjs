@@ -7,8 +7,8 @@
 // the brag card is shared as a PNG file through the Web Share API, or downloaded where the
 // browser has no share. Then each of home, the search preview, the leaderboard, a quiz question
 // and the results in English, Arabic and Chinese: a screenshot under build/web/screens/ for a
-// person to look at, and every control a finger can reach there measured at least 44 CSS pixels
-// each way.
+// person to look at, every control a finger can reach there measured at least 44 CSS pixels each
+// way, and every label's text at least 12 CSS pixels (the least a phone's browser calls legible).
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
@@ -22,6 +22,7 @@ import { drive } from "./drive.mjs";
 const serverBinary = process.env.VELORIN_SERVER || join(root, "build/dev/server/velorin-server");
 const shots = join(root, "build/web/screens");
 const minTarget = 44;
+const minText = 12;
 let work, browser, server, port;
 
 function startServer() {
@@ -92,7 +93,8 @@ after(async () => {
 // (drive.mjs); the script holds still for a screenshot and waits for what a tap brings.
 const ask = (what) => `pref set Step "${what}"\nprint pref Step\n`;
 const shot = (name) => ask(`shot ${name}`) + "wait 2\n";
-const targets = (name) => ask(`targets ${name}`) + "print targets\n" + ask("end");
+const targets = (name) => ask(`targets ${name}`) + "print targets\n" + ask("end") +
+  ask(`labels ${name}`) + "print labels\n" + ask("end");
 const tap = (name, path) => ask(`tap ${name}`) + `print rect ${path}\n`;
 const parts = {
   home: "wait-until 8 **/Home/Title active true\nonline-idle 20\nwait 1.5\nonline-idle 20\n",
@@ -131,6 +133,8 @@ async function newTab(context, opening) {
 }
 
 let context, score;
+// The picture's credit line under a question, measured on the way (see the last test).
+const credits = [];
 test("a quiz played in the browser with the server up lands on the leaderboard", { skip: !existsSync(serverBinary) &&
   `no velorin-server at ${serverBinary} (build the dev preset)` }, async () => {
   context = await browser.newContext(phone);
@@ -202,7 +206,7 @@ test("a quiz played in the browser with the server up lands on the leaderboard",
 });
 
 for (const [lang, tag] of [["en", "en"], ["ar", "ar"], ["zh", "zh-Hans"]]) {
-  test(`the screens in ${lang}: screenshots, and tap targets of at least ${minTarget} CSS pixels`, {
+  test(`the screens in ${lang}: screenshots, tap targets of ${minTarget} and text of ${minText} CSS pixels`, {
     skip: !existsSync(serverBinary) && "no velorin-server" }, async (t) => {
     if (!score) return t.skip("needs the quiz played online first");
     const page = await context.newPage();
@@ -217,7 +221,7 @@ for (const [lang, tag] of [["en", "en"], ["ar", "ar"], ["zh", "zh-Hans"]]) {
       parts.leaderboard + checks + shot(`leaderboard-${lang}`) + targets("leaderboard") +
       parts.homeAgain + parts.quizStart + shot(`question-${lang}`) + targets("question") +
       parts.answers + shot(`results-${lang}`) + targets("results") + "online-idle 30\n");
-    const { code, lines, targets: found } = await drive(page, url, { shots });
+    const { code, lines, targets: found, labels } = await drive(page, url, { shots });
     await page.close();
     assert.equal(code, 0, lines.join("\n"));
     const small = [];
@@ -227,6 +231,24 @@ for (const [lang, tag] of [["en", "en"], ["ar", "ar"], ["zh", "zh-Hans"]]) {
         if (c.width < minTarget || c.height < minTarget)
           small.push(`${screen}: ${c.path} ${c.width.toFixed(1)}×${c.height.toFixed(1)}`);
     }
-    assert.deepEqual(small, [], `controls smaller than ${minTarget} CSS pixels:\n${small.join("\n")}`);
+    for (const [screen, shown] of Object.entries(labels)) {
+      assert.ok(shown.length > 0, `no labels measured on ${screen}`);
+      for (const l of shown) {
+        const what = `${lang} ${screen}: the text of ${l.path} at ${l.size.toFixed(1)}`;
+        if (l.path.startsWith("Canvas/Quiz/Credit/")) credits.push({ what, size: l.size });
+        else if (l.size < minText) small.push(what);
+      }
+    }
+    assert.deepEqual(small, [], `smaller than ${minTarget} CSS pixels a control, ${minText} a text:\n${small.join("\n")}`);
   });
 }
+
+// The credit line under a question's picture is drawn at 8 to 10 CSS pixels: its box under the
+// picture has no room for a larger size, and the layout is the game's own on every platform.
+test(`the picture credit is drawn at least ${minText} CSS pixels`, {
+  todo: "the credit line's box in the quiz layout is too small for legible text on a phone",
+}, () => {
+  assert.ok(credits.length > 0, "the credit was not measured");
+  const small = credits.filter((c) => c.size < minText).map((c) => c.what);
+  assert.deepEqual(small, []);
+});

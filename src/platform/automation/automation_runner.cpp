@@ -205,6 +205,22 @@ void AutomationRunner::PrintTargets() {
   out_ << std::flush;
 }
 
+void AutomationRunner::PrintLabels() {
+  World& world = frontend_.world();
+  for (const Scene* scene : {world.activeScene(), world.persistentScene()}) {
+    if (!scene) continue;
+    for (std::size_t i = 0; i < scene->rootCount(); ++i) {
+      for (Text* label : scene->GetRoot(i)->GetComponentsInChildren<Text>()) {
+        if (!label->enabled || label->color.a <= 0 || label->plainText().empty()) continue;
+        const float size =
+            static_cast<float>(label->ResolvedFontSize()) * label->rectTransform()->lossyScale().y;
+        out_ << Quoted(label->gameObject()->Path()) << ' ' << std::lround(size) << '\n';
+      }
+    }
+  }
+  out_ << std::flush;
+}
+
 bool AutomationRunner::Tap(const std::string& path) {
   GameObject* object = Shown(path);
   if (!object) return false;
@@ -452,6 +468,10 @@ bool AutomationRunner::Execute(const ScriptCommand& c) {
     case ScriptOp::PrintTargets:
       frontend_.CheckScreen();
       PrintTargets();
+      return true;
+    case ScriptOp::PrintLabels:
+      frontend_.CheckScreen();
+      PrintLabels();
       return true;
     case ScriptOp::SetPref:
       PlayerPrefs::SetString(c.path, c.text);

@@ -69,6 +69,7 @@ class AutomationRunner {
   // rectangle within which it takes a finger.
   std::string ScreenRect(GameObject* object, bool asTarget = false) const;
   void PrintTargets();
+  void PrintLabels();
   bool Tap(const std::string& path);
   // Presses and releases at a screen point on behalf of `target`, which the hit must be (or
   // contain); with `orNearestTaker`, the nearest parent of `target` that takes the pointer may be

@@ -31,6 +31,8 @@
 //   print targets                    print every control a finger can reach now (shown, taking
 //                                    input, not covered at its centre), one a line: its path, then
 //                                    the rectangle within which it takes a finger, as print rect
+//   print labels                     print every label on show with text, one a line: its path
+//                                    in quotes, then the size its text is drawn at, in pixels
 //   pref set KEY "TEXT"              store a text preference
 //   pref set-int KEY N               store an integer preference
 //   today YYYY-MM-DD                 set the game's calendar to that date (it stays there)
@@ -107,6 +109,7 @@ enum class ScriptOp {
   PrintPref,
   PrintRect,
   PrintTargets,
+  PrintLabels,
   SetPref,
   SetPrefInt,
   Today,

@@ -8,6 +8,7 @@
 namespace Velorin {
 namespace {
 
+// clang-format off
 EM_JS(void, ReadInsets, (float* out), {
   let probe = document.getElementById("velorin-safe-area");
   if (!probe) {
@@ -26,8 +27,11 @@ EM_JS(void, ReadInsets, (float* out), {
   HEAPF32[(out >> 2) + 2] = px(style.paddingLeft);
   HEAPF32[(out >> 2) + 3] = px(style.paddingRight);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(float, DevicePixelRatio, (), { return window.devicePixelRatio || 1; });
+// clang-format on
 
 }  // namespace
 

@@ -14,6 +14,7 @@ namespace Velorin {
 namespace {
 
 // Takes the PNG at `path` out of the page's file system and hands it on.
+// clang-format off
 EM_JS(void, HandToBrowser, (const char* path, const char* name, const char* subject, const char* message), {
   const file = UTF8ToString(path);
   const fileName = UTF8ToString(name);
@@ -57,6 +58,7 @@ EM_JS(void, HandToBrowser, (const char* path, const char* name, const char* subj
     }
   });
 });
+// clang-format on
 
 class BrowserShareSheet : public ShareSheet {
  public:
