@@ -19,7 +19,12 @@ import { join } from "node:path";
 import { launch, phone, root, site } from "./browser.mjs";
 import { drive } from "./drive.mjs";
 
-const serverBinary = process.env.VELORIN_SERVER || join(root, "build/dev/server/velorin-server");
+// The native build's server: VELORIN_SERVER, else that of the preset scripts/test builds (ci-dev
+// on CI, dev elsewhere), else the other.
+const presets = process.env.CI === "true" ? ["ci-dev", "dev"] : ["dev", "ci-dev"];
+const serverBinary = process.env.VELORIN_SERVER ||
+  presets.map((p) => join(root, `build/${p}/server/velorin-server`)).find((f) => existsSync(f)) ||
+  join(root, "build/dev/server/velorin-server");
 const shots = join(root, "build/web/screens");
 const minTarget = 44;
 const minText = 12;
