@@ -1,7 +1,8 @@
 // What a phone asks of the page: its safe-area insets (env(safe-area-inset-*), which the page takes
 // with viewport-fit=cover) keep the game's screens clear of the notch; a field that wants text
 // gives the focus to a text field of the page at the same place, so the phone's keyboard shows
-// and the field stays in view above it.
+// and the field stays in view above it; a control drawn smaller than a fingertip takes a touch
+// within 44 CSS pixels around its centre.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { launch, phone, serve } from "./browser.mjs";
@@ -77,6 +78,30 @@ test("the search field takes text through the page's own field, which a phone's 
     for (let i = 0; i < 4; i++) assert.ok(Math.abs(focused.rect[i] - field[i]) <= 1, JSON.stringify({ focused, field }));
     // A phone's keyboard covers at most the lower half of a portrait screen.
     assert.ok(field[1] + field[3] <= 844 / 2, `the field ends ${field[1] + field[3]} px down`);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a touch just outside the small menu button's drawing opens the menu", async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const page = await context.newPage();
+    let edge = false, drawn = null;
+    const { code, lines } = await drive(page, `${base}/velorin.html?script=/tests/web/scripts/menu_edge.script&offline=1`, {
+      on: async (line) => {
+        if (line === "edge") edge = true;
+        else if (edge && /^\d+ \d+ \d+ \d+$/.test(line)) {
+          edge = false;
+          drawn = line.split(" ").map((n) => Number(n) / 3);
+          // 3 CSS pixels below the drawn icon, still within 44 around its centre.
+          assert.ok(drawn[3] < 44 - 6, `the icon is drawn ${drawn[3]} px high`);
+          await page.touchscreen.tap(drawn[0] + drawn[2] / 2, drawn[1] + drawn[3] + 3);
+        }
+      },
+    });
+    assert.ok(drawn, lines.join("\n"));
+    assert.equal(code, 0, lines.join("\n"));
   } finally {
     await context.close();
   }
