@@ -106,8 +106,10 @@ const parts = {
   login: tap("login", "**/homeFBLoginButton") +
     "wait-until 30 **/homeFBLoginButton/Text text \"Ada\"\nonline-idle 30\n",
   quizStart: `tap "**/Home/**/AN02 Thorax"
+wait-until 5 "Canvas/Popup - StartQuiz/**/startQuizButton" active true
 wait 0.5
 tap "Canvas/Popup - StartQuiz/**/startQuizButton"
+wait-until 5 "Canvas/Popup - QuizSelection/**/Content/#0" active true
 wait 0.5
 tap "Canvas/Popup - QuizSelection/**/Content/#0"
 wait-until 3 Canvas/Quiz active true
@@ -118,8 +120,9 @@ wait 0.6
     (i ? `wait-until 3 Canvas/Quiz/question text-contains "${i + 1} of 10"\nwait 0.6\n` : "") + "key 1\n").join("") +
     "wait-until 4 Canvas/Quiz/GameOverFailed active true\nwait 4\n",
   leaderboard: "tap **/OpenMenu\nwait 0.5\ntap **/MenuLeaderboard\nonline-idle 30\nwait 3\nonline-idle 30\n",
-  search: "tap **/OpenMenu\nwait 0.5\ntap **/MenuSearch\nwait 0.7\ntap **/Search/Results/Content/#0\nwait 1\n",
-  homeAgain: "tap **/OpenMenu\nwait 0.5\ntap **/MenuHome\nwait 1\n",
+  search: "tap **/OpenMenu\nwait 0.5\ntap **/MenuSearch\nwait-until 5 **/Search/Results/Content/#0 active true\n" +
+    "wait 0.7\ntap **/Search/Results/Content/#0\nwait 1\n",
+  homeAgain: "tap **/OpenMenu\nwait 0.5\ntap **/MenuHome\nwait-until 5 **/Home/Title active true\nwait 1\n",
 };
 
 function writeScript(name, text) {

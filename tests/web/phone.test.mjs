@@ -53,13 +53,20 @@ test("the search field takes text through the page's own field, which a phone's 
   const context = await browser.newContext(phone);
   try {
     const page = await context.newPage();
-    let field = null, focused = null, rect = false;
+    let field = null, focused = null, rect = false, again = false, refocused = null;
     const { code, lines } = await drive(page, `${base}/velorin.html?script=/tests/web/scripts/search_keyboard.script&offline=1`, {
       on: async (line) => {
         if (line === "field") rect = true;
+        else if (line === "again") again = true;
         else if (rect && /^\d+ \d+ \d+ \d+$/.test(line)) {
           field = line.split(" ").map((n) => Number(n) / 3);
           rect = false;
+        } else if (again && /^\d+ \d+ \d+ \d+$/.test(line)) {
+          again = false;
+          await page.evaluate(() => document.activeElement.blur());
+          const blurred = await page.evaluate(() => document.activeElement.id);
+          await page.touchscreen.tap(field[0] + field[2] / 2, field[1] + field[3] / 2);
+          refocused = { blurred, now: await page.evaluate(() => document.activeElement.id) };
         } else if (line === "type") {
           focused = await page.evaluate(() => {
             const f = document.activeElement;
@@ -76,6 +83,7 @@ test("the search field takes text through the page's own field, which a phone's 
     assert.equal(code, 0, lines.join("\n"));
     assert.equal(focused?.id, "velorin-text");
     for (let i = 0; i < 4; i++) assert.ok(Math.abs(focused.rect[i] - field[i]) <= 1, JSON.stringify({ focused, field }));
+    assert.deepEqual(refocused, { blurred: "", now: "velorin-text" });
     // A phone's keyboard covers at most the lower half of a portrait screen.
     assert.ok(field[1] + field[3] <= 844 / 2, `the field ends ${field[1] + field[3]} px down`);
   } finally {

@@ -67,9 +67,18 @@ EM_JS(void, FocusPageField, (int x, int y, int width, int height), {
     field.setAttribute("autocorrect", "off");
     field.setAttribute("autocapitalize", "off");
     field.setAttribute("aria-label", "Text");
-    // Invisible but there: 16 px, so that no phone zooms the page to it.
+    // Invisible but there: 16 px, so that no phone zooms the page to it. Touches pass through
+    // to the game; one on the field while its keyboard was put away (the back gesture, a
+    // keyboard's own close key) gives the focus back within the touch, so the keyboard returns.
     field.style.cssText = "position:fixed;opacity:0;border:0;padding:0;margin:0;background:transparent;" +
-      "color:transparent;caret-color:transparent;font-size:16px;outline:none;z-index:1";
+      "color:transparent;caret-color:transparent;font-size:16px;outline:none;z-index:1;pointer-events:none";
+    Module.canvas.addEventListener("touchend", (e) => {
+      if (field.hidden || document.activeElement === field) return;
+      const touch = e.changedTouches[0];
+      const r = field.getBoundingClientRect();
+      if (touch && touch.clientX >= r.left && touch.clientX <= r.right && touch.clientY >= r.top &&
+          touch.clientY <= r.bottom) field.focus();
+    });
     const send = () => {
       if (!field.value) return;
       stringToUTF8(field.value, _VelorinTypedBuffer(), 256);
