@@ -6,9 +6,10 @@
 // page and the rate prompt's store page open in new tabs with no handle on the game's page, and
 // the brag card is shared as a PNG file through the Web Share API, or downloaded where the
 // browser has no share. Then each of home, the search preview, the leaderboard, a quiz question
-// and the results in English, Arabic and Chinese: a screenshot under build/web/screens/ for a
-// person to look at, every control a finger can reach there measured at least 44 CSS pixels each
-// way, and every label's text at least 12 CSS pixels (the least a phone's browser calls legible).
+// and the results in English, Arabic and Chinese (and the rate prompt and the brag card in
+// English): a screenshot under build/web/screens/ for a person to look at, every control a finger
+// can reach there measured at least 44 CSS pixels each way, and every label's text at least 12
+// CSS pixels (the least a phone's browser calls legible).
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
@@ -153,14 +154,15 @@ test("a quiz played in the browser with the server up lands on the leaderboard",
   let download = null, shared = null;
   const url = writeScript("quiz_online", "pref set LanguageTag \"en\"\n" + parts.home + parts.login +
     parts.quizStart + parts.answers + "print Canvas/Quiz/GameOverFailed/**/GOscore\n" +
-    "expect Canvas/Quiz/RateDialog active true\n" + tap("store", "Canvas/Quiz/RateDialog/**/RateButton") +
+    "expect Canvas/Quiz/RateDialog active true\n" + shot("rate-en") + tap("store", "Canvas/Quiz/RateDialog/**/RateButton") +
     "wait-until 10 Canvas/Quiz/RateDialog active false\n" +
     "tap Canvas/Quiz/GameOverFailed/**/gameOverNextButton\nwait-until 2 **/GameOverComplete active true\n" +
-    "expect **/bragName text \"Ada\"\nwait 1\n" +
+    "expect **/bragName text \"Ada\"\nwait 1\n" + shot("brag-en") +
     tap("share", "**/bragButton") + "wait 3\n" + tap("share-sheet", "**/bragButton") + "wait 3\n" +
     // What the line under the card says: the share is the browser's, not a file the game kept.
     "expect **/GameOverComplete/bigDeal text \"Can you beat my score on Velorin?\"\n" + "online-idle 30\n");
   const { code, lines } = await drive(page, url, {
+    shots,
     on: async (line) => {
       if (line === "before tap login") tabs.login = newTab(context, context.waitForEvent("page"));
       if (line === "before tap store") tabs.store = newTab(context, context.waitForEvent("page"));
