@@ -17,6 +17,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween.h"
+#include "platform/frontend/page_visibility.h"
 #include "platform/services/rate_prompt.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
@@ -94,6 +95,10 @@ void Screen_Quiz::Start() {
   // The menu over a quiz stops the clock as the pause button does; the pause panel waits under
   // the menu for the player to resume.
   Listen(MenuButton::MenuOpened, [this] {
+    if (Screen::current.get() == this && gameObject()->activeInHierarchy() && !paused_) Pause();
+  });
+  // So does a page the player no longer sees (another tab, the phone's home screen).
+  Listen(PageVisibility::Hidden, [this] {
     if (Screen::current.get() == this && gameObject()->activeInHierarchy() && !paused_) Pause();
   });
   Tweens::KillById(kPinTweenId, true);

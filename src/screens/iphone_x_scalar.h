@@ -1,7 +1,8 @@
 #pragma once
 // Layout for tall phones (width over height at most 0.55, such as 1125×2436): the canvas follows
 // the screen's width alone and the safe area keeps clear of the notch and the home indicator.
-// Decided once, when it starts; turning the screen later changes nothing.
+// Where the device names its safe-area insets (the browser), they are the offsets. Decided once,
+// when it starts; turning the screen later changes nothing.
 #include "platform/engine/component.h"
 
 namespace Velorin {

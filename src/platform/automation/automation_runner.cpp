@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <mutex>
 #include <ostream>
@@ -30,6 +31,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -172,6 +174,51 @@ bool AutomationRunner::TapAt(GameObject* target, Vector2 point, const std::strin
   up.type = InputType::PointerUp;
   frontend_.world().QueueInput(up);
   return StepFrame();
+}
+
+std::string AutomationRunner::ScreenRect(GameObject* object, bool asTarget) const {
+  Rect r = object->rectTransform()->worldRect();
+  if (asTarget) r = EventSystem::TargetRect(*object, r);
+  const float top = static_cast<float>(frontend_.screenSize().height) - r.yMax();
+  std::ostringstream text;
+  text << std::lround(r.x) << ' ' << std::lround(top) << ' ' << std::lround(r.width) << ' '
+       << std::lround(r.height);
+  return text.str();
+}
+
+void AutomationRunner::PrintTargets() {
+  EventSystem* events = EventSystem::current();
+  if (!events) return;
+  World& world = frontend_.world();
+  for (const Scene* scene : {world.activeScene(), world.persistentScene()}) {
+    if (!scene) continue;
+    for (std::size_t i = 0; i < scene->rootCount(); ++i) {
+      for (Selectable* control : scene->GetRoot(i)->GetComponentsInChildren<Selectable>()) {
+        GameObject* object = control->gameObject();
+        if (!object->activeInHierarchy() || !control->IsInteractable()) continue;
+        GameObject* hit = events->Hit(object->rectTransform()->worldRect().center());
+        if (!hit || !IsSelfOrDescendant(hit, object)) continue;
+        out_ << Quoted(object->Path()) << ' ' << ScreenRect(object, true) << '\n';
+      }
+    }
+  }
+  out_ << std::flush;
+}
+
+void AutomationRunner::PrintLabels() {
+  World& world = frontend_.world();
+  for (const Scene* scene : {world.activeScene(), world.persistentScene()}) {
+    if (!scene) continue;
+    for (std::size_t i = 0; i < scene->rootCount(); ++i) {
+      for (Text* label : scene->GetRoot(i)->GetComponentsInChildren<Text>()) {
+        if (!label->enabled || label->color.a <= 0 || label->plainText().empty()) continue;
+        const float size =
+            static_cast<float>(label->ResolvedFontSize()) * label->rectTransform()->lossyScale().y;
+        out_ << Quoted(label->gameObject()->Path()) << ' ' << std::lround(size) << '\n';
+      }
+    }
+  }
+  out_ << std::flush;
 }
 
 bool AutomationRunner::Tap(const std::string& path) {
@@ -410,6 +457,21 @@ bool AutomationRunner::Execute(const ScriptCommand& c) {
     }
     case ScriptOp::PrintPref:
       out_ << PrefText(c.path).value_or("(absent)") << '\n' << std::flush;
+      return true;
+    case ScriptOp::PrintRect: {
+      GameObject* object = Shown(c.path);
+      if (!object) return false;
+      frontend_.CheckScreen();
+      out_ << ScreenRect(object) << '\n' << std::flush;
+      return true;
+    }
+    case ScriptOp::PrintTargets:
+      frontend_.CheckScreen();
+      PrintTargets();
+      return true;
+    case ScriptOp::PrintLabels:
+      frontend_.CheckScreen();
+      PrintLabels();
       return true;
     case ScriptOp::SetPref:
       PlayerPrefs::SetString(c.path, c.text);

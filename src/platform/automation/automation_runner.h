@@ -65,6 +65,11 @@ class AutomationRunner {
   bool Fail(std::string what);
   bool StepFrame();
   GameObject* Shown(const std::string& path);
+  // An object's rectangle as "X Y W H", in screen pixels from the top-left; as a target, the
+  // rectangle within which it takes a finger.
+  std::string ScreenRect(GameObject* object, bool asTarget = false) const;
+  void PrintTargets();
+  void PrintLabels();
   bool Tap(const std::string& path);
   // Presses and releases at a screen point on behalf of `target`, which the hit must be (or
   // contain); with `orNearestTaker`, the nearest parent of `target` that takes the pointer may be

@@ -83,6 +83,9 @@ class LineReader {
         c.path = w_[2].text;
         return Op(c, ScriptOp::PrintPref);
       }
+      if (w_.size() == 3 && Bare(1, "rect")) return Path(2, c.path) && Op(c, ScriptOp::PrintRect);
+      if (w_.size() == 2 && Bare(1, "targets")) return Op(c, ScriptOp::PrintTargets);
+      if (w_.size() == 2 && Bare(1, "labels")) return Op(c, ScriptOp::PrintLabels);
       return Shape(2, "print PATH") && Path(1, c.path) && Op(c, ScriptOp::Print);
     }
     if (op == "pref") {

@@ -26,6 +26,13 @@
 //   print PATH                       print a label's text
 //   print pref KEY                   print a preference's value (an integer in decimal), or
 //                                    "(absent)"
+//   print rect PATH                  print the shown object's rectangle on screen: "X Y W H" in
+//                                    pixels from the top-left, as in a screenshot
+//   print targets                    print every control a finger can reach now (shown, taking
+//                                    input, not covered at its centre), one a line: its path, then
+//                                    the rectangle within which it takes a finger, as print rect
+//   print labels                     print every label on show with text, one a line: its path
+//                                    in quotes, then the size its text is drawn at, in pixels
 //   pref set KEY "TEXT"              store a text preference
 //   pref set-int KEY N               store an integer preference
 //   today YYYY-MM-DD                 set the game's calendar to that date (it stays there)
@@ -100,6 +107,9 @@ enum class ScriptOp {
   Swipe,
   Print,
   PrintPref,
+  PrintRect,
+  PrintTargets,
+  PrintLabels,
   SetPref,
   SetPrefInt,
   Today,

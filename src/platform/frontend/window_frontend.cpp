@@ -12,6 +12,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/world.h"
+#include "platform/frontend/page_visibility.h"
+#include "platform/frontend/safe_area.h"
+#include "platform/frontend/text_input.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/services/url_opener.h"
@@ -128,11 +131,13 @@ WindowFrontend::WindowFrontend(World& world, FrontendOptions options, std::uniqu
   Audio::SetBackend(std::make_unique<SdlMixerBackend>());
   // Desktop SDL starts with text input on; it runs only while a field wants it.
   SDL_StopTextInput();
+  EventSystem::minTargetPixels = MinTouchTargetPixels();
   start_ = last_ = SDL_GetPerformanceCounter();
 }
 
 WindowFrontend::~WindowFrontend() {
   SDL_StopTextInput();
+  EventSystem::minTargetPixels = 0;
   Detach();  // the renderer goes before its window
 }
 
@@ -172,6 +177,7 @@ void WindowFrontend::Handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
+          if (!paused_) PageVisibility::WindowHidden();
           paused_ = true;
           break;
         case SDL_WINDOWEVENT_SHOWN:
@@ -242,6 +248,8 @@ void WindowFrontend::UpdateTextInput() {
   bool wanted = events && events->wantsTextInput();
   if (wanted && !SDL_IsTextInputActive()) {
     // The input method places its composition window by the field that takes the text.
+    SDL_Rect area{};
+    bool placed = false;
     if (GameObject* field = events->currentSelectedGameObject(); field && field->rectTransform()) {
       Rect r = field->rectTransform()->worldRect();
       int w = 0, h = 0, pw = 0, ph = 0;
@@ -249,13 +257,13 @@ void WindowFrontend::UpdateTextInput() {
       SDL_GetWindowSizeInPixels(window_->window.get(), &pw, &ph);
       float sx = pw > 0 ? static_cast<float>(w) / static_cast<float>(pw) : 1;
       float sy = ph > 0 ? static_cast<float>(h) / static_cast<float>(ph) : 1;
-      SDL_Rect area{static_cast<int>(r.x * sx), static_cast<int>((static_cast<float>(ph) - r.yMax()) * sy),
-                    static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
-      SDL_SetTextInputRect(&area);
+      area = {static_cast<int>(r.x * sx), static_cast<int>((static_cast<float>(ph) - r.yMax()) * sy),
+              static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
+      placed = true;
     }
-    SDL_StartTextInput();
+    StartTextInput(placed ? &area : nullptr);
   }
-  if (!wanted && SDL_IsTextInputActive()) SDL_StopTextInput();
+  if (!wanted && SDL_IsTextInputActive()) StopTextInput();
 }
 
 bool WindowFrontend::Step() {

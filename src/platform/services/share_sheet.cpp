@@ -20,8 +20,8 @@ namespace {
 // The sheet in use; reset with the rest of the static state, so no test inherits another's.
 std::unique_ptr<ShareSheet>& CurrentSheet() {
   static std::unique_ptr<ShareSheet> sheet = [] {
-    Statics::OnReset([] { CurrentSheet() = std::make_unique<DesktopShareSheet>(); });
-    return std::make_unique<DesktopShareSheet>();
+    Statics::OnReset([] { CurrentSheet() = DefaultShareSheet(); });
+    return DefaultShareSheet();
   }();
   return sheet;
 }
@@ -31,7 +31,7 @@ std::unique_ptr<ShareSheet>& CurrentSheet() {
 ShareSheet& ShareSheet::Current() { return *CurrentSheet(); }
 
 void ShareSheet::Use(std::unique_ptr<ShareSheet> sheet) {
-  CurrentSheet() = sheet ? std::move(sheet) : std::make_unique<DesktopShareSheet>();
+  CurrentSheet() = sheet ? std::move(sheet) : DefaultShareSheet();
 }
 
 std::string DesktopShareSheet::FileNameAt(long long millisecondsSinceEpoch) {

@@ -2,7 +2,7 @@
 // The share sheet: hands a picture with a subject and a message to wherever the player shares
 // things. A phone build puts its native sheet in place; the desktop form keeps the picture as a
 // PNG file under the data folder and logs where it went. One sheet is current for the process;
-// tearing a world down puts the desktop form on the preferences' folder back.
+// tearing a world down puts the default form back.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,9 +20,13 @@ class ShareSheet {
                      const std::string& targetApp) = 0;
 
   static ShareSheet& Current();
-  // Makes `sheet` current; none puts the desktop form back.
+  // Makes `sheet` current; none puts the default form back.
   static void Use(std::unique_ptr<ShareSheet> sheet);
 };
+
+// The form a process starts with: the desktop's (below); in the browser, the browser's share
+// sheet with the picture as a PNG file, or a download of it where the browser has no share.
+std::unique_ptr<ShareSheet> DefaultShareSheet();
 
 // Saves the picture as brag/brag-<timestamp>.png under a data folder and logs the path at
 // information level. A picture that cannot be saved is logged as an error and counts as not

@@ -1,15 +1,18 @@
 #include "platform/ui/event_system.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/statics.h"
 #include "platform/engine/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/selectable.h"
 
 namespace Velorin {
 namespace {
@@ -54,7 +57,8 @@ void HitWalk(GameObject& o, CanvasGroupState parent, bool outsideMask, Vector2 p
   if (state.blocksRaycasts && state.alpha > 0) {
     for (const Graphic* g : o.GetComponents<Graphic>()) {
       if (!g->enabled || !g->raycastTarget || (outsideMask && g->maskable)) continue;
-      if (g->Raycast(p)) {
+      if (g->Raycast(p) || (EventSystem::minTargetPixels > 0 &&
+                            EventSystem::TargetRect(o, g->rectTransform()->worldRect()).Contains(p))) {
         top = &o;
         break;
       }
@@ -69,6 +73,15 @@ void HitWalk(GameObject& o, CanvasGroupState parent, bool outsideMask, Vector2 p
 }  // namespace
 
 EventSystem* EventSystem::current() { return g_current.get(); }
+
+Rect EventSystem::TargetRect(const GameObject& object, Rect drawn) {
+  const float least = minTargetPixels;
+  if (least <= 0 || (drawn.width >= least && drawn.height >= least) || !object.GetComponent<Selectable>())
+    return drawn;
+  const Vector2 centre = drawn.center();
+  const float width = std::max(drawn.width, least), height = std::max(drawn.height, least);
+  return {centre.x - width / 2, centre.y - height / 2, width, height};
+}
 
 void EventSystem::Awake() {
   if (g_current && g_current.get() != this)

@@ -51,6 +51,13 @@ class EventSystem : public Component {
   // Screen pixels a pressed pointer moves before a drag begins.
   float pixelDragThreshold = 10;
 
+  // The smallest rectangle a finger should have to hit, in screen pixels each way: a control (an
+  // object with a Selectable) drawn smaller takes the pointer within a rectangle of this size
+  // around its centre. 0, where the frontend does not set it: exactly its own rectangle.
+  static inline float minTargetPixels = 0;
+  // The rectangle within which an object's graphic takes the pointer.
+  static Rect TargetRect(const GameObject& object, Rect drawn);
+
   // The topmost object under a screen point, or none.
   GameObject* Hit(Vector2 screenPoint) const;
 

@@ -386,6 +386,27 @@ TEST_F(ScriptedSceneTest, PrintsPreferences) {
   EXPECT_EQ(PlayerPrefs::GetString("Best"), "x y");
 }
 
+// Rectangles from the top-left, as swipes and screenshots measure; the targets are the controls a
+// finger reaches: the three shown items and the switch, not the hidden template.
+TEST_F(ScriptedSceneTest, PrintsRectanglesAndTheControlsAFingerReaches) {
+  ASSERT_TRUE(Run("print rect Canvas/Switch\nprint targets")) << error;
+  EXPECT_EQ(out.str(),
+            "110 10 40 20\n"
+            "\"Canvas/List/Item\" 0 0 100 30\n"
+            "\"Canvas/List/Item\" 0 30 100 30\n"
+            "\"Canvas/List/Item\" 0 60 100 30\n"
+            "\"Canvas/Switch\" 110 10 40 20\n");
+  out.str("");
+  // The labels on show, not the hidden template's; at the fixture's scale of 1 the size is the
+  // font size.
+  ASSERT_TRUE(Run("print labels")) << error;
+  EXPECT_EQ(out.str(),
+            "\"Canvas/List/Item/Label\" 14\n\"Canvas/List/Item/Label\" 14\n\"Canvas/List/Item/Label\" 14\n"
+            "\"Canvas/Notice\" 14\n\"Canvas/Terms\" 14\n\"Canvas/Status\" 14\n");
+  EXPECT_FALSE(Run("print rect Canvas/List/#3"));
+  EXPECT_EQ(error, "line 1: no object at Canvas/List/#3");
+}
+
 TEST_F(ScriptedSceneTest, MusicAndEffectsAreReadFromTheAudioBackend) {
   auto clip = [](const char* name) {
     auto c = std::make_shared<AudioClip>();

@@ -141,6 +141,26 @@ TEST_F(EventSystemTest, HitFindsTheTopmostObject) {
   EXPECT_EQ(events->Hit({180, 180}), later);  // later siblings over earlier ones
 }
 
+// A control drawn smaller than a finger takes it within the least target around its centre; a
+// picture that is no control, and a control already large enough, keep their own rectangles.
+TEST_F(EventSystemTest, SmallControlsTakeAFingerWithinTheLeastTarget) {
+  auto* small = ImageBox("Small", panel, {500, 500, 60, 60});
+  small->AddComponent<Button>();
+  auto* picture = ImageBox("Picture", panel, {700, 500, 60, 60});
+  EXPECT_EQ(events->Hit({490, 530}), nullptr);
+  EventSystem::minTargetPixels = 100;
+  EXPECT_EQ(events->Hit({490, 530}), small);
+  EXPECT_EQ(events->Hit({530, 575}), small);
+  EXPECT_EQ(events->Hit({475, 530}), nullptr);
+  EXPECT_EQ(events->Hit({690, 530}), nullptr);
+  EXPECT_EQ(events->Hit({720, 530}), picture);
+  EXPECT_EQ(events->Hit({95, 150}), nullptr);  // the 200×100 button is not grown
+  const Rect grown = EventSystem::TargetRect(*small, {500, 500, 60, 60});
+  EXPECT_FLOAT_EQ(grown.x, 480);
+  EXPECT_FLOAT_EQ(grown.width, 100);
+  EventSystem::minTargetPixels = 0;
+}
+
 TEST_F(EventSystemTest, ButtonRemovedDuringItsClickIsSafe) {
   button->onClick.AddListener([this] { GameObject::Destroy(buttonObject); });
   Tap(kOnButton);
