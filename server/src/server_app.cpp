@@ -201,6 +201,9 @@ void ServerApp::Serve(const std::string& method, const std::string& pattern, Pol
       }
       handler(req, res, caller);
     } catch (const StoreError& error) {
+      // The database's own text stays in the log: it may name tables, never a secret (every
+      // value reaches the store bound, and secrets only as digests).
+      Log("store: " + EscapeForLog(error.what()));
       if (error.busy()) {
         res.set_header("Retry-After", "1");
         SendError(res, 503, "store_busy", "the server is busy; try again");
