@@ -14,15 +14,15 @@ namespace {
 
 TEST(TrustedProxies, BlocksAndAddresses) {
   const std::pair<const char*, bool> blocks[] = {
-      {"10.0.0.7", true},   {"10.0.0.0/24", true}, {"0.0.0.0/0", true},   {"fd00::/8", true},
-      {"::1", true},        {"10.0.0.0/33", false}, {"10.0.0/24", false}, {"10.0.0.0/", false},
+      {"10.0.0.7", true},    {"10.0.0.0/24", true},  {"0.0.0.0/0", true},  {"fd00::/8", true},
+      {"::1", true},         {"10.0.0.0/33", false}, {"10.0.0/24", false}, {"10.0.0.0/", false},
       {"fd00::/129", false}, {"example.org", false}, {"", false},          {"10.0.0.0/2a", false},
   };
   for (auto [text, ok] : blocks) EXPECT_EQ(TrustedProxies::IsBlock(text), ok) << text;
 
   TrustedProxies proxies({"10.1.0.0/16", "192.0.2.9", "fd00::/8"});
   const std::pair<const char*, bool> members[] = {
-      {"10.1.200.3", true}, {"10.2.0.1", false}, {"192.0.2.9", true},        {"192.0.2.10", false},
+      {"10.1.200.3", true}, {"10.2.0.1", false}, {"192.0.2.9", true},       {"192.0.2.10", false},
       {"fd12::1", true},    {"fe80::1", false},  {"::ffff:10.1.0.1", true}, {"nonsense", false},
   };
   for (auto [address, inside] : members) EXPECT_EQ(proxies.Contains(address), inside) << address;
@@ -36,12 +36,12 @@ TEST(TrustedProxies, ClientAddressWalksBackPastTrustedHopsOnly) {
     const char* client;
   };
   const Case cases[] = {
-      {"203.0.113.5", "198.51.100.1", "203.0.113.5"},       // not a proxy: its header is ignored
-      {"10.1.0.2", "198.51.100.1", "198.51.100.1"},         // the proxy names the client
-      {"10.1.0.2", "", "10.1.0.2"},                         // a proxy without the header
-      {"10.1.0.2", "6.6.6.6, 198.51.100.1", "198.51.100.1"},  // what the client wrote itself stays out
+      {"203.0.113.5", "198.51.100.1", "203.0.113.5"},          // not a proxy: its header is ignored
+      {"10.1.0.2", "198.51.100.1", "198.51.100.1"},            // the proxy names the client
+      {"10.1.0.2", "", "10.1.0.2"},                            // a proxy without the header
+      {"10.1.0.2", "6.6.6.6, 198.51.100.1", "198.51.100.1"},   // what the client wrote itself stays out
       {"10.1.0.2", "198.51.100.1, 10.1.0.9", "198.51.100.1"},  // two proxies in a row
-      {"10.1.0.2", "10.1.0.8,10.1.0.9", "10.1.0.8"},          // only proxies: the first of them
+      {"10.1.0.2", "10.1.0.8,10.1.0.9", "10.1.0.8"},           // only proxies: the first of them
       {"10.1.0.2", "198.51.100.1, junk", "10.1.0.2"},          // not an address: stop at the hop
       {"10.1.0.2", "2001:db8::1", "2001:db8::1"},
       {"10.1.0.2", "198.51.100.1/8", "10.1.0.2"},
@@ -71,8 +71,10 @@ TEST(BehindAProxy, PerAddressLimitsKeyOnTheForwardedClient) {
   for (bool trusted : {true, false}) {
     ServerConfig config = TestServer::Generous();
     config.limits.deviceAuthPerAddress = {1, 2};
-    if (trusted) config.trustedProxies = {"127.0.0.0/8"};
-    else config.trustedProxies = {"10.9.0.0/16"};
+    if (trusted)
+      config.trustedProxies = {"127.0.0.0/8"};
+    else
+      config.trustedProxies = {"10.9.0.0/16"};
     TestServer server(config);
     EXPECT_EQ(DeviceAuth(server, 1, "198.51.100.1"), 200);
     EXPECT_EQ(DeviceAuth(server, 2, "198.51.100.1"), 200);
@@ -101,8 +103,9 @@ TEST(BehindAProxy, AccessLogCarriesTheProxysRequestId) {
 }
 
 TEST(BehindAProxy, OptionsAreChecked) {
-  auto options = ParseServeOptions({"--trusted-proxy", "10.0.0.0/24", "--trusted-proxy", "fd00::1",
-                                    "--rate-limit", "events=120/20", "--rate-limit", "device-address=600/100"});
+  auto options =
+      ParseServeOptions({"--trusted-proxy", "10.0.0.0/24", "--trusted-proxy", "fd00::1", "--rate-limit",
+                         "events=120/20", "--rate-limit", "device-address=600/100"});
   ASSERT_TRUE(options) << options.error();
   EXPECT_EQ(options->config.trustedProxies, (std::vector<std::string>{"10.0.0.0/24", "fd00::1"}));
   EXPECT_EQ(options->config.limits.events.perMinute, 120);
@@ -110,7 +113,7 @@ TEST(BehindAProxy, OptionsAreChecked) {
   EXPECT_EQ(options->config.limits.deviceAuthPerAddress.perMinute, 600);
   EXPECT_EQ(options->config.limits.boards.perMinute, RateLimits{}.boards.perMinute);
   const std::vector<std::vector<std::string>> refused = {
-      {"--trusted-proxy", "proxy.example"}, {"--trusted-proxy"},        {"--rate-limit", "events=0/5"},
+      {"--trusted-proxy", "proxy.example"}, {"--trusted-proxy"},          {"--rate-limit", "events=0/5"},
       {"--rate-limit", "events=10"},        {"--rate-limit", "nope=1/1"}, {"--rate-limit", "events=1/x"},
   };
   for (const auto& args : refused) EXPECT_FALSE(ParseServeOptions(args)) << args[0];

@@ -53,9 +53,9 @@ class SharedLimits : public ::testing::Test {
     config.postgres = Connection();
     config.limits.events = {1, 3};  // a burst of 3, then one a minute
     config.log = [](const std::string&) {};
-    auto app = std::make_unique<ServerApp>(
-        config, std::make_unique<PostgresStore>(Connection(), 2),
-        shared ? std::make_unique<PostgresBuckets>(Connection(), 2) : nullptr);
+    auto app =
+        std::make_unique<ServerApp>(config, std::make_unique<PostgresStore>(Connection(), 2),
+                                    shared ? std::make_unique<PostgresBuckets>(Connection(), 2) : nullptr);
     EXPECT_TRUE(app->Start());
     apps_.push_back(std::move(app));
     return *apps_.back();
@@ -64,8 +64,8 @@ class SharedLimits : public ::testing::Test {
   std::string Token(ServerApp& app) {
     httplib::Client client("127.0.0.1", app.port());
     auto res = client.Post("/v1/auth/device",
-                           R"({"deviceId":"00000000-0000-4000-8000-000000000001","deviceSecret":")" + secret_ +
-                               R"(","displayName":"Anonymous"})",
+                           R"({"deviceId":"00000000-0000-4000-8000-000000000001","deviceSecret":")" +
+                               secret_ + R"(","displayName":"Anonymous"})",
                            "application/json");
     EXPECT_TRUE(res && res->status == 200);
     std::string body = res ? res->body : "";
