@@ -31,6 +31,7 @@ for tool in ip nft nginx vde_switch wirefilter pg_ctlcluster psql openssl unshar
   command -v "$tool" >/dev/null || skip "$tool is missing (scripts/packages.txt)"
 done
 [ -x "$server_bin" ] && [ -x "$soak_bin" ] || skip "velorin-server or velorin-soak is not built in $build"
+compgen -G "/etc/postgresql/*/main" >/dev/null || skip "Debian's PostgreSQL has no cluster main to start from"
 id=$(printf '%04x' $((RANDOM % 65536)))
 probe=vk$id-probe
 ip netns add "$probe" 2>/dev/null || skip "network namespaces cannot be made here"
@@ -139,6 +140,9 @@ follow() {
   hrun "$h" bash "$work/$h-$role.sh" >"$logs/$h-$role.log" 2>&1 ||
     { echo "following deploy/README.md ($role) on $h failed:"; tail -20 "$logs/$h-$role.log"; exit 1; }
 }
+# A clean database host: no lock file of a cluster that may be running outside (removing it
+# here only hides it in this host's overlay).
+hrun db bash -c 'rm -f /var/lib/postgresql/*/main/postmaster.pid /run/postgresql/.s.PGSQL.*'
 follow db database
 db_password=$(hrun db cat /root/velorin-db-password)
 pg_version=$(ls /etc/postgresql | sort -V | tail -1)
