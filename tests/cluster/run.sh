@@ -196,13 +196,13 @@ grep -q "request=$rid" "$logs"/s?-velorin-server.log && echo "ok: nginx's reques
 
 # --- throughput with one, two and three server hosts -----------------------------------------
 upstreams() { # the proxy's server list as the README writes it, for these hosts only
-  local list="" backups=""
+  local list="" all=""
   for h in "$@"; do
-    list+="server ${address[$h]}:8470 max_fails=3 fail_timeout=5s;"$'\n'
-    backups+="server ${address[$h]}:8470 backup max_fails=0;"$'\n'
+    list+="server ${address[$h]}:8470 max_fails=3 fail_timeout=2s;"$'\n'
+    all+="server ${address[$h]}:8470 max_fails=0;"$'\n'
   done
   hrun proxy bash -c 'printf "%s" "$1" > /etc/nginx/velorin-upstreams.conf &&
-    printf "%s" "$2" > /etc/nginx/velorin-backups.conf && nginx -s reload' _ "$list" "$backups"
+    printf "%s" "$2" > /etc/nginx/velorin-all.conf && nginx -s reload' _ "$list" "$all"
   sleep 1
 }
 table=$work/scaling.txt

@@ -76,8 +76,8 @@ struct Line {
 
 std::string DeviceIdFromRandom() {
   std::string hex = NewRandomHex(16);
-  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-4" + hex.substr(13, 3) + "-8" + hex.substr(17, 3) + "-" +
-         hex.substr(20, 12);
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-4" + hex.substr(13, 3) + "-8" + hex.substr(17, 3) +
+         "-" + hex.substr(20, 12);
 }
 
 std::int64_t EpochMs() {
@@ -126,11 +126,13 @@ bool ReadOptions(int argc, char** argv, Options& o) {
               (args[i] == "--acked" && text(o.acked)) ||
               (args[i] == "--players" && number(1, 100'000, o.players)) ||
               (args[i] == "--connections" && number(1, 64, o.connections)) ||
-              (args[i] == "--seconds" && number(1, 120, o.seconds)) || (args[i] == "--fast" && number(0, 16, o.fast));
+              (args[i] == "--seconds" && number(1, 120, o.seconds)) ||
+              (args[i] == "--fast" && number(0, 16, o.fast));
     if (!ok && args[i] == "--events-limit" && text(limit)) {
       auto slash = limit.find('/');
       auto perMinute = ParseBoundedInt(limit.substr(0, slash), 1, 1'000'000);
-      auto burst = slash == std::string::npos ? std::nullopt : ParseBoundedInt(limit.substr(slash + 1), 1, 1'000'000);
+      auto burst =
+          slash == std::string::npos ? std::nullopt : ParseBoundedInt(limit.substr(slash + 1), 1, 1'000'000);
       ok = perMinute && burst;
       if (ok) o.eventsPerMinute = *perMinute, o.eventsBurst = *burst;
     }
@@ -188,8 +190,9 @@ int main(int argc, char** argv) {
               res = request();
             }
             if (!(res && res->status == 200)) {
-              std::fprintf(stderr, "velorin-soak: player %d: %s\n", i,
-                           res ? std::to_string(res->status).c_str() : httplib::to_string(res.error()).c_str());
+              std::fprintf(
+                  stderr, "velorin-soak: player %d: %s\n", i,
+                  res ? std::to_string(res->status).c_str() : httplib::to_string(res.error()).c_str());
               ++failed;
             }
             return res;
@@ -204,10 +207,11 @@ int main(int argc, char** argv) {
           players[i].id = Member(res->body, "userId");
           bool counted = false;
           auto first = tries([&] {
-            httplib::Result r = clients[c]->Post("/v1/events", Bearer(players[i].token),
-                                                 R"({"eventKey":"SubmitScoreForCategory","eventId":")" + firstEvent +
-                                                     R"(","attributes":{"score":1,"totalScore":1,"category":"Thorax"}})",
-                                                 "application/json");
+            httplib::Result r =
+                clients[c]->Post("/v1/events", Bearer(players[i].token),
+                                 R"({"eventKey":"SubmitScoreForCategory","eventId":")" + firstEvent +
+                                     R"(","attributes":{"score":1,"totalScore":1,"category":"Thorax"}})",
+                                 "application/json");
             return r;
           });
           if (!(first && first->status == 200)) continue;
@@ -274,11 +278,12 @@ int main(int argc, char** argv) {
         status = res ? res->status : -1;
         if (status == 200 && res->body.find("\"rank\":") == std::string::npos) ++wrongAnswers;
       }
-      mine.push_back(
-          {at, status, kind, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - before).count()});
+      mine.push_back({at, status, kind,
+                      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - before).count()});
       // A refused request waits as a client would (Retry-After is at least a second; a short
       // pause keeps the load up while sparing the limiter a loop).
-      if (status == 429 || status < 0 || status >= 500) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (status == 429 || status < 0 || status >= 500)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::lock_guard lock(mutex);
     lines.insert(lines.end(), mine.begin(), mine.end());
@@ -347,8 +352,10 @@ int main(int argc, char** argv) {
       std::string got = "?";
       for (int attempt = 0; attempt < 20 && got == "?"; ++attempt) {
         auto res = clients[0]->Get("/v1/leaderboards/me", Bearer(p.token));
-        if (res && res->status == 200) got = Member(res->body, "totalScore");
-        else std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (res && res->status == 200)
+          got = Member(res->body, "totalScore");
+        else
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
       }
       if (got.empty()) got = "0";
       if (got != std::to_string(std::min<std::int64_t>(p.before + p.ackedSum, 2147483647))) {
@@ -379,19 +386,25 @@ int main(int argc, char** argv) {
   }
   std::sort(micros.begin(), micros.end());
   auto quantile = [&](double q) {
-    return micros.empty() ? 0.0 : micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))] / 1000.0;
+    return micros.empty()
+               ? 0.0
+               : micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))] / 1000.0;
   };
-  std::printf("phase %s: %lld answered 2xx in %.1f s = %.0f/s, p50 %.2f ms, p99 %.2f ms; 429 %lld, 5xx %lld, "
-              "transport %lld, other %lld\n",
-              o.phase.c_str(), static_cast<long long>(ok), seconds, ok / std::max(seconds, 1e-9), quantile(0.5),
-              quantile(0.99), static_cast<long long>(limited), static_cast<long long>(server),
-              static_cast<long long>(transport), static_cast<long long>(other));
+  std::printf(
+      "phase %s: %lld answered 2xx in %.1f s = %.0f/s, p50 %.2f ms, p99 %.2f ms; 429 %lld, 5xx %lld, "
+      "transport %lld, other %lld\n",
+      o.phase.c_str(), static_cast<long long>(ok), seconds, ok / std::max(seconds, 1e-9), quantile(0.5),
+      quantile(0.99), static_cast<long long>(limited), static_cast<long long>(server),
+      static_cast<long long>(transport), static_cast<long long>(other));
 
   bool correct = wrongAnswers == 0 && wrongTotals == 0 && unanswered == 0 && other == 0;
   for (int f = 0; f < o.fast; ++f) {
     const FastResult& r = fastResults[f];
     double span = (r.last - r.first) / 1000.0;
-    double allowed = o.eventsBurst + span * o.eventsPerMinute / 60.0 + 1;
+    // The buckets run on the database's clock, which sees each request a latency later than
+    // it was sent: two seconds of refill are allowed for that. Per-process buckets on three
+    // servers would let through about three times as many.
+    double allowed = o.eventsBurst + (span + 2) * o.eventsPerMinute / 60.0;
     std::printf("fast player %d: %lld let through, %lld limited, over %.1f s; the limit allows %.0f\n", f,
                 static_cast<long long>(r.accepted), static_cast<long long>(r.limited), span, allowed);
     if (r.accepted > allowed) correct = false;
@@ -406,9 +419,10 @@ int main(int argc, char** argv) {
       for (const std::string& id : players[i].ackedIds) out << players[i].id << '\t' << id << '\n';
   }
   if (!correct) {
-    std::printf("WRONG: %lld wrong answers, %lld wrong totals, %lld events never answered, %lld other statuses\n",
-                static_cast<long long>(wrongAnswers.load()), static_cast<long long>(wrongTotals),
-                static_cast<long long>(unanswered), static_cast<long long>(other));
+    std::printf(
+        "WRONG: %lld wrong answers, %lld wrong totals, %lld events never answered, %lld other statuses\n",
+        static_cast<long long>(wrongAnswers.load()), static_cast<long long>(wrongTotals),
+        static_cast<long long>(unanswered), static_cast<long long>(other));
   }
   return correct ? 0 : 1;
 }
