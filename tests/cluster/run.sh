@@ -161,6 +161,12 @@ hrun proxy sed -i 's/rate=50r\/s/rate=100000r\/s/' /etc/nginx/sites-available/ve
 hrun proxy systemctl reload nginx
 hrun proxy cat /etc/ssl/velorin/fullchain.pem >"$work/ca.pem"
 say "three server hosts and the proxy host set up"
+server_args=$(hrun s1 bash -c 'tr "\0" " " < "/proc/$(cat /run/velorin-test/velorin-server.pid)/cmdline"')
+case "$server_args" in
+  *passfile=*) case "$server_args" in *password*) echo "FAILED: the password is on the command line"; exit 1 ;; esac ;;
+  *) echo "FAILED: the server runs without the README's connection string: $server_args"; exit 1 ;;
+esac
+echo "ok: the server's command line names its password file, not the password"
 
 target=${address[proxy]}:443
 health() {
