@@ -47,8 +47,10 @@ hosts=(db proxy s1 s2 s3 client)
 br=vk$id-br
 anchors=()
 
+soak_pid=
 cleanup() {
   set +e
+  [ -n "$soak_pid" ] && kill "$soak_pid" 2>/dev/null
   # Daemons inside the hosts, by the PIDs they left; then the hosts' anchors and namespaces.
   for h in s1 s2 s3; do [ -e "$work/$h.anchor" ] && hrun "$h" systemctl stop velorin-server >/dev/null 2>&1; done
   [ -e "$work/proxy.anchor" ] && hrun proxy nginx -s stop >/dev/null 2>&1
@@ -61,6 +63,7 @@ cleanup() {
   if [ "${VELORIN_CLUSTER_KEEP:-}" = 1 ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # Runs a command on a host: its network and mount namespaces, the stand-ins first on PATH.
 hrun() {
@@ -296,6 +299,7 @@ at 54
 delay_off s3
 mark s3-delay end
 wait "$soak_pid" && soak_ok=1 || soak_ok=0
+soak_pid=
 cat "$work/soak.txt"
 say "soak done; s3's round trip $before_rt before the delay, $delayed_rt with it"
 
