@@ -152,7 +152,7 @@ pg_version=$(ls /etc/postgresql | sort -V | tail -1)
 say "database host set up (PostgreSQL $pg_version)"
 # The limits every server gets here: events and boards raised so that two hundred players can
 # load three servers, sign-ins from the one client address lifted; all still counted and shared.
-limits="--rate-limit events=1200/120 --rate-limit boards=1200/120 --rate-limit device-address=1000000/100000"
+limits="--rate-limit events=1200/120 --rate-limit boards=2400/240 --rate-limit device-address=1000000/100000"
 for h in s1 s2 s3; do
   follow "$h" server "export THIS_ADDRESS=${address[$h]} DB_PASSWORD=$db_password"
   hrun "$h" sed -i "s|^VELORIN_ARGS=.*|& $limits|" /etc/velorin/velorin-server.env
