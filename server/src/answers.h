@@ -21,11 +21,14 @@ inline ExternalIds ExternalIdsOf(const PlayerRecord& player) {
   return {{"FB", player.facebookId}};
 }
 
+// "database": whether the store answered just now; a proxy's check takes a server whose
+// database is away out of its rotation (the answer is then 503).
 struct Health {
   bool ok = true;
   int api = 1;
-  static constexpr auto kFields =
-      std::make_tuple(JsonField("ok", &Health::ok), JsonField("api", &Health::api));
+  bool database = true;
+  static constexpr auto kFields = std::make_tuple(
+      JsonField("ok", &Health::ok), JsonField("api", &Health::api), JsonField("database", &Health::database));
 };
 
 struct ErrorDetail {

@@ -935,8 +935,9 @@ void FrontServer::Serve(Connection& c, FrontRequest request) {
     RequestStream stream(request.plain, c.ip, c.port, c.localIp, c.localPort, c.fd);
     if (beforeRequest) beforeRequest();
     bool closed = false;
-    bool answered = process_request(stream, close, closed, [raw](httplib::Request& req) {
+    bool answered = process_request(stream, close, closed, [this, raw](httplib::Request& req) {
       if (raw->ssl) req.ssl = raw->ssl;
+      if (setupRequest) setupRequest(req);
     });
     bool sent = c.SendAll(stream.answer());
     ++c.served;
@@ -971,6 +972,87 @@ void FrontServer::Serve(Connection& c, FrontRequest request) {
   }
   c.Blocking(false);
   room_->Rearm(c);
+}
+
+bool TrustedProxies::Parse(std::string_view text, Block& out) {
+  std::size_t slash = text.find('/');
+  std::string address(text.substr(0, slash));
+  out = Block{};
+  if (inet_pton(AF_INET, address.c_str(), out.bytes) == 1) {
+    out.family = AF_INET;
+    out.bits = 32;
+  } else if (inet_pton(AF_INET6, address.c_str(), out.bytes) == 1) {
+    out.family = AF_INET6;
+    out.bits = 128;
+    // An IPv4 peer on an IPv6 socket (::ffff:a.b.c.d) is that IPv4 address.
+    static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (slash == std::string_view::npos && std::memcmp(out.bytes, kMapped, 12) == 0) {
+      std::memmove(out.bytes, out.bytes + 12, 4);
+      std::memset(out.bytes + 4, 0, 12);
+      out.family = AF_INET;
+      out.bits = 32;
+    }
+  } else {
+    return false;
+  }
+  if (slash == std::string_view::npos) return true;
+  std::string_view bits = text.substr(slash + 1);
+  if (bits.empty() || bits.size() > 3 || bits.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  int n = std::stoi(std::string(bits));
+  if (n > out.bits) return false;
+  out.bits = n;
+  return true;
+}
+
+bool TrustedProxies::IsBlock(std::string_view text) {
+  Block block;
+  return Parse(text, block);
+}
+
+TrustedProxies::TrustedProxies(const std::vector<std::string>& blocks) {
+  for (const std::string& text : blocks) {
+    Block block;
+    if (Parse(text, block)) blocks_.push_back(block);
+  }
+}
+
+bool TrustedProxies::Contains(std::string_view address) const {
+  Block a;
+  if (address.find('/') != std::string_view::npos || !Parse(address, a)) return false;
+  for (const Block& b : blocks_) {
+    if (b.family != a.family) continue;
+    int whole = b.bits / 8;
+    int rest = b.bits % 8;
+    if (std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(whole)) != 0) continue;
+    if (rest != 0) {
+      auto mask = static_cast<unsigned char>(0xff << (8 - rest));
+      if ((a.bytes[whole] & mask) != (b.bytes[whole] & mask)) continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string TrustedProxies::ClientAddress(const std::string& peer, std::string_view forwardedFor) const {
+  std::string current = peer;
+  if (!Contains(current)) return current;
+  while (!forwardedFor.empty()) {
+    std::size_t comma = forwardedFor.rfind(',');
+    std::string_view entry = comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1);
+    forwardedFor = comma == std::string_view::npos ? std::string_view{} : forwardedFor.substr(0, comma);
+    std::size_t begin = entry.find_first_not_of(" \t");
+    std::size_t end = entry.find_last_not_of(" \t");
+    if (begin == std::string_view::npos) return current;
+    entry = entry.substr(begin, end + 1 - begin);
+    Block block;
+    if (entry.find('/') != std::string_view::npos || !Parse(entry, block)) return current;
+    char text[INET6_ADDRSTRLEN] = {};
+    inet_ntop(block.family, block.bytes, text, sizeof text);
+    current = text;
+    if (!Contains(current)) return current;
+  }
+  return current;
 }
 
 }  // namespace Velorin::Server

@@ -58,6 +58,30 @@ FrontRequest ReadFrontRequest(std::string_view input, const FrontLimits& limits)
 // sign as %XX, so no line break, escape code or forged field reaches the log.
 std::string EscapeForLog(std::string_view text);
 
+// The proxies whose word on a client's address is taken: addresses or CIDR blocks, IPv4 or IPv6.
+class TrustedProxies {
+ public:
+  // "10.0.0.7", "10.0.0.0/24", "fd00::/8".
+  static bool IsBlock(std::string_view text);
+  explicit TrustedProxies(const std::vector<std::string>& blocks = {});
+  bool empty() const { return blocks_.empty(); }
+  bool Contains(std::string_view address) const;
+  // The peer itself unless it is trusted; then X-Forwarded-For (all its fields joined by
+  // commas) read from the right, past every trusted hop, to the first address that is not
+  // trusted. An entry that is not an address ends the walk at the hop that added it, so a
+  // client can never name itself past an untrusted hop.
+  std::string ClientAddress(const std::string& peer, std::string_view forwardedFor) const;
+
+ private:
+  struct Block {
+    int family = 0;
+    unsigned char bytes[16] = {};
+    int bits = 0;
+  };
+  static bool Parse(std::string_view text, Block& out);
+  std::vector<Block> blocks_;
+};
+
 class FrontServer : public httplib::Server {
  public:
   // With a certificate and key, connections speak TLS (is_valid tells whether they loaded).
@@ -80,6 +104,9 @@ class FrontServer : public httplib::Server {
   void WidenBacklog();
   // Called on the worker thread before the library reads each request.
   std::function<void()> beforeRequest;
+  // Called once the library has read a request's head, before it is routed: may set the
+  // client's address from a trusted proxy's header.
+  std::function<void(httplib::Request&)> setupRequest;
   // Called for each request refused here, before the library saw it.
   std::function<void(const std::string& method, const std::string& target, int status)> logRefusal;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "postgres_store.h"
+#include "rate_limit.h"
 #include "server_app.h"
 #include "sqlite_store.h"
 #include "tools.h"
@@ -56,7 +57,18 @@ int Serve(const std::vector<std::string>& args) {
     std::fprintf(stderr, "velorin-server: %s\n", error.what());
     return 1;
   }
-  ServerApp app(options->config, std::move(store));
+  // Behind one database, several processes count each player's requests in one place.
+  std::unique_ptr<SharedBuckets> buckets;
+  const ServerConfig& config = options->config;
+  if (!config.postgres.empty() && !config.localRateLimits && !config.devNoRateLimits) {
+    try {
+      buckets = std::make_unique<PostgresBuckets>(config.postgres);
+    } catch (const StoreError& error) {
+      std::fprintf(stderr, "velorin-server: %s\n", error.what());
+      return 1;
+    }
+  }
+  ServerApp app(options->config, std::move(store), std::move(buckets));
   auto port = app.Start();
   if (!port) {
     std::fprintf(stderr, "velorin-server: %s\n", port.error().c_str());

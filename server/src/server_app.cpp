@@ -1,5 +1,6 @@
 #include "server_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,13 +16,29 @@ namespace Velorin::Server {
 // The player of the request a worker thread is answering, for the access log line written
 // after the answer; cpp-httplib runs a request's handler and its log line on the same thread.
 thread_local std::string tRequestPlayer;
+thread_local std::string tRequestId;
 
-ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
+namespace {
+
+// nginx's $request_id is 32 hex digits; other proxies use UUIDs or similar. Anything else is
+// left out of the log rather than escaped.
+bool IsRequestId(const std::string& id) {
+  if (id.empty() || id.size() > 64) return false;
+  return std::all_of(id.begin(), id.end(), [](char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-' ||
+           ch == '_' || ch == '.';
+  });
+}
+
+}  // namespace
+
+ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store, std::unique_ptr<SharedBuckets> shared)
     : config_(std::move(config)),
       store_(std::move(store)),
       gameStore_(store_.get()),
       providerStore_(store_.get()),
-      limiters_(std::make_unique<Limiters>(config_.limits)),
+      sharedBuckets_(std::move(shared)),
+      limiters_(std::make_unique<Limiters>(config_.limits, sharedBuckets_.get())),
       provider_(std::make_unique<ProviderState>()),
       http_(std::make_unique<FrontServer>(
           FrontLimits{.requestDeadline = std::chrono::milliseconds(config_.requestDeadlineMs)},
@@ -34,7 +51,24 @@ ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
   http_->set_keep_alive_max_count(100);
   http_->set_keep_alive_timeout(1);
   http_->set_read_timeout(5, 0);
-  http_->beforeRequest = [] { tRequestPlayer.clear(); };
+  http_->beforeRequest = [] {
+    tRequestPlayer.clear();
+    tRequestId.clear();
+  };
+  // Behind a proxy the peer is the proxy: the client's address (which the per-address limits
+  // key on) and the request id come from its headers, and only when it is one of ours.
+  if (!config_.trustedProxies.empty()) {
+    http_->setupRequest = [proxies = TrustedProxies(config_.trustedProxies)](httplib::Request& req) {
+      if (!proxies.Contains(req.remote_addr)) return;
+      std::string forwarded;
+      for (std::size_t i = 0, n = req.get_header_value_count("X-Forwarded-For"); i < n; ++i) {
+        if (!forwarded.empty()) forwarded += ',';
+        forwarded += req.get_header_value("X-Forwarded-For", i);
+      }
+      req.remote_addr = proxies.ClientAddress(req.remote_addr, forwarded);
+      if (std::string id = req.get_header_value("X-Request-Id"); IsRequestId(id)) tRequestId = id;
+    };
+  }
   http_->logRefusal = [this](const std::string& method, const std::string& target, int status) {
     Log(EscapeForLog(method) + " " + EscapeForLog(target.substr(0, target.find('?'))) + " " +
         std::to_string(status));
@@ -74,7 +108,8 @@ ServerApp::ServerApp(ServerConfig config, std::unique_ptr<Store> store)
   // Authorization header nor an auth body may reach a log.
   http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     Log(req.method + " " + EscapeForLog(req.path) + " " + std::to_string(res.status) +
-        (tRequestPlayer.empty() ? "" : " player=" + tRequestPlayer));
+        (tRequestPlayer.empty() ? "" : " player=" + tRequestPlayer) +
+        (tRequestId.empty() ? "" : " request=" + tRequestId));
   });
   Route();
 }
@@ -166,6 +201,9 @@ void ServerApp::Serve(const std::string& method, const std::string& pattern, Pol
       }
       handler(req, res, caller);
     } catch (const StoreError& error) {
+      // The database's own text stays in the log: it may name tables, never a secret (every
+      // value reaches the store bound, and secrets only as digests).
+      Log("store: " + EscapeForLog(error.what()));
       if (error.busy()) {
         res.set_header("Retry-After", "1");
         SendError(res, 503, "store_busy", "the server is busy; try again");
@@ -198,8 +236,20 @@ std::string ServerApp::NewSession(const std::string& playerId, const std::string
 }
 
 void ServerApp::Route() {
-  Serve("GET", "/v1/health", {}, [](const httplib::Request&, httplib::Response& res, const Caller&) {
-    SendAnswer(res, Answers::Health{});
+  // One indexed read of the store tells whether the database answers.
+  Serve("GET", "/v1/health", {}, [this](const httplib::Request&, httplib::Response& res, const Caller&) {
+    Answers::Health health;
+    try {
+      gameStore_->BoardExists(std::string(kTotalBoard));
+    } catch (const StoreError&) {
+      health.ok = false;
+      health.database = false;
+    }
+    SendAnswer(res, health);
+    if (!health.database) {
+      res.status = 503;
+      res.set_header("Retry-After", "1");
+    }
   });
   RouteAccounts();
   RouteBoards();

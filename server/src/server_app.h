@@ -21,8 +21,10 @@ namespace Velorin::Server {
 
 class ServerApp {
  public:
-  // The store is opened by the caller, so tests can hand in one on ":memory:".
-  ServerApp(ServerConfig config, std::unique_ptr<Store> store);
+  // The store is opened by the caller, so tests can hand in one on ":memory:". With `shared`,
+  // the rate limits are counted there, for every process of a cluster at once.
+  ServerApp(ServerConfig config, std::unique_ptr<Store> store,
+            std::unique_ptr<SharedBuckets> shared = nullptr);
   ~ServerApp();
   ServerApp(const ServerApp&) = delete;
   ServerApp& operator=(const ServerApp&) = delete;
@@ -75,6 +77,7 @@ class ServerApp {
   std::unique_ptr<Store> store_;
   GameStore* gameStore_;
   ProviderStore* providerStore_;
+  std::unique_ptr<SharedBuckets> sharedBuckets_;
   std::unique_ptr<Limiters> limiters_;
   std::unique_ptr<ProviderState> provider_;
   std::unique_ptr<FrontServer> http_;  // speaks TLS when a certificate is given

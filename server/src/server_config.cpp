@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "http_front.h"
 #include "token_check.h"
 #include "validation.h"
 
@@ -15,6 +16,8 @@ const char* const kServeUsage =
     "                      [--web-root DIR] [--cors-origin ORIGIN]...\n"
     "                      [--insecure-http] [--provider-open] [--provider-client ID]...\n"
     "                      [--provider-userinfo URL] [--categories FILE]\n"
+    "                      [--trusted-proxy CIDR]... [--rate-limit CLASS=PER_MINUTE/BURST]...\n"
+    "                      [--local-rate-limits]\n"
     "                      [--dev-auto-approve NAME] [--dev-no-rate-limits]\n"
     "                      [--dev-drop-event-answers N] [--dev-fail ROUTE]...\n"
     "       velorin-server seed|inspect|provider ... (each with --help)\n"
@@ -33,6 +36,12 @@ const char* const kServeUsage =
     "  --insecure-http      serve plain HTTP on a non-loopback address (behind a TLS proxy)\n"
     "  --provider-open      keep the local social provider on a non-loopback address\n"
     "  --provider-client ID a client id the local provider serves (default velorin-desktop)\n"
+    "  --trusted-proxy CIDR a proxy (address or block) whose X-Forwarded-For and X-Request-Id\n"
+    "                       are believed (repeatable; from any other peer they are ignored)\n"
+    "  --rate-limit CLASS=PER_MINUTE/BURST  change one limit (repeatable); classes: device-address,\n"
+    "                       device, social, account, boards, events, provider, pictures\n"
+    "  --local-rate-limits  with --postgres, count the limits in this process alone rather than\n"
+    "                       in the database shared by every process\n"
     "  --dev-auto-approve NAME  approve every device authorization as NAME (loopback only; tests)\n"
     "  --dev-no-rate-limits     lift the rate limits (loopback only; load measurements)\n"
     "  --dev-drop-event-answers N  cut off the answers to the first N events after they are\n"
@@ -99,6 +108,34 @@ std::string ReadCategories(const std::string& path, std::set<std::string, std::l
 
 }  // namespace
 
+std::string SetRateLimit(RateLimits& limits, const std::string& text) {
+  static const std::pair<const char*, RateLimit RateLimits::*> kClasses[] = {
+      {"device-address", &RateLimits::deviceAuthPerAddress},
+      {"device", &RateLimits::deviceAuthPerDevice},
+      {"social", &RateLimits::socialConnect},
+      {"account", &RateLimits::account},
+      {"boards", &RateLimits::boards},
+      {"events", &RateLimits::events},
+      {"provider", &RateLimits::providerAuthorization},
+      {"pictures", &RateLimits::pictures},
+  };
+  const std::string usage = "--rate-limit needs CLASS=PER_MINUTE/BURST, each a number from 1 to 1000000";
+  std::size_t equals = text.find('=');
+  std::size_t slash = text.find('/', equals == std::string::npos ? 0 : equals);
+  if (equals == std::string::npos || slash == std::string::npos) return usage;
+  auto perMinute = ParseBoundedInt(std::string_view(text).substr(equals + 1, slash - equals - 1), 1, 1000000);
+  auto burst = ParseBoundedInt(std::string_view(text).substr(slash + 1), 1, 1000000);
+  if (!perMinute || !burst) return usage;
+  std::string name = text.substr(0, equals);
+  for (auto [known, member] : kClasses) {
+    if (name == known) {
+      limits.*member = RateLimit{static_cast<double>(*perMinute), static_cast<double>(*burst)};
+      return {};
+    }
+  }
+  return "--rate-limit: no class " + name;
+}
+
 Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
   using R = Result<ServeOptions>;
   ServeOptions options;
@@ -162,6 +199,15 @@ Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args) {
       RateLimit unlimited{1e9, 1e9};
       c.limits =
           RateLimits{unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited, unlimited};
+    } else if (arg == "--trusted-proxy") {
+      if (!value(text) || !TrustedProxies::IsBlock(text))
+        return R::Fail("--trusted-proxy needs an address or a CIDR block such as 10.0.0.0/24");
+      c.trustedProxies.push_back(text);
+    } else if (arg == "--rate-limit") {
+      if (!value(text)) return R::Fail("--rate-limit needs CLASS=PER_MINUTE/BURST");
+      if (std::string problem = SetRateLimit(c.limits, text); !problem.empty()) return R::Fail(problem);
+    } else if (arg == "--local-rate-limits") {
+      c.localRateLimits = true;
     } else if (arg == "--categories") {
       if (!value(text) || text.empty()) return R::Fail("--categories needs a file name");
       c.categories.clear();

@@ -54,6 +54,12 @@ struct ServerConfig {
   // When not empty, the only categories whose events and boards are served.
   std::set<std::string, std::less<>> categories;
   RateLimits limits;
+  // With --postgres, every process counts a player's requests in one bucket kept in the
+  // database (rate_limit.h), so N processes still allow one budget; this keeps them per process.
+  bool localRateLimits = false;
+  // Proxies (addresses or CIDR blocks) whose X-Forwarded-For names the client and whose
+  // X-Request-Id goes into the access log; from any other peer both are ignored.
+  std::vector<std::string> trustedProxies;
   // The web build's files, served beside the API (web_root.h); none when empty.
   std::string webRoot;
   // The origins whose pages may call this server from the browser.
@@ -75,6 +81,10 @@ struct ServeOptions {
   ServerConfig config;
   bool help = false;
 };
+
+// Sets one class of `limits` from "CLASS=PER_MINUTE/BURST" (classes as in kServeUsage); the
+// error text says what is wrong.
+std::string SetRateLimit(RateLimits& limits, const std::string& text);
 
 // Reads the options after the program name; an error text names the option that is wrong.
 Result<ServeOptions> ParseServeOptions(const std::vector<std::string>& args);

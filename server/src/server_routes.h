@@ -18,20 +18,24 @@ inline constexpr int kMaxLiveSessions = 5;
 
 // The player the current worker thread is answering, for the access log.
 extern thread_local std::string tRequestPlayer;
+// The request id a trusted proxy passed on (X-Request-Id), for the same line.
+extern thread_local std::string tRequestId;
 
 // Text made safe to place in HTML, in element content and in quoted attribute values alike.
 std::string EscapeHtml(std::string_view text);
 
+// With shared buckets (rate_limit.h) every process of a cluster spends from the same ones,
+// named by class and key.
 struct ServerApp::Limiters {
-  explicit Limiters(const RateLimits& l)
-      : deviceAuthPerAddress(l.deviceAuthPerAddress),
-        deviceAuthPerDevice(l.deviceAuthPerDevice),
-        socialConnect(l.socialConnect),
-        account(l.account),
-        boards(l.boards),
-        events(l.events),
-        providerAuthorization(l.providerAuthorization),
-        pictures(l.pictures) {}
+  Limiters(const RateLimits& l, SharedBuckets* shared)
+      : deviceAuthPerAddress(l.deviceAuthPerAddress, "device-address", shared),
+        deviceAuthPerDevice(l.deviceAuthPerDevice, "device", shared),
+        socialConnect(l.socialConnect, "social", shared),
+        account(l.account, "account", shared),
+        boards(l.boards, "boards", shared),
+        events(l.events, "events", shared),
+        providerAuthorization(l.providerAuthorization, "provider", shared),
+        pictures(l.pictures, "pictures", shared) {}
   RateLimiter deviceAuthPerAddress, deviceAuthPerDevice, socialConnect, account, boards, events;
   RateLimiter providerAuthorization, pictures;
 };

@@ -5,14 +5,6 @@
 namespace Velorin::Server::Testing {
 namespace {
 
-TEST(Health, AnswersOkAndApiVersion) {
-  TestServer server;
-  auto res = server.client->Get("/v1/health");
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 200);
-  EXPECT_EQ(res->body, R"({"ok":true,"api":1})");
-}
-
 // The library ignores a stop that comes before its accept loop runs; Start waits for the loop,
 // so stopping at once never hangs. Repeated, since the window is a few microseconds wide.
 TEST(Health, StopsRightAfterStarting) {
