@@ -178,7 +178,7 @@ void QuestionArea(GameObject* screen, Screen_Quiz& quiz) {
                                  {.at = Fill({theme.creditLineHeight + theme.spacing.small, 0, 0, 0}),
                                   .style = sourceStyle,
                                   .bestFit = true,
-                                  .minSize = theme.fontSizes.credit / 2});
+                                  .minSize = theme.fontSizes.credit});
 }
 
 // The four answer buttons, full width at the bottom; each label shrinks to fit two lines and

@@ -82,7 +82,7 @@ struct Theme {
     int body = 44;
     int answer = 44;
     int small = 34;
-    int credit = 28;
+    int credit = 34;  // about 12 CSS px on a phone: the smallest text that reads there
     int display = 144;  // the brag card's percentage
   } fontSizes;
 
@@ -144,7 +144,7 @@ struct Theme {
   float quizScoreRowHeight = 96;
   Vector2 countChipSize{136, 72};
   float timeBadgeSize = 112;
-  float creditLineHeight = 56;
+  float creditLineHeight = 128;  // three lines of the longest credit
   Vector2 pinSize{60, 80};
   Vector2 stripMarkerSize{72, 72};  // the ring that marks a point on an ECG strip
   float zoomControlSize = 112;

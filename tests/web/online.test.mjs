@@ -253,11 +253,8 @@ for (const [lang, tag] of [["en", "en"], ["ar", "ar"], ["zh", "zh-Hans"]]) {
   });
 }
 
-// The credit line under a question's picture is drawn at 8 to 10 CSS pixels: its box under the
-// picture has no room for a larger size, and the layout is the game's own on every platform.
-test(`the picture credit is drawn at least ${minText} CSS pixels`, {
-  todo: "the credit line's box in the quiz layout is too small for legible text on a phone",
-}, () => {
+// The credit line under a question's picture is the smallest text of the game.
+test(`the picture credit is drawn at least ${minText} CSS pixels`, () => {
   assert.ok(credits.length > 0, "the credit was not measured");
   const small = credits.filter((c) => c.size < minText).map((c) => c.what);
   assert.deepEqual(small, []);
