@@ -28,9 +28,11 @@ target_link_options(velorin PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/_App/Resources@/_App/Resources"
   # The resource files fetched when first read stay out of velorin.data (web/pack.mjs copies them).
   ${velorin_web_lazy}
-  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/app/resources.js")
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/app/resources.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/app/webgl.js")
 set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html
-  ${PROJECT_SOURCE_DIR}/web/app/resources.js ${PROJECT_SOURCE_DIR}/web/lazy-resources.txt)
+  ${PROJECT_SOURCE_DIR}/web/app/resources.js ${PROJECT_SOURCE_DIR}/web/app/webgl.js
+  ${PROJECT_SOURCE_DIR}/web/lazy-resources.txt)
 # The content command line is a tool for this machine, not for the browser.
 set_target_properties(velorin-content PROPERTIES EXCLUDE_FROM_ALL ON)
 # The site as served: hashed names, the resource files fetched on first use, the manifest, the
