@@ -124,14 +124,15 @@ const sw = `const VERSION = ${JSON.stringify(version)};\nconst FILES = ${JSON.st
   fs.readFileSync(path.join(web, "app/sw.js"), "utf8");
 write("sw.js", sw);
 
-// Compressed twins, where they save something. Brotli at its best is slow on the wasm: the
-// quality stays a step below for the largest files.
+// Compressed twins, where they save something. Brotli at its best takes most of a minute on the
+// wasm, and saves a sixth of it over the next quality down: worth it for what every phone
+// downloads first.
 for (const name of [...written]) {
   if (!/\.(html|js|wasm|data|json|webmanifest|txt|ttf|svg)$/.test(name)) continue;
   const bytes = fs.readFileSync(path.join(out, name));
   const br = zlib.brotliCompressSync(bytes, {
     params: {
-      [zlib.constants.BROTLI_PARAM_QUALITY]: bytes.length > 4e6 ? 9 : 11,
+      [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
       [zlib.constants.BROTLI_PARAM_LGWIN]: 24,
       [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
     },

@@ -8,6 +8,14 @@
   // velorin.js asks for velorin.wasm and velorin.data; the site has them under hashed names.
   Module.locateFile = (name, prefix) => (build.files[name] || prefix + name);
 
+  // The game's log comes on stderr, a line each with its level first: the console gets each
+  // line at its level, so that only errors show as errors.
+  Module.printErr = (text) => {
+    if (text.startsWith("[info]") || text.startsWith("[debug]")) console.info(text);
+    else if (text.startsWith("[warning]")) console.warn(text);
+    else console.error(text);
+  };
+
   // The game server that served the page answers its API too, unless the page says otherwise.
   if (query.get("offline") !== "1" && !Module.arguments.includes("--backend") && /^https?:$/.test(location.protocol))
     Module.arguments.push("--backend", query.get("backend") || location.origin);
