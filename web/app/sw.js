@@ -2,9 +2,10 @@
 // the version (a hash of every file's content) and the file lists above this text. A version is
 // installed only once every one of its files is in its cache, so a failed update leaves the old
 // version in place and playable; a new version takes over once no page of the old one is open,
-// and then the old version's files go, all together. The game server's API (/v1/) is never
-// answered from a cache; other files of the site (not of the game) come from the network when
-// it answers, and from the last copy when it does not.
+// and then the old version's files go, all together. The game server's API (/v1/) and its
+// sign-in (/social/) are never answered from a cache, nor is anything asked with credentials;
+// other files of the site (not of the game) come from the network when it answers, and from the
+// last copy when it does not.
 /* global VERSION, FILES */
 const CACHE = "velorin-" + VERSION;
 const OTHER = "velorin-other";
@@ -44,8 +45,8 @@ function pathOf(url) {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   const url = new URL(request.url);
-  if (request.method !== "GET" || url.origin !== location.origin || url.pathname.startsWith("/v1/")) return;
-  if (url.pathname.endsWith("/sw.js")) return;
+  if (request.method !== "GET" || url.origin !== location.origin || request.headers.has("Authorization")) return;
+  if (/^\/(v1|social)\//.test(url.pathname) || url.pathname.endsWith("/sw.js")) return;
   event.respondWith((async () => {
     const path = pathOf(request.url);
     const cache = await caches.open(CACHE);
@@ -57,7 +58,7 @@ self.addEventListener("fetch", (event) => {
     const other = await caches.open(OTHER);
     try {
       const answer = await fetch(request);
-      if (answer.ok) await other.put(request, answer.clone());
+      if (answer.ok && !/no-store/.test(answer.headers.get("Cache-Control") || "")) await other.put(request, answer.clone());
       return answer;
     } catch (err) {
       const kept = await other.match(request);
