@@ -61,7 +61,8 @@
   };
 
   // The service worker comes after the game has its files, so its copy of them on the first
-  // visit comes from the browser's cache instead of racing the game for the network.
+  // visit comes from the browser's cache instead of racing the game for the network. The query
+  // sw=0 leaves it out (a test that times the game's own fetches).
   const started = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = () => {
     if (started) started();
