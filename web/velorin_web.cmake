@@ -1,11 +1,21 @@
 # The game as a web page: velorin.html (from web/shell.html), velorin.js, velorin.wasm and
 # velorin.data (the resource folder, unpacked into the page's file system at start).
 set_target_properties(velorin PROPERTIES SUFFIX ".html")
+file(STRINGS ${PROJECT_SOURCE_DIR}/web/lazy-resources.txt velorin_web_lazy_patterns REGEX "^[^#]")
+set(velorin_web_lazy)
+foreach(pattern IN LISTS velorin_web_lazy_patterns)
+  list(APPEND velorin_web_lazy "SHELL:--exclude-file */_App/Resources/${pattern}")
+endforeach()
 target_sources(velorin PRIVATE ${PROJECT_SOURCE_DIR}/web/web_main.cpp)
 set_source_files_properties(velorin_main.cpp PROPERTIES COMPILE_DEFINITIONS main=VelorinGameMain)
 target_link_options(velorin PRIVATE
   # The game's loops (frames, scripts) wait by yielding to the browser.
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
+  # Asyncify makes every function that might be on the stack when the game yields able to unwind
+  # and come back, which costs code. The libraries below never call back into a loop that yields
+  # (fonts, shaping, text, pictures and sound work on bytes already in memory): their functions
+  # are left as they are, about a megabyte less to download.
+  "SHELL:-sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/web/asyncify-remove.json"
   -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   # SDL's audio asks the browser to resume its audio context on the first touch, click or key.
   # (The names start with "$", which a build command's shell would eat: they come from a file.)
@@ -15,10 +25,25 @@ target_link_options(velorin PRIVATE
   -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
   "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/web/shell.html"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/_App/Resources@/_App/Resources")
-set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html)
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/_App/Resources@/_App/Resources"
+  # The resource files fetched when first read stay out of velorin.data (web/pack.mjs copies them).
+  ${velorin_web_lazy}
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/app/resources.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/app/webgl.js")
+set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html
+  ${PROJECT_SOURCE_DIR}/web/app/resources.js ${PROJECT_SOURCE_DIR}/web/app/webgl.js
+  ${PROJECT_SOURCE_DIR}/web/lazy-resources.txt)
 # The content command line is a tool for this machine, not for the browser.
 set_target_properties(velorin-content PROPERTIES EXCLUDE_FROM_ALL ON)
-# A server's root answers "/" with index.html.
-add_custom_command(TARGET velorin POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy velorin.html index.html WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+# The site as served: hashed names, the resource files fetched on first use, the manifest, the
+# service worker and compressed twins (web/pack.mjs). A server's root answers "/" with index.html.
+find_program(VELORIN_NODE node REQUIRED)
+file(GLOB velorin_web_icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/icons/*.png)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/site.stamp
+  COMMAND ${VELORIN_NODE} ${PROJECT_SOURCE_DIR}/web/pack.mjs ${CMAKE_CURRENT_BINARY_DIR}
+          ${PROJECT_SOURCE_DIR}/_App/Resources
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/site.stamp
+  DEPENDS velorin ${PROJECT_SOURCE_DIR}/web/pack.mjs ${PROJECT_SOURCE_DIR}/web/app/app.js
+          ${PROJECT_SOURCE_DIR}/web/app/sw.js ${PROJECT_SOURCE_DIR}/web/lazy-resources.txt ${velorin_web_icons}
+  VERBATIM)
+add_custom_target(velorin-site ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/site.stamp)

@@ -54,6 +54,13 @@ TEST_F(WebRootTest, TypesAndCaching) {
   EXPECT_EQ(WebCacheControl("velorin.0123abcd.js"), "public, max-age=31536000, immutable");
   EXPECT_EQ(WebCacheControl("index.html"), "no-cache");
   EXPECT_EQ(WebCacheControl("velorin.js"), "no-cache");
+  // What web/pack.mjs writes: hashed game files and resources kept, the service worker and the
+  // manifest asked again on every visit, so an update is seen.
+  EXPECT_EQ(WebCacheControl("velorin.4cf4e4a82fb8.wasm"), "public, max-age=31536000, immutable");
+  EXPECT_EQ(WebCacheControl("AN01_Head_and_Neck.a418def546b1.gif"), "public, max-age=31536000, immutable");
+  EXPECT_EQ(WebCacheControl("sw.js"), "no-cache");
+  EXPECT_EQ(WebCacheControl("manifest.webmanifest"), "no-cache");
+  EXPECT_EQ(WebMimeType("manifest.webmanifest"), "application/manifest+json");
 }
 
 TEST_F(WebRootTest, ServesBesideTheApiWithTwinsAndCorsForNamedOriginsOnly) {

@@ -12,6 +12,7 @@ export const site = process.env.VELORIN_WEB_BUILD || join(root, "build/web/src/a
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".json": "application/json", ".script": "text/plain; charset=utf-8", ".png": "image/png",
+  ".webmanifest": "application/manifest+json", ".gif": "image/gif", ".ttf": "font/ttf",
 };
 
 // "/" is the build; "/tests/app/" and "/tests/web/" the scripts. Nothing outside those folders.
@@ -25,8 +26,14 @@ export function serve() {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" });
-    createReadStream(file).pipe(res);
+    // As velorin-server serves the site: compressed twins, hashed names kept for a year.
+    const headers = { "Content-Type": types[extname(file)] || "application/octet-stream", "Vary": "Accept-Encoding",
+                      "Cache-Control": /\.[0-9a-f]{12}\.[A-Za-z0-9]+$/.test(file) ? "public, max-age=31536000, immutable" : "no-cache" };
+    const twin = [["br", ".br"], ["gzip", ".gz"]].find(([coding, suffix]) =>
+      (req.headers["accept-encoding"] || "").includes(coding) && existsSync(file + suffix));
+    if (twin) headers["Content-Encoding"] = twin[0];
+    res.writeHead(200, headers);
+    createReadStream(twin ? file + twin[1] : file).pipe(res);
   });
   return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
 }

@@ -125,6 +125,14 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Rect> changed;
   SdlRendererPtr renderer;
   SdlTexturePtr target;  // the window renderer's off-screen frame
+#ifdef __EMSCRIPTEN__
+  // In the browser the window's framebuffer keeps its picture from frame to frame (the page asks
+  // WebGL to preserve it), so frames are drawn straight into it: binding an off-screen target
+  // each frame has WebGL check the framebuffer, which waits for the GPU every frame.
+  static constexpr bool kDrawsIntoWindow = true;
+#else
+  static constexpr bool kDrawsIntoWindow = false;
+#endif
   Size targetSize;
   std::unordered_map<const Texture*, CachedTexture> cache;
   std::size_t uploads = 0;
@@ -159,6 +167,16 @@ struct SdlRenderer::Impl {
     if (!window || surface) return true;
     Size size = OutputSize();
     if (size.width <= 0 || size.height <= 0) return false;
+    if (kDrawsIntoWindow) {
+      if (made) *made = !(size == targetSize);
+      targetSize = size;
+      if (SDL_GetRenderTarget(renderer.get()) != nullptr &&
+          SDL_SetRenderTarget(renderer.get(), nullptr) != 0) {
+        LogSdlError("SDL_SetRenderTarget");
+        return false;
+      }
+      return true;
+    }
     if (!target || !(size == targetSize)) {
       if (made) *made = true;
       target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/resources/resource_fetch.h"
+
 namespace Velorin {
 namespace {
 
@@ -10,6 +12,7 @@ namespace {
 // the file grew meanwhile. A stream that cannot tell its size (a pipe, say) is read to its end.
 template <class Bytes>
 std::optional<Bytes> ReadWhole(const std::filesystem::path& file) {
+  if (!ResourceFetch::Ensure(file)) return std::nullopt;
   // Opened at its start: files that cannot seek to their end (under /proc, say) open all the same.
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;

@@ -159,6 +159,16 @@ void ResourceLoader::SetRoot(fs::path root) {
   Clear();
 }
 
+std::optional<fs::path> ResourceLoader::CanonicalRoot() const {
+  if (!canonicalRoot_) {
+    std::error_code ec;
+    fs::path root = fs::canonical(root_, ec);
+    if (ec) return std::nullopt;  // looked for again next time: the folder may come
+    canonicalRoot_ = std::move(root);
+  }
+  return canonicalRoot_;
+}
+
 std::optional<fs::path> ResourceLoader::Find(std::string_view name, ResourceKind kind) const {
   if (name.empty()) return std::nullopt;
   if (!IsPlainRelativeName(name)) {
@@ -166,8 +176,9 @@ std::optional<fs::path> ResourceLoader::Find(std::string_view name, ResourceKind
     return std::nullopt;
   }
   std::error_code ec;
-  const fs::path root = fs::canonical(root_, ec);
-  if (ec) return std::nullopt;
+  const std::optional<fs::path> canonicalRoot = CanonicalRoot();
+  if (!canonicalRoot) return std::nullopt;
+  const fs::path& root = *canonicalRoot;
 
   // Checks a path that exists, wherever its links lead.
   auto accept = [&](const fs::path& candidate) -> std::optional<fs::path> {
@@ -217,8 +228,7 @@ TexturePtr ResourceLoader::LoadTexture(std::string_view name) {
 }
 
 std::shared_ptr<AnimatedPreview> ResourceLoader::LoadPreview(std::string_view name) {
-  std::error_code ec;
-  const fs::path root = fs::canonical(root_, ec);
+  const fs::path root = CanonicalRoot().value_or(fs::path());
   return Load<AnimatedPreview>(
       name, ResourceKind::Preview,
       [&](const fs::path& file, const std::string& assetName) -> std::shared_ptr<AnimatedPreview> {

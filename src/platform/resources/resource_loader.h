@@ -70,6 +70,7 @@ class ResourceLoader {
   void Clear() {
     cache_.clear();
     cachedBytes_ = 0;
+    canonicalRoot_.reset();
   }
   std::size_t CachedCount() const { return cache_.size(); }
   // What the cached resources hold in memory: the RGBA pixels of textures and preview frames and
@@ -90,7 +91,12 @@ class ResourceLoader {
                                                    const std::filesystem::path& root,
                                                    const std::string& name) const;
 
+  // The root's real path, found once: every look-up needs it, and in the browser's file system
+  // each component of a path costs a call into the page's script.
+  std::optional<std::filesystem::path> CanonicalRoot() const;
+
   std::filesystem::path root_;
+  mutable std::optional<std::filesystem::path> canonicalRoot_;
   std::map<Key, Entry> cache_;
   std::size_t cachedBytes_ = 0;
 };
