@@ -56,6 +56,7 @@ int Serve(const std::vector<std::string>& args) {
     std::fprintf(stderr, "velorin-server: %s\n", error.what());
     return 1;
   }
+  Store* stored = store.get();
   ServerApp app(options->config, std::move(store));
   auto port = app.Start();
   if (!port) {
@@ -67,6 +68,9 @@ int Serve(const std::vector<std::string>& args) {
   sigwait(&stopSignals, &signal);
   std::fprintf(stderr, "velorin-server: stopping on signal %d\n", signal);
   app.Stop();
+  Store::EventCommits commits = stored->CommittedEvents();
+  std::fprintf(stderr, "velorin-server: %lld score events committed in %lld groups\n",
+               static_cast<long long>(commits.events), static_cast<long long>(commits.groups));
   return 0;
 }
 

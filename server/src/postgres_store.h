@@ -44,6 +44,7 @@ class PostgresStore final : public Store {
   std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) override;
   std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
                                       int count) override;
+  EventCommits CommittedEvents() const override { return {events_.events(), events_.groups()}; }
   int BoardCount() override;
   bool BoardExists(const std::string& board) override;
   std::vector<PlayerRecord> AllPlayers() override;

@@ -624,6 +624,7 @@ void SqliteStore::InIdentityTransaction(const std::function<void(IdentitySteps&)
   std::lock_guard ranks(ranksMutex_);
   names_.clear();
   ++namesGeneration_;
+  ++boardsVersion_;
 }
 
 std::vector<PlayerRecord> SqliteStore::Friends(const std::string& playerId) {
@@ -761,6 +762,7 @@ bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
     transaction.Commit();
     // Only what committed reaches the rank indexes, in the order it happened.
     std::lock_guard ranks(ranksMutex_);
+    if (!changes.empty()) ++boardsVersion_;
     for (const RankChange& change : changes) {
       auto& lines = (*ranks_)[change.board].lines;
       if (change.before) lines.erase(*change.before);
@@ -769,6 +771,13 @@ bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
   });
   if (mine.refused) throw BoardLimitReached();
   return mine.counted;
+}
+
+std::optional<std::uint64_t> SqliteStore::BoardsVersion() {
+  // A read-only store's file is written by others.
+  if (readOnly_) return std::nullopt;
+  std::lock_guard ranks(ranksMutex_);
+  return boardsVersion_;
 }
 
 std::vector<BoardLine> SqliteStore::Top(const std::string& board, int count) {

@@ -61,11 +61,13 @@ class SqliteStore final : public Store {
   std::vector<PlayerRecord> Friends(const std::string& playerId) override;
   bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
   std::vector<BoardLine> Top(const std::string& board, int count) override;
+  std::optional<std::uint64_t> BoardsVersion() override;
   std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
                                     int count) override;
   std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) override;
   std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
                                       int count) override;
+  EventCommits CommittedEvents() const override { return {events_.events(), events_.groups()}; }
   int BoardCount() override;
   bool BoardExists(const std::string& board) override;
   std::vector<PlayerRecord> AllPlayers() override;
@@ -134,6 +136,8 @@ class SqliteStore final : public Store {
   // is never kept after it.
   std::unordered_map<std::string, PlayerRecord> names_;
   std::uint64_t namesGeneration_ = 0;
+  // Counts the changes to the indexes and the names cache; read with ranksMutex_ held.
+  std::uint64_t boardsVersion_ = 0;
   std::string movedAsideTo_;
 
   GroupCommit events_;
