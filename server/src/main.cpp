@@ -43,7 +43,9 @@ int Serve(const std::vector<std::string>& args) {
   std::unique_ptr<Store> store;
   try {
     if (!options->config.postgres.empty()) {
-      store = std::make_unique<PostgresStore>(options->config.postgres);
+      auto postgres = std::make_unique<PostgresStore>(options->config.postgres);
+      postgres->LoadRankIndexes();
+      store = std::move(postgres);
     } else {
       auto sqlite = std::make_unique<SqliteStore>(options->config.dbPath);
       if (!sqlite->movedAsideTo().empty()) {
