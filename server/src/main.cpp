@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
   // user's alone: the databases hold session and token digests.
   umask(077);
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "seed" || args[0] == "inspect" || args[0] == "provider")) {
+  if (!args.empty() &&
+      (args[0] == "seed" || args[0] == "inspect" || args[0] == "provider" || args[0] == "check")) {
     std::string tool = args[0];
     args.erase(args.begin());
     return RunTool(tool, args);

@@ -455,9 +455,12 @@ SqliteStore::~SqliteStore() {
 }
 
 std::vector<std::string> SqliteStore::FullCheck(const std::string& path, int maxProblems) {
+  // Opened for writing (never created) and set to query only: a read-only connection cannot
+  // remove the log when it closes last, and a log left behind would read as an unclean stop.
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   std::vector<std::string> problems;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, 5000);
     std::string sql = "PRAGMA integrity_check(" + std::to_string(std::max(1, maxProblems)) + ")";
