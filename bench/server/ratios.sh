@@ -136,11 +136,11 @@ for n in $players; do
     psql "$postgres" -qc "DROP DATABASE IF EXISTS $db WITH (FORCE)" -c "CREATE DATABASE $db" >/dev/null
     uri="$postgres dbname=$db"
     # The players who sign in are seeded by the tool; the rest of the board in one statement.
-    "$seeder" seed --players 256 --postgres "$uri" >/dev/null
-    psql "$uri" -q -c "INSERT INTO players(id, display_name, created_at)
+    "$server" seed --players 256 --postgres "$uri" >/dev/null
+    psql "$uri" -q -v ON_ERROR_STOP=1 -c "INSERT INTO players(id, display_name, created_at)
         SELECT 'b' || g, 'Bulk ' || g, 0 FROM generate_series(257, $n) g" \
       -c "INSERT INTO scores(board, player_id, score, updated_at)
-        SELECT 'quizRankingsTotal', 'b' || g, (g * 7919) % 3001, 1000 + g FROM generate_series(257, $n) g" \
+        SELECT 'quizRankingsTotal', 'b' || g, (g::bigint * 7919) % 3001, 1000 + g FROM generate_series(257, $n) g" \
       -c "ANALYZE" >/dev/null
     start --postgres "$uri"
     pg=$(drive --players 256 --phase rank)
