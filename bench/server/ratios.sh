@@ -2,12 +2,14 @@
 # The server's figures, each beside its reference measured in the same run, on loopback only:
 #   top      top-100 of the total board            / the ceiling: a bare cpp-httplib server
 #                                                    answering a saved top-100 body, same core
+#                                                    (measured before and after top and rank)
 #   rank     own rank, nothing else arriving        / the ceiling
 #   mixed    own rank while score events arrive     / rank alone
 #   events   score events a second, and the events one commit (one sync) serves at 4 and at 64
 #            connections sending
 #   open     start to listening on the seeded file  / start on an empty file; and after a kill -9
 #   pg-rank  own rank on PostgreSQL (--postgres)    / the ceiling; p99 beside it
+#   pg-top   top-100 on PostgreSQL                  / the ceiling
 # By hand, never from scripts/test; every phase is bounded by --seconds, the seeds are kept in
 # --cache and copied for each run, so the events sent never grow them:
 #   bench/server/ratios.sh build/dev [--players "10000 100000 1000000"] [--seconds 5]
@@ -113,9 +115,13 @@ for n in $players; do
   cp "$seed" "$work/w.db"
   start --db "$work/w.db"; open_seeded=$started_ms
   drive --players "$n" --phase top --save-top "$work/top.json" >/dev/null
-  ceil=$(measure_ceiling)
+  # The ceiling before and after the phases it is the reference of, averaged: a shared machine's
+  # load drifts within a run.
+  ceil_before=$(measure_ceiling)
   top=$(drive --players "$n" --phase top)
   rank=$(drive --players "$n" --phase rank)
+  ceil_after=$(measure_ceiling)
+  ceil=$(awk -v a="$ceil_before" -v b="$ceil_after" 'BEGIN { printf "%.0f", (a + b) / 2 }')
   mixed=$(drive --players "$n" --phase mixed --event-connections 16)
   crash
   start --db "$work/w.db"; open_crashed=$started_ms; stop
@@ -126,10 +132,11 @@ for n in $players; do
   start --db "$work/w.db"
   events=$(drive --players "$n" --phase events --connections 64); stop
   g64=$(groups); : >"$work/server.log"
-  line=$(printf '%-8s ceiling %6.0f/s | top %6.0f/s = %s | rank %6.0f/s = %s | mixed-rank %6.0f/s = %s of rank | events %5.0f/s, %s/%s events a commit at 4/64 | open %s ms (empty %s ms, after kill -9 %s ms)' \
-    "$n" "$ceil" "$(rate top "$top")" "$(ratio "$(rate top "$top")" "$ceil")" \
+  line=$(printf '%-8s ceiling %6.0f/s (%s, %s) | top %6.0f/s = %s | rank %6.0f/s = %s | mixed-rank %6.0f/s = %s of rank (events meanwhile %5.0f/s) | events %5.0f/s, %s/%s events a commit at 4/64 | open %s ms (empty %s ms, after kill -9 %s ms)' \
+    "$n" "$ceil" "$ceil_before" "$ceil_after" "$(rate top "$top")" "$(ratio "$(rate top "$top")" "$ceil")" \
     "$(rate rank "$rank")" "$(ratio "$(rate rank "$rank")" "$ceil")" \
     "$(rate mixed-rank "$mixed")" "$(ratio "$(rate mixed-rank "$mixed")" "$(rate rank "$rank")")" \
+    "$(rate mixed-events "$mixed")" \
     "$(rate events "$events")" "$g4" "$g64" "$open_seeded" "$open_empty" "$open_crashed")
   if [ -n "$postgres" ]; then
     db=velorin_bench_$n

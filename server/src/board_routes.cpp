@@ -94,30 +94,31 @@ void DropAnswer(httplib::Response& res, std::size_t length) {
 
 }  // namespace
 
-// Top answers as written, per board and line count, kept while the store's boards version
-// stays the same: a board read far more often than it changes is written once per change.
+// Top answers as written, per board and line count, kept while the store's version of the
+// board stays the same: a board read far more often than it changes is written once per change.
 struct ServerApp::BoardAnswers {
   struct Kept {
-    std::uint64_t version = 0;
+    GameStore::BoardVersion version;
     std::string body;
   };
   std::mutex mutex;
   std::map<std::pair<std::string, int>, Kept> kept;
 
   std::string Get(GameStore& store, const std::string& board, int count) {
-    auto version = store.BoardsVersion();
+    auto version = store.VersionOf(board);
     if (!version) return Json::Write(BoardAnswer(board, store.Top(board, count)));
     {
       std::lock_guard lock(mutex);
       auto it = kept.find({board, count});
       if (it != kept.end() && it->second.version == *version) return it->second.body;
     }
+    // Read after the version, so the answer is at least as new as the version it is kept under;
+    // one made from an older version that lands last is simply made again on the next request.
     std::string body = Json::Write(BoardAnswer(board, store.Top(board, count)));
     std::lock_guard lock(mutex);
     // Boards and counts are bounded, and so is what is kept.
     if (kept.size() >= 512) kept.clear();
-    Kept& slot = kept[{board, count}];
-    if (slot.body.empty() || slot.version <= *version) slot = {*version, body};
+    kept[{board, count}] = {*version, body};
     return body;
   }
 };

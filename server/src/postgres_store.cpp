@@ -48,7 +48,9 @@ constexpr const char* kMigrations[] = {
     // only what changed since they last looked.
     "CREATE SEQUENCE score_changes;"
     "ALTER TABLE scores ADD COLUMN change BIGINT NOT NULL DEFAULT nextval('score_changes');"
-    "CREATE INDEX scores_changes ON scores(board, change);",
+    "CREATE INDEX scores_changes ON scores(board, change);"
+    "CREATE TABLE identity_changes(count BIGINT NOT NULL);"
+    "INSERT INTO identity_changes(count) VALUES (0);",
 };
 
 // The columns every board query gives, in this order.
@@ -127,6 +129,10 @@ constexpr StatementText kStatements[] = {
      "change"},
     {"boards", "SELECT DISTINCT board FROM scores"},
     {"eventsLock", "SELECT pg_advisory_xact_lock(8472)"},
+    {"boardVersion",
+     "SELECT COALESCE((SELECT max(change) FROM scores WHERE board = $1), 0), (SELECT max(count) FROM"
+     " identity_changes)"},
+    {"countIdentityChange", "UPDATE identity_changes SET count = count + 1"},
     {"boardCount", "SELECT count(DISTINCT board) FROM scores"},
     {"boardExists", "SELECT 1 FROM scores WHERE board = $1 LIMIT 1"},
     {"boardLock", "SELECT pg_advisory_xact_lock(8471)"},
@@ -553,6 +559,8 @@ void PostgresStore::InIdentityTransaction(const std::function<void(IdentitySteps
   Transaction transaction(*c);
   Steps steps(*c);
   run(steps);
+  // Names and identities may have changed: every process's kept top answers are made again.
+  c->Run("countIdentityChange", {});
   transaction.Commit();
 }
 
@@ -600,6 +608,12 @@ bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
   });
   if (mine.refused) throw BoardLimitReached();
   return mine.counted;
+}
+
+std::optional<GameStore::BoardVersion> PostgresStore::VersionOf(const std::string& board) {
+  Lease c(*this);
+  Rows rows = c->Run("boardVersion", {board});
+  return BoardVersion{rows.Int(0, 0), rows.Int(0, 1)};
 }
 
 std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {

@@ -15,7 +15,8 @@
 // order across all processes and a read asks only for the lines of its board numbered past the
 // last it has. A process thus sees another's committed events at its next own-rank read, with
 // one indexed query that finds nothing when nothing changed; counting the lines ahead in SQL
-// instead grows with the board (12 ms at 1,000,000 players).
+// instead grows with the board (12 ms at 1,000,000 players). The same numbers, with a count of
+// identity transactions kept in the database, version a board's top lines for every process.
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -53,6 +54,7 @@ class PostgresStore final : public Store {
   std::vector<PlayerRecord> Friends(const std::string& playerId) override;
   bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
   std::vector<BoardLine> Top(const std::string& board, int count) override;
+  std::optional<BoardVersion> VersionOf(const std::string& board) override;
   std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
                                     int count) override;
   std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) override;

@@ -338,7 +338,7 @@ bool IsDamaged(int code) {
 // Opens the file with the check a clean stop leaves room for: its header and schema must read,
 // which is what tells a file that is not a database. A run that stopped without closing leaves
 // its log beside the file; then every page is checked (PRAGMA quick_check) before anything
-// writes. Checking every page on every start grows with the file (1 s at 1,000,000 players).
+// writes. Checking every page on every start grows with the file (1.5 s at 1,000,000 players).
 Sqlite::DatabasePtr OpenServing(const std::string& path, int flags, bool checkAll, Sqlite::Failure& failure) {
   if (checkAll) return Sqlite::OpenChecked(path, flags, 5000, failure);
   sqlite3* raw = nullptr;
@@ -776,11 +776,11 @@ bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
   return mine.counted;
 }
 
-std::optional<std::uint64_t> SqliteStore::BoardsVersion() {
+std::optional<GameStore::BoardVersion> SqliteStore::VersionOf(const std::string&) {
   // A read-only store's file is written by others.
   if (readOnly_) return std::nullopt;
   std::lock_guard ranks(ranksMutex_);
-  return boardsVersion_;
+  return BoardVersion{static_cast<std::int64_t>(boardsVersion_), 0};
 }
 
 std::vector<BoardLine> SqliteStore::Top(const std::string& board, int count) {

@@ -61,7 +61,7 @@ class SqliteStore final : public Store {
   std::vector<PlayerRecord> Friends(const std::string& playerId) override;
   bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
   std::vector<BoardLine> Top(const std::string& board, int count) override;
-  std::optional<std::uint64_t> BoardsVersion() override;
+  std::optional<BoardVersion> VersionOf(const std::string& board) override;
   std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
                                     int count) override;
   std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) override;

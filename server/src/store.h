@@ -147,10 +147,15 @@ class GameStore {
   // Throws BoardLimitReached for a new category board beyond the event's bound.
   virtual bool SubmitScore(const ScoreEvent& event, std::int64_t now) = 0;
   virtual std::vector<BoardLine> Top(const std::string& board, int count) = 0;
-  // A number that changes whenever what Top gives could change (a committed score, a name, an
-  // identity), read before Top, so an answer made from Top can be kept until it changes; none
-  // when this store cannot tell (other processes write its boards), and then nothing is kept.
-  virtual std::optional<std::uint64_t> BoardsVersion() { return std::nullopt; }
+  // Numbers that change whenever what Top gives for the board could change (a committed score,
+  // a name, an identity), read before Top, so an answer made from Top can be kept while they
+  // stay; none when this store cannot tell, and then nothing is kept.
+  struct BoardVersion {
+    std::int64_t lines = 0;
+    std::int64_t names = 0;
+    bool operator==(const BoardVersion&) const = default;
+  };
+  virtual std::optional<BoardVersion> VersionOf(const std::string& /*board*/) { return std::nullopt; }
   // The board among the player and their game friends, ranked 1..n within that list.
   virtual std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
                                             int count) = 0;

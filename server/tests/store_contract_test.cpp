@@ -203,6 +203,27 @@ TEST_P(StoreContract, OwnRanksMatchTheListAfterEveryEvent) {
   }
 }
 
+// A board's version stays while nothing its top lines show changes, and moves with a score that
+// changes a line and with an identity transaction (a name may have changed), so a top answer
+// kept under it is never stale.
+TEST_P(StoreContract, ABoardsVersionMovesWithWhatItsTopShows) {
+  const std::string total = "quizRankingsTotal";
+  std::string player = PlayerOf(1);
+  store_->SubmitScore({player, std::string(32, '1'), "ECG", 10, 10}, 2000);
+  store_->Top(total, 100);
+  auto first = store_->VersionOf(total);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(store_->VersionOf(total), first);
+  EXPECT_FALSE(store_->SubmitScore({player, std::string(32, '1'), "ECG", 10, 10}, 2001));  // a repeat
+  EXPECT_EQ(store_->VersionOf(total), first);
+  store_->SubmitScore({player, std::string(32, '2'), "ECG", 5, 5}, 2002);
+  auto second = store_->VersionOf(total);
+  EXPECT_NE(second, first);
+  store_->ConnectIdentity(player, store_->ProviderUserByName("Ada", true), true, 2003);
+  EXPECT_NE(store_->VersionOf(total), second);
+  EXPECT_EQ(store_->Top(total, 1).at(0).player.displayName, "Ada");
+}
+
 TEST_P(StoreContract, TheTotalSaturates) {
   std::string player = PlayerOf(1);
   store_->SubmitScore({player, std::string(32, '1'), "ECG", 1, 1}, 2000);
