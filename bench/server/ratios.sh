@@ -14,9 +14,10 @@
 # --cache and copied for each run, so the events sent never grow them:
 #   bench/server/ratios.sh build/dev [--players "10000 100000 1000000"] [--seconds 5]
 #       [--cache DIR] [--postgres "host=... port=... user=postgres dbname=postgres"]
-#       [--server BIN] [--core N] [--client-cores A-B]
+#       [--server BIN] [--core N] [--client-cores A-B] [--event-rate R]
 # --server names another velorin-server binary to measure (an older build, for the figures
-# before a change); the load client and the ceiling come from the build folder.
+# before a change); the load client and the ceiling come from the build folder. --event-rate
+# holds the events of the mixed phase at R a second, so two servers face the same event load.
 set -euo pipefail
 build=${1:?usage: bench/server/ratios.sh BUILD_DIR [options]}
 shift
@@ -27,6 +28,7 @@ postgres=
 server=$build/server/velorin-server
 core=2
 client_cores=4-11
+event_rate=()
 while [ $# -gt 0 ]; do
   case $1 in
     --players) players=$2; shift 2 ;;
@@ -36,6 +38,7 @@ while [ $# -gt 0 ]; do
     --server) server=$2; shift 2 ;;
     --core) core=$2; shift 2 ;;
     --client-cores) client_cores=$2; shift 2 ;;
+    --event-rate) event_rate=(--event-rate "$2"); shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -122,7 +125,7 @@ for n in $players; do
   rank=$(drive --players "$n" --phase rank)
   ceil_after=$(measure_ceiling)
   ceil=$(awk -v a="$ceil_before" -v b="$ceil_after" 'BEGIN { printf "%.0f", (a + b) / 2 }')
-  mixed=$(drive --players "$n" --phase mixed --event-connections 16)
+  mixed=$(drive --players "$n" --phase mixed --event-connections 16 "${event_rate[@]}")
   crash
   start --db "$work/w.db"; open_crashed=$started_ms; stop
   : >"$work/server.log"
