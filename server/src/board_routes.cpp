@@ -1,5 +1,7 @@
 // Leaderboards, the player's own entries, around me, and the score event.
 #include <charconv>
+#include <map>
+#include <mutex>
 
 #include "server_routes.h"
 
@@ -92,7 +94,37 @@ void DropAnswer(httplib::Response& res, std::size_t length) {
 
 }  // namespace
 
+// Top answers as written, per board and line count, kept while the store's version of the
+// board stays the same: a board read far more often than it changes is written once per change.
+struct ServerApp::BoardAnswers {
+  struct Kept {
+    GameStore::BoardVersion version;
+    std::string body;
+  };
+  std::mutex mutex;
+  std::map<std::pair<std::string, int>, Kept> kept;
+
+  std::string Get(GameStore& store, const std::string& board, int count) {
+    auto version = store.VersionOf(board);
+    if (!version) return Json::Write(BoardAnswer(board, store.Top(board, count)));
+    {
+      std::lock_guard lock(mutex);
+      auto it = kept.find({board, count});
+      if (it != kept.end() && it->second.version == *version) return it->second.body;
+    }
+    // Read after the version, so the answer is at least as new as the version it is kept under;
+    // one made from an older version that lands last is simply made again on the next request.
+    std::string body = Json::Write(BoardAnswer(board, store.Top(board, count)));
+    std::lock_guard lock(mutex);
+    // Boards and counts are bounded, and so is what is kept.
+    if (kept.size() >= 512) kept.clear();
+    kept[{board, count}] = {*version, body};
+    return body;
+  }
+};
+
 void ServerApp::RouteBoards() {
+  boardAnswers_ = std::make_shared<BoardAnswers>();
   // The fixed routes come before the one that takes any code, since routes match in order.
   Serve("GET", "/v1/leaderboards/me", {Access::Session, &Limiters::boards},
         [this](const httplib::Request& req, httplib::Response& res, const Caller& caller) {
@@ -146,7 +178,7 @@ void ServerApp::RouteBoards() {
               !QueryFlag(req, res, "dontErrorOnNotSocial", dontErrorOnNotSocial)) {
             return;
           }
-          if (!social) return SendAnswer(res, BoardAnswer(board, gameStore_->Top(board, count)));
+          if (!social) return SendJson(res, boardAnswers_->Get(*gameStore_, board, count));
           auto player = gameStore_->Player(*playerId);
           if (!player || player->facebookId.empty()) {
             if (!dontErrorOnNotSocial) {

@@ -21,6 +21,8 @@ GroupCommit::Item GroupCommit::Submit(const ScoreEvent& event, std::int64_t now,
     std::vector<Item*> items;
     items.reserve(group.size());
     for (Pending* pending : group) items.push_back(&pending->item);
+    ++groups_;
+    events_ += static_cast<std::int64_t>(items.size());
     std::exception_ptr error;
     try {
       commit(items);

@@ -3,6 +3,7 @@
 // waits, and the next caller to find no commit running commits everything waiting (its own
 // event included) in one transaction, so the events that wait together share one sync. Each
 // caller gets its own event's outcome, or the group's error rethrown.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -28,6 +29,11 @@ class GroupCommit {
   // The caller's own item as the commit left it.
   Item Submit(const ScoreEvent& event, std::int64_t now, const CommitGroup& commit);
 
+  // Groups committed (or failed) so far and the events in them: their ratio is the events one
+  // sync of the log serves.
+  std::int64_t groups() const { return groups_; }
+  std::int64_t events() const { return events_; }
+
  private:
   struct Pending {
     Item item;
@@ -39,6 +45,8 @@ class GroupCommit {
   std::condition_variable changed_;
   std::vector<Pending*> queue_;
   bool committing_ = false;
+  std::atomic<std::int64_t> groups_{0};
+  std::atomic<std::int64_t> events_{0};
 };
 
 }  // namespace Velorin::Server

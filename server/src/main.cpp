@@ -44,7 +44,9 @@ int Serve(const std::vector<std::string>& args) {
   std::unique_ptr<Store> store;
   try {
     if (!options->config.postgres.empty()) {
-      store = std::make_unique<PostgresStore>(options->config.postgres);
+      auto postgres = std::make_unique<PostgresStore>(options->config.postgres);
+      postgres->LoadRankIndexes();
+      store = std::move(postgres);
     } else {
       auto sqlite = std::make_unique<SqliteStore>(options->config.dbPath);
       if (!sqlite->movedAsideTo().empty()) {
@@ -68,6 +70,7 @@ int Serve(const std::vector<std::string>& args) {
       return 1;
     }
   }
+  Store* stored = store.get();
   ServerApp app(options->config, std::move(store), std::move(buckets));
   auto port = app.Start();
   if (!port) {
@@ -79,6 +82,9 @@ int Serve(const std::vector<std::string>& args) {
   sigwait(&stopSignals, &signal);
   std::fprintf(stderr, "velorin-server: stopping on signal %d\n", signal);
   app.Stop();
+  Store::EventCommits commits = stored->CommittedEvents();
+  std::fprintf(stderr, "velorin-server: %lld score events committed in %lld groups\n",
+               static_cast<long long>(commits.events), static_cast<long long>(commits.groups));
   return 0;
 }
 
@@ -89,7 +95,8 @@ int main(int argc, char** argv) {
   // user's alone: the databases hold session and token digests.
   umask(077);
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "seed" || args[0] == "inspect" || args[0] == "provider")) {
+  if (!args.empty() &&
+      (args[0] == "seed" || args[0] == "inspect" || args[0] == "provider" || args[0] == "check")) {
     std::string tool = args[0];
     args.erase(args.begin());
     return RunTool(tool, args);

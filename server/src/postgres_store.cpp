@@ -1,12 +1,15 @@
 #include "postgres_store.h"
 
 #include <libpq-fe.h>
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <initializer_list>
 #include <string_view>
+#include <unordered_map>
 
 namespace Velorin::Server {
 namespace {
@@ -41,6 +44,13 @@ constexpr const char* kMigrations[] = {
     // 2: a session names the device it was made for, so a device can move to another player.
     "ALTER TABLE sessions ADD COLUMN device_id TEXT NOT NULL DEFAULT '';"
     "CREATE INDEX sessions_device ON sessions(device_id);",
+    // 3: every change to a board line is numbered, so each process's rank indexes can read
+    // only what changed since they last looked.
+    "CREATE SEQUENCE score_changes;"
+    "ALTER TABLE scores ADD COLUMN change BIGINT NOT NULL DEFAULT nextval('score_changes');"
+    "CREATE INDEX scores_changes ON scores(board, change);"
+    "CREATE TABLE identity_changes(count BIGINT NOT NULL);"
+    "INSERT INTO identity_changes(count) VALUES (0);",
 };
 
 // The columns every board query gives, in this order.
@@ -94,13 +104,14 @@ constexpr StatementText kStatements[] = {
      " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING"},
     {"raiseBest",
      "INSERT INTO scores(board, player_id, score, updated_at) VALUES ($1, $2, $3, $4)"
-     " ON CONFLICT(board, player_id) DO UPDATE SET score = excluded.score, updated_at = excluded.updated_at"
-     " WHERE excluded.score > scores.score"},
+     " ON CONFLICT(board, player_id) DO UPDATE SET score = excluded.score, updated_at = excluded.updated_at,"
+     " change = nextval('score_changes') WHERE excluded.score > scores.score"},
     {"addTotal",
      "INSERT INTO scores(board, player_id, score, updated_at) VALUES ($1, $2, LEAST($3::BIGINT, 2147483647), "
      "$4)"
      " ON CONFLICT(board, player_id) DO UPDATE SET score = LEAST(scores.score + excluded.score, 2147483647),"
-     " updated_at = excluded.updated_at WHERE excluded.score > 0 AND scores.score < 2147483647"},
+     " updated_at = excluded.updated_at, change = nextval('score_changes')"
+     " WHERE excluded.score > 0 AND scores.score < 2147483647"},
     {"top", "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
             " WHERE s.board = $1 ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT $2 OFFSET $3"},
     {"friendsTop",
@@ -112,9 +123,16 @@ constexpr StatementText kStatements[] = {
      " ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT $3"},
     {"ownLine", "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
                 " WHERE s.board = $1 AND s.player_id = $2"},
-    {"linesAhead",
-     "SELECT (SELECT count(*) FROM scores WHERE board = $1 AND score > $2) +"
-     " (SELECT count(*) FROM scores WHERE board = $1 AND score = $2 AND (updated_at, player_id) < ($3, $4))"},
+    {"boardLines", "SELECT score, updated_at, player_id, change FROM scores WHERE board = $1"},
+    {"boardChanges",
+     "SELECT score, updated_at, player_id, change FROM scores WHERE board = $1 AND change > $2 ORDER BY "
+     "change"},
+    {"boards", "SELECT DISTINCT board FROM scores"},
+    {"eventsLock", "SELECT pg_advisory_xact_lock(8472)"},
+    {"boardVersion",
+     "SELECT COALESCE((SELECT max(change) FROM scores WHERE board = $1), 0), (SELECT max(count) FROM"
+     " identity_changes)"},
+    {"countIdentityChange", "UPDATE identity_changes SET count = count + 1"},
     {"boardCount", "SELECT count(DISTINCT board) FROM scores"},
     {"boardExists", "SELECT 1 FROM scores WHERE board = $1 LIMIT 1"},
     {"boardLock", "SELECT pg_advisory_xact_lock(8471)"},
@@ -212,7 +230,46 @@ PlayerRecord ReadPlayer(const Rows& rows, int row) {
   return PlayerRecord{rows.Text(row, 0), rows.Text(row, 1), rows.Text(row, 2)};
 }
 
+// A board line's place: higher scores first, then the earlier, then the smaller player id.
+struct RankKey {
+  std::int64_t score = 0;
+  std::int64_t updatedAt = 0;
+  std::string playerId;
+  bool operator<(const RankKey& other) const {
+    if (score != other.score) return score > other.score;
+    if (updatedAt != other.updatedAt) return updatedAt < other.updatedAt;
+    return playerId < other.playerId;
+  }
+};
+
 }  // namespace
+
+struct PostgresStore::RankIndex {
+  std::mutex mutex;
+  bool loaded = false;
+  std::int64_t seen = 0;  // the highest change number applied
+  __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
+                   __gnu_pbds::tree_order_statistics_node_update>
+      lines;
+  std::unordered_map<std::string, RankKey> byPlayer;
+
+  // Rows of (score, updated_at, player_id, change) in change order; those already applied are
+  // passed over, since two reads may fetch the same changes.
+  void Apply(const Rows& rows) {
+    for (int i = 0; i < rows.count(); ++i) {
+      std::int64_t change = rows.Int(i, 3);
+      if (change <= seen) continue;
+      RankKey key{rows.Int(i, 0), rows.Int(i, 1), rows.Text(i, 2)};
+      auto [at, made] = byPlayer.try_emplace(key.playerId, key);
+      if (!made) {
+        lines.erase(at->second);
+        at->second = key;
+      }
+      lines.insert(std::move(key));
+      seen = change;
+    }
+  }
+};
 
 struct PostgresStore::Connection {
   PGconn* db = nullptr;
@@ -502,6 +559,8 @@ void PostgresStore::InIdentityTransaction(const std::function<void(IdentitySteps
   Transaction transaction(*c);
   Steps steps(*c);
   run(steps);
+  // Names and identities may have changed: every process's kept top answers are made again.
+  c->Run("countIdentityChange", {});
   transaction.Commit();
 }
 
@@ -542,11 +601,19 @@ bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
   GroupCommit::Item mine = events_.Submit(event, now, [this](const std::vector<GroupCommit::Item*>& group) {
     Lease c(*this);
     Transaction transaction(*c);
+    // Held to the commit, so change numbers are taken in the order they become visible.
+    c->Run("eventsLock", {});
     for (GroupCommit::Item* item : group) item->counted = ApplyEventOn(c.get(), *item);
     transaction.Commit();
   });
   if (mine.refused) throw BoardLimitReached();
   return mine.counted;
+}
+
+std::optional<GameStore::BoardVersion> PostgresStore::VersionOf(const std::string& board) {
+  Lease c(*this);
+  Rows rows = c->Run("boardVersion", {board});
+  return BoardVersion{rows.Int(0, 0), rows.Int(0, 1)};
 }
 
 std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {
@@ -566,13 +633,60 @@ std::vector<BoardLine> PostgresStore::FriendsTop(const std::string& board, const
   return lines;
 }
 
+PostgresStore::RankIndex& PostgresStore::CurrentRankIndex(Connection* c, const std::string& board) {
+  RankIndex* index = nullptr;
+  {
+    std::lock_guard lock(indexesMutex_);
+    auto& slot = indexes_[board];
+    if (!slot) slot = std::make_unique<RankIndex>();
+    index = slot.get();
+  }
+  {
+    std::lock_guard lock(index->mutex);
+    if (!index->loaded) {
+      // Lines that commit after this read are numbered past every line it gives.
+      Rows rows = c->Run("boardLines", {board});
+      std::int64_t highest = 0;
+      for (int i = 0; i < rows.count(); ++i) {
+        RankKey key{rows.Int(i, 0), rows.Int(i, 1), rows.Text(i, 2)};
+        highest = std::max(highest, rows.Int(i, 3));
+        index->byPlayer.emplace(key.playerId, key);
+        index->lines.insert(std::move(key));
+      }
+      index->seen = highest;
+      index->loaded = true;
+      return *index;
+    }
+  }
+  std::int64_t seen = 0;
+  {
+    std::lock_guard lock(index->mutex);
+    seen = index->seen;
+  }
+  Rows changes = c->Run("boardChanges", {board, seen});
+  if (changes.count() > 0) {
+    std::lock_guard lock(index->mutex);
+    index->Apply(changes);
+  }
+  return *index;
+}
+
+void PostgresStore::LoadRankIndexes() {
+  Lease c(*this);
+  Rows boards = c->Run("boards", {});
+  for (int i = 0; i < boards.count(); ++i) CurrentRankIndex(c.get(), boards.Text(i, 0));
+}
+
 std::optional<BoardLine> PostgresStore::OwnLineOn(Connection* c, const std::string& board,
                                                   const std::string& playerId) {
   Rows rows = c->Run("ownLine", {board, playerId});
   if (rows.count() == 0) return std::nullopt;
   BoardLine line = ReadLine(rows, 0, 0);
-  Rows ahead = c->Run("linesAhead", {board, line.score, line.updatedAt, playerId});
-  line.rank = ahead.Int(0, 0) + 1;
+  // Read after the line, so the index has at least every change the line shows.
+  RankIndex& index = CurrentRankIndex(c, board);
+  std::lock_guard lock(index.mutex);
+  line.rank =
+      static_cast<std::int64_t>(index.lines.order_of_key(RankKey{line.score, line.updatedAt, playerId})) + 1;
   return line;
 }
 

@@ -5,10 +5,21 @@
 // their own and run under an advisory lock, so processes starting together migrate once.
 //
 // A small pool of connections serves each process, so reads run side by side in the
-// database; score events are committed in groups as in the SQLite store. Own ranks are counted in SQL, since
-// other processes write the same boards and an index in this process's memory would go stale.
+// database; score events are committed in groups as in the SQLite store.
+//
+// Own ranks come from an order-statistic tree per board in each process's memory, loaded from
+// the database (every board at once with LoadRankIndexes, as the server does at start, or a
+// board at its first own-rank read) and brought up to date before every own-rank read: every
+// change to a board line takes the next number of one sequence, and event transactions take
+// those numbers under one advisory lock held to their commit, so the numbers are in commit
+// order across all processes and a read asks only for the lines of its board numbered past the
+// last it has. A process thus sees another's committed events at its next own-rank read, with
+// one indexed query that finds nothing when nothing changed; counting the lines ahead in SQL
+// instead grows with the board (12 ms at 1,000,000 players). The same numbers, with a count of
+// identity transactions kept in the database, version a board's top lines for every process.
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,11 +32,15 @@ namespace Velorin::Server {
 
 class PostgresStore final : public Store {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   // Connects with a libpq connection string or URI; throws StoreError when it cannot.
   explicit PostgresStore(const std::string& connection, int connections = 8);
   ~PostgresStore() override;
+
+  // Loads the rank index of every board there is, so no player's first own-rank read waits for
+  // a whole board to load.
+  void LoadRankIndexes();
 
   // Without waiting for the log's flush at each commit; the server's own sessions never do this.
   void SyncEachCommit(bool on) override;
@@ -39,11 +54,13 @@ class PostgresStore final : public Store {
   std::vector<PlayerRecord> Friends(const std::string& playerId) override;
   bool SubmitScore(const ScoreEvent& event, std::int64_t now) override;
   std::vector<BoardLine> Top(const std::string& board, int count) override;
+  std::optional<BoardVersion> VersionOf(const std::string& board) override;
   std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
                                     int count) override;
   std::optional<BoardLine> OwnLine(const std::string& board, const std::string& playerId) override;
   std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
                                       int count) override;
+  EventCommits CommittedEvents() const override { return {events_.events(), events_.groups()}; }
   int BoardCount() override;
   bool BoardExists(const std::string& board) override;
   std::vector<PlayerRecord> AllPlayers() override;
@@ -69,10 +86,12 @@ class PostgresStore final : public Store {
 
  private:
   class Lease;
+  struct RankIndex;
+  // The board's index, loaded on `c` when it was not, and brought up to what `c` sees now.
+  RankIndex& CurrentRankIndex(Connection* c, const std::string& board);
 
   void Revive(Connection& c);
-  static std::optional<BoardLine> OwnLineOn(Connection* c, const std::string& board,
-                                            const std::string& playerId);
+  std::optional<BoardLine> OwnLineOn(Connection* c, const std::string& board, const std::string& playerId);
   static bool ApplyEventOn(Connection* c, GroupCommit::Item& item);
 
   std::string connection_;
@@ -80,6 +99,8 @@ class PostgresStore final : public Store {
   std::mutex poolMutex_;
   std::condition_variable poolChanged_;
   std::vector<std::unique_ptr<Connection>> idle_;
+  std::mutex indexesMutex_;
+  std::map<std::string, std::unique_ptr<RankIndex>, std::less<>> indexes_;
 
   GroupCommit events_;
 };

@@ -43,6 +43,7 @@ class ServerApp {
  private:
   struct Limiters;
   struct ProviderState;
+  struct BoardAnswers;
 
   void Route();
   void RouteAccounts();
@@ -80,7 +81,8 @@ class ServerApp {
   std::unique_ptr<SharedBuckets> sharedBuckets_;
   std::unique_ptr<Limiters> limiters_;
   std::unique_ptr<ProviderState> provider_;
-  std::unique_ptr<FrontServer> http_;  // speaks TLS when a certificate is given
+  std::shared_ptr<BoardAnswers> boardAnswers_;  // top answers kept per boards version
+  std::unique_ptr<FrontServer> http_;           // speaks TLS when a certificate is given
   std::thread thread_;
   int port_ = 0;
   std::atomic<std::int64_t> droppedEventAnswers_{0};

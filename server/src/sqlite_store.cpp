@@ -5,6 +5,8 @@
 #include <ext/pb_ds/tree_policy.hpp>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/storage/sqlite_file.h"
 
@@ -328,16 +330,71 @@ class Transaction {
 
 PlayerRecord ReadPlayer(const Use& use) { return PlayerRecord{use.Text(0), use.Text(1), use.Text(2)}; }
 
+bool IsDamaged(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Opens the file with the check a clean stop leaves room for: its header and schema must read,
+// which is what tells a file that is not a database. A run that stopped without closing leaves
+// its log beside the file; then every page is checked (PRAGMA quick_check) before anything
+// writes. Checking every page on every start grows with the file (1.5 s at 1,000,000 players).
+Sqlite::DatabasePtr OpenServing(const std::string& path, int flags, bool checkAll, Sqlite::Failure& failure) {
+  if (checkAll) return Sqlite::OpenChecked(path, flags, 5000, failure);
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Sqlite::DatabasePtr db(raw);
+  if (rc != SQLITE_OK) {
+    const int code = db ? sqlite3_extended_errcode(db.get()) : rc;
+    failure = {code, false, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)};
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), 5000);
+  char* message = nullptr;
+  rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    const int code = sqlite3_extended_errcode(db.get());
+    failure = {code, IsDamaged(code), message ? message : sqlite3_errstr(rc)};
+    sqlite3_free(message);
+    return nullptr;
+  }
+  return db;
+}
+
+// Whether a run left its write-ahead log behind: the last connection to close a file removes
+// it, so a log found before opening means a run stopped without closing (or runs still).
+bool LogLeftBehind(const std::string& path) {
+  std::error_code ec;
+  return path != SqliteStore::kMemory && std::filesystem::exists(path + "-wal", ec);
+}
+
 }  // namespace
 
+// The statements of the connection a read uses, held for the length of the read.
+struct SqliteStore::Reading {
+  std::unique_lock<std::mutex> lock;
+  Statements* s;
+};
+
+SqliteStore::Reading SqliteStore::Read() {
+  if (readerS_) return Reading{std::unique_lock(readerMutex_), readerS_.get()};
+  return Reading{std::unique_lock(mutex_), s_.get()};
+}
+
 SqliteStore::SqliteStore(const std::string& path, bool readOnly)
-    : ranks_(std::make_unique<std::map<std::string, RankIndex, std::less<>>>()) {
+    : readOnly_(readOnly), ranks_(std::make_unique<std::map<std::string, RankIndex, std::less<>>>()) {
   struct Opened {
     Sqlite::DatabasePtr db;
   };
-  auto connect = [readOnly](const std::string& at, Sqlite::Failure& failure) -> std::unique_ptr<Opened> {
+  // The inspect tools check every page: they never write, and an operator reading a file wants
+  // to know it is sound.
+  const bool checkAll = readOnly || LogLeftBehind(path);
+  checkedAfterUncleanStop_ = !readOnly && checkAll;
+  auto connect = [readOnly, checkAll](const std::string& at,
+                                      Sqlite::Failure& failure) -> std::unique_ptr<Opened> {
     int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    auto db = Sqlite::OpenChecked(at, flags | SQLITE_OPEN_FULLMUTEX, 5000, failure);
+    auto db = OpenServing(at, flags | SQLITE_OPEN_FULLMUTEX, checkAll, failure);
     if (!db) return nullptr;
     if (!readOnly) {
       try {
@@ -373,11 +430,57 @@ SqliteStore::SqliteStore(const std::string& path, bool readOnly)
   movedAsideTo_ = report.movedAsideTo;
   db_ = opened->db.release();
   s_ = std::make_unique<Statements>(db_);
+  if (readOnly || path == kMemory) return;
+  // The reading connection: the file is known sound and migrated by now.
+  int rc = sqlite3_open_v2(path.c_str(), &readerDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  try {
+    if (rc != SQLITE_OK) Fail(readerDb_, rc, "opening the reading connection");
+    sqlite3_extended_result_codes(readerDb_, 1);
+    sqlite3_busy_timeout(readerDb_, 5000);
+    Exec(readerDb_, "PRAGMA query_only=ON", "setting the reader to read only");
+    readerS_ = std::make_unique<Statements>(readerDb_);
+  } catch (...) {
+    sqlite3_close(readerDb_);
+    s_.reset();
+    sqlite3_close(db_);
+    throw;
+  }
 }
 
 SqliteStore::~SqliteStore() {
+  readerS_.reset();
+  if (readerDb_) sqlite3_close(readerDb_);
   s_.reset();
   sqlite3_close(db_);
+}
+
+std::vector<std::string> SqliteStore::FullCheck(const std::string& path, int maxProblems) {
+  // Opened for writing (never created) and set to query only: a read-only connection cannot
+  // remove the log when it closes last, and a log left behind would read as an unclean stop.
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  std::vector<std::string> problems;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    std::string sql = "PRAGMA integrity_check(" + std::to_string(std::max(1, maxProblems)) + ")";
+    char* message = nullptr;
+    rc = sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int columns, char** values, char**) {
+          static_cast<std::vector<std::string>*>(out)->emplace_back(columns > 0 && values[0] ? values[0]
+                                                                                             : "");
+          return 0;
+        },
+        &problems, &message);
+    if (rc != SQLITE_OK) problems = {message ? message : sqlite3_errstr(rc)};
+    sqlite3_free(message);
+  } else {
+    problems = {db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  }
+  sqlite3_close(db);
+  if (problems.size() == 1 && problems.front() == "ok") problems.clear();
+  return problems;
 }
 
 void SqliteStore::Migrate(sqlite3* db) {
@@ -471,15 +574,15 @@ void SqliteStore::AddSession(const Sha256Digest& tokenHash, const std::string& p
 }
 
 std::optional<std::string> SqliteStore::SessionPlayer(const Sha256Digest& tokenHash, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Use use(s_->sessionPlayer);
+  Reading r = Read();
+  Use use(r.s->sessionPlayer);
   if (!use.Bind(1, tokenHash).Bind(2, now).Step()) return std::nullopt;
   return use.Text(0);
 }
 
 std::optional<PlayerRecord> SqliteStore::Player(const std::string& playerId) {
-  std::lock_guard lock(mutex_);
-  Use use(s_->player);
+  Reading r = Read();
+  Use use(r.s->player);
   if (!use.Bind(1, playerId).Step()) return std::nullopt;
   return ReadPlayer(use);
 }
@@ -520,25 +623,84 @@ void SqliteStore::InIdentityTransaction(const std::function<void(IdentitySteps&)
   Steps steps(*s_);
   run(steps);
   transaction.Commit();
+  // Names and identities may have changed: lines served from the rank indexes read them again.
+  std::lock_guard ranks(ranksMutex_);
+  names_.clear();
+  ++namesGeneration_;
+  ++boardsVersion_;
 }
 
 std::vector<PlayerRecord> SqliteStore::Friends(const std::string& playerId) {
-  std::lock_guard lock(mutex_);
+  Reading r = Read();
   std::vector<PlayerRecord> friends;
-  Use use(s_->friends);
+  Use use(r.s->friends);
   use.Bind(1, playerId);
   while (use.Step()) friends.push_back(ReadPlayer(use));
   return friends;
 }
 
 SqliteStore::RankIndex& SqliteStore::RankIndexLocked(const std::string& board) {
-  auto it = ranks_->find(board);
-  if (it != ranks_->end()) return it->second;
-  RankIndex& index = (*ranks_)[board];
+  {
+    std::lock_guard ranks(ranksMutex_);
+    auto it = ranks_->find(board);
+    if (it != ranks_->end()) return it->second;
+  }
+  // Read with only the writer's mutex held: no commit can run meanwhile, so nothing is missed.
+  RankIndex index;
   Use use(s_->boardLines);
   use.Bind(1, board);
   while (use.Step()) index.lines.insert(RankKey{use.Int(0), use.Int(1), use.Text(2)});
-  return index;
+  std::lock_guard ranks(ranksMutex_);
+  return (*ranks_)[board] = std::move(index);
+}
+
+void SqliteStore::EnsureRankIndex(const std::string& board) {
+  {
+    std::lock_guard ranks(ranksMutex_);
+    if (ranks_->contains(board)) return;
+  }
+  std::lock_guard lock(mutex_);
+  RankIndexLocked(board);
+}
+
+std::vector<BoardLine> SqliteStore::LinesFromIndex(const std::string& board, std::int64_t first, int count,
+                                                   Statements& reading, std::unique_lock<std::mutex>& lock) {
+  std::vector<BoardLine> lines;
+  auto found = ranks_->find(board);
+  if (found == ranks_->end() || first < 1 || count <= 0) return lines;
+  const auto& tree = found->second.lines;
+  if (static_cast<std::size_t>(first - 1) >= tree.size()) return lines;
+  std::vector<std::size_t> missing;
+  for (auto it = tree.find_by_order(static_cast<std::size_t>(first - 1));
+       it != tree.end() && static_cast<int>(lines.size()) < count; ++it) {
+    BoardLine line;
+    line.rank = first + static_cast<std::int64_t>(lines.size());
+    line.score = it->score;
+    line.updatedAt = it->updatedAt;
+    line.player.id = it->playerId;
+    if (auto name = names_.find(it->playerId); name != names_.end()) {
+      line.player = name->second;
+    } else {
+      missing.push_back(lines.size());
+    }
+    lines.push_back(std::move(line));
+  }
+  if (missing.empty()) return lines;
+  // Names not cached yet are read without the index's mutex, and kept only when no identity
+  // transaction committed meanwhile.
+  const std::uint64_t generation = namesGeneration_;
+  lock.unlock();
+  for (std::size_t at : missing) {
+    Use use(reading.player);
+    if (use.Bind(1, lines[at].player.id).Step()) lines[at].player = ReadPlayer(use);
+  }
+  lock.lock();
+  if (generation == namesGeneration_) {
+    // Around-me reads anywhere on a board; the cache keeps what is read often and stays bounded.
+    if (names_.size() > 100'000) names_.clear();
+    for (std::size_t at : missing) names_[lines[at].player.id] = lines[at].player;
+  }
+  return lines;
 }
 
 void SqliteStore::NoteChangeLocked(const std::string& board, const std::string& playerId,
@@ -602,6 +764,8 @@ bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
     for (GroupCommit::Item* item : group) item->counted = ApplyEventLocked(*item, changes);
     transaction.Commit();
     // Only what committed reaches the rank indexes, in the order it happened.
+    std::lock_guard ranks(ranksMutex_);
+    if (!changes.empty()) ++boardsVersion_;
     for (const RankChange& change : changes) {
       auto& lines = (*ranks_)[change.board].lines;
       if (change.before) lines.erase(*change.before);
@@ -612,26 +776,41 @@ bool SqliteStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
   return mine.counted;
 }
 
+std::optional<GameStore::BoardVersion> SqliteStore::VersionOf(const std::string&) {
+  // A read-only store's file is written by others.
+  if (readOnly_) return std::nullopt;
+  std::lock_guard ranks(ranksMutex_);
+  return BoardVersion{static_cast<std::int64_t>(boardsVersion_), 0};
+}
+
 std::vector<BoardLine> SqliteStore::Top(const std::string& board, int count) {
-  std::lock_guard lock(mutex_);
-  std::vector<BoardLine> lines;
-  Use use(s_->top);
-  use.Bind(1, board).Bind(2, static_cast<std::int64_t>(count)).Bind(3, std::int64_t{0});
-  while (use.Step()) lines.push_back(ReadLine(use, static_cast<std::int64_t>(lines.size()) + 1));
-  return lines;
+  // The tools read whole boards from a file another process may be writing: from SQL.
+  if (readOnly_) {
+    Reading r = Read();
+    std::vector<BoardLine> lines;
+    Use use(r.s->top);
+    use.Bind(1, board).Bind(2, static_cast<std::int64_t>(count)).Bind(3, std::int64_t{0});
+    while (use.Step()) lines.push_back(ReadLine(use, static_cast<std::int64_t>(lines.size()) + 1));
+    return lines;
+  }
+  EnsureRankIndex(board);
+  Reading r = Read();
+  std::unique_lock ranks(ranksMutex_);
+  return LinesFromIndex(board, 1, count, *r.s, ranks);
 }
 
 std::vector<BoardLine> SqliteStore::FriendsTop(const std::string& board, const std::string& playerId,
                                                int count) {
-  std::lock_guard lock(mutex_);
+  Reading r = Read();
   std::vector<BoardLine> lines;
-  Use use(s_->friendsTop);
+  Use use(r.s->friendsTop);
   use.Bind(1, board).Bind(2, playerId).Bind(3, static_cast<std::int64_t>(count));
   while (use.Step()) lines.push_back(ReadLine(use, static_cast<std::int64_t>(lines.size()) + 1));
   return lines;
 }
 
 std::optional<BoardLine> SqliteStore::OwnLineLocked(const std::string& board, const std::string& playerId) {
+  // Called with the writer's mutex held, so the index is loaded here when it is not yet.
   BoardLine line;
   {
     Use use(s_->ownLine);
@@ -639,54 +818,79 @@ std::optional<BoardLine> SqliteStore::OwnLineLocked(const std::string& board, co
     line = ReadLine(use, 0);
   }
   RankIndex& index = RankIndexLocked(board);
+  std::lock_guard ranks(ranksMutex_);
   line.rank =
       static_cast<std::int64_t>(index.lines.order_of_key(RankKey{line.score, line.updatedAt, playerId})) + 1;
   return line;
 }
 
 std::optional<BoardLine> SqliteStore::OwnLine(const std::string& board, const std::string& playerId) {
-  std::lock_guard lock(mutex_);
-  return OwnLineLocked(board, playerId);
+  if (readOnly_) {
+    std::lock_guard lock(mutex_);
+    return OwnLineLocked(board, playerId);
+  }
+  EnsureRankIndex(board);
+  Reading r = Read();
+  BoardLine line;
+  {
+    Use use(r.s->ownLine);
+    if (!use.Bind(1, board).Bind(2, playerId).Step()) return std::nullopt;
+    line = ReadLine(use, 0);
+  }
+  // The line read is the last committed; the index has every committed change but perhaps the
+  // newest group's, which reaches it just after its commit. Its rank counts the lines ahead of
+  // this one either way.
+  std::lock_guard ranks(ranksMutex_);
+  const RankIndex& index = ranks_->find(board)->second;
+  line.rank =
+      static_cast<std::int64_t>(index.lines.order_of_key(RankKey{line.score, line.updatedAt, playerId})) + 1;
+  return line;
 }
 
 std::vector<BoardLine> SqliteStore::AroundPlayer(const std::string& board, const std::string& playerId,
                                                  int count) {
-  std::lock_guard lock(mutex_);
-  std::vector<BoardLine> lines;
-  auto own = OwnLineLocked(board, playerId);
-  if (!own) return lines;
+  auto own = OwnLine(board, playerId);
+  if (!own) return {};
   std::int64_t first = std::max<std::int64_t>(1, own->rank - count);
-  Use use(s_->top);
-  use.Bind(1, board).Bind(2, own->rank + count - first + 1).Bind(3, first - 1);
-  while (use.Step()) lines.push_back(ReadLine(use, first + static_cast<std::int64_t>(lines.size())));
-  return lines;
+  const auto length = static_cast<int>(own->rank + count - first + 1);
+  if (readOnly_) {
+    Reading r = Read();
+    std::vector<BoardLine> lines;
+    Use use(r.s->top);
+    use.Bind(1, board).Bind(2, static_cast<std::int64_t>(length)).Bind(3, first - 1);
+    while (use.Step()) lines.push_back(ReadLine(use, first + static_cast<std::int64_t>(lines.size())));
+    return lines;
+  }
+  Reading r = Read();
+  std::unique_lock ranks(ranksMutex_);
+  return LinesFromIndex(board, first, length, *r.s, ranks);
 }
 
 int SqliteStore::BoardCount() {
-  std::lock_guard lock(mutex_);
-  Use use(s_->boardCount);
+  Reading r = Read();
+  Use use(r.s->boardCount);
   use.Step();
   return static_cast<int>(use.Int(0));
 }
 
 bool SqliteStore::BoardExists(const std::string& board) {
-  std::lock_guard lock(mutex_);
-  Use use(s_->boardExists);
+  Reading r = Read();
+  Use use(r.s->boardExists);
   return use.Bind(1, board).Step();
 }
 
 std::vector<PlayerRecord> SqliteStore::AllPlayers() {
-  std::lock_guard lock(mutex_);
+  Reading r = Read();
   std::vector<PlayerRecord> players;
-  Use use(s_->allPlayers);
+  Use use(r.s->allPlayers);
   while (use.Step()) players.push_back(ReadPlayer(use));
   return players;
 }
 
 std::vector<EventRecord> SqliteStore::AllEvents() {
-  std::lock_guard lock(mutex_);
+  Reading r = Read();
   std::vector<EventRecord> events;
-  Use use(s_->allEvents);
+  Use use(r.s->allEvents);
   while (use.Step()) events.push_back(EventRecord{use.Text(0), use.Text(1), use.Text(2), use.Int(3)});
   return events;
 }
@@ -704,8 +908,8 @@ ProviderUser SqliteStore::ProviderUserByName(const std::string& name, bool creat
 }
 
 std::optional<ProviderUser> SqliteStore::ProviderUserById(const std::string& id) {
-  std::lock_guard lock(mutex_);
-  Use use(s_->providerUserById);
+  Reading r = Read();
+  Use use(r.s->providerUserById);
   if (!use.Bind(1, id).Step()) return std::nullopt;
   return ProviderUser{use.Text(0), use.Text(1)};
 }
@@ -727,8 +931,8 @@ void SqliteStore::AddProviderToken(const Sha256Digest& tokenHash, const std::str
 }
 
 std::optional<ProviderUser> SqliteStore::ProviderTokenUser(const Sha256Digest& tokenHash, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Use use(s_->providerTokenUser);
+  Reading r = Read();
+  Use use(r.s->providerTokenUser);
   if (!use.Bind(1, tokenHash).Bind(2, now).Step()) return std::nullopt;
   return ProviderUser{use.Text(0), use.Text(1)};
 }
@@ -747,8 +951,8 @@ void SqliteStore::AddDeviceCode(const Sha256Digest& deviceCodeHash, const Device
 }
 
 std::optional<DeviceCode> SqliteStore::DeviceCodeByHash(const Sha256Digest& deviceCodeHash) {
-  std::lock_guard lock(mutex_);
-  Use use(s_->deviceCode);
+  Reading r = Read();
+  Use use(r.s->deviceCode);
   if (!use.Bind(1, deviceCodeHash).Step()) return std::nullopt;
   DeviceCode code;
   code.userCode = use.Text(0);
@@ -768,8 +972,8 @@ void SqliteStore::RecordPoll(const Sha256Digest& deviceCodeHash, std::int64_t no
 }
 
 bool SqliteStore::UserCodePending(const std::string& userCode, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Use use(s_->userCodePending);
+  Reading r = Read();
+  Use use(r.s->userCodePending);
   return use.Bind(1, userCode).Bind(2, now).Step();
 }
 

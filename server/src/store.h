@@ -147,6 +147,15 @@ class GameStore {
   // Throws BoardLimitReached for a new category board beyond the event's bound.
   virtual bool SubmitScore(const ScoreEvent& event, std::int64_t now) = 0;
   virtual std::vector<BoardLine> Top(const std::string& board, int count) = 0;
+  // Numbers that change whenever what Top gives for the board could change (a committed score,
+  // a name, an identity), read before Top, so an answer made from Top can be kept while they
+  // stay; none when this store cannot tell, and then nothing is kept.
+  struct BoardVersion {
+    std::int64_t lines = 0;
+    std::int64_t names = 0;
+    bool operator==(const BoardVersion&) const = default;
+  };
+  virtual std::optional<BoardVersion> VersionOf(const std::string& /*board*/) { return std::nullopt; }
   // The board among the player and their game friends, ranked 1..n within that list.
   virtual std::vector<BoardLine> FriendsTop(const std::string& board, const std::string& playerId,
                                             int count) = 0;
@@ -154,6 +163,13 @@ class GameStore {
   // Lines ranked rank-count ... rank+count around the player's own; empty without a line.
   virtual std::vector<BoardLine> AroundPlayer(const std::string& board, const std::string& playerId,
                                               int count) = 0;
+  // Score events committed by this store so far and the groups (transactions, each one sync)
+  // they went in.
+  struct EventCommits {
+    std::int64_t events = 0;
+    std::int64_t groups = 0;
+  };
+  virtual EventCommits CommittedEvents() const { return {}; }
   // The number of distinct boards, so a flood of new categories can be refused.
   virtual int BoardCount() = 0;
   virtual bool BoardExists(const std::string& board) = 0;

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kSeedUsage = "usage: velorin-server seed --players N [--db FILE | --postgres URI]\n";
 constexpr const char* kInspectUsage =
     "usage: velorin-server inspect players|board CODE|events [--db FILE | --postgres URI]\n";
+constexpr const char* kCheckUsage = "usage: velorin-server check [--db FILE]\n";
 constexpr const char* kProviderUsage =
     "usage: velorin-server provider befriend NAME_A NAME_B [--db FILE | --postgres URI]\n";
 
@@ -153,6 +154,26 @@ int Provider(const ToolArgs& t, std::FILE* out, std::FILE* err) {
   return 0;
 }
 
+// Every page of the SQLite file, read-only, so it can run beside a serving server. The server
+// checks this much by itself only after an unclean stop.
+int Check(const ToolArgs& t, std::FILE* out, std::FILE* err) {
+  if (!t.words.empty()) {
+    std::fprintf(err, "%s", kCheckUsage);
+    return 2;
+  }
+  if (!t.postgres.empty()) {
+    std::fprintf(err, "velorin-server: check reads a SQLite file; PostgreSQL checks its own (amcheck)\n");
+    return 2;
+  }
+  std::vector<std::string> problems = SqliteStore::FullCheck(t.db);
+  if (problems.empty()) {
+    std::fprintf(out, "%s: ok\n", t.db.c_str());
+    return 0;
+  }
+  for (const std::string& problem : problems) std::fprintf(out, "%s: %s\n", t.db.c_str(), problem.c_str());
+  return 1;
+}
+
 }  // namespace
 
 std::string SeedDeviceId(int n) {
@@ -168,7 +189,10 @@ std::string SeedDeviceSecret(int n) {
 
 int RunTool(const std::string& tool, const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   ToolArgs t = ReadArgs(args);
-  const char* usage = tool == "seed" ? kSeedUsage : tool == "inspect" ? kInspectUsage : kProviderUsage;
+  const char* usage = tool == "seed"      ? kSeedUsage
+                      : tool == "inspect" ? kInspectUsage
+                      : tool == "check"   ? kCheckUsage
+                                          : kProviderUsage;
   if (t.help) {
     std::fprintf(out, "%s", usage);
     return 0;
@@ -181,6 +205,7 @@ int RunTool(const std::string& tool, const std::vector<std::string>& args, std::
   try {
     if (tool == "seed") return Seed(t, out);
     if (tool == "inspect") return Inspect(t, out, err);
+    if (tool == "check") return Check(t, out, err);
     return Provider(t, out, err);
   } catch (const StoreError& error) {
     std::fprintf(err, "velorin-server: %s\n", error.what());

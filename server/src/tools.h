@@ -3,6 +3,7 @@
 //   seed --players N [--db FILE]          N players with a device each and one quiz score
 //   inspect players|board CODE|events [--db FILE]   read-only, one tab-separated line a record
 //   provider befriend A B [--db FILE]     makes two local provider users friends
+//   check [--db FILE]                     checks every page of the SQLite file, read-only
 // Each prints its usage with --help.
 #include <cstdio>
 #include <string>

@@ -174,6 +174,36 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideNeverDeleted) {
   EXPECT_EQ(store.AllPlayers().size(), 1u);
 }
 
+// A start reads the header and schema only; every page is checked when the last run left its
+// log behind (it did not close the file), and a damaged file is then moved aside.
+TEST_F(SqliteStoreTest, EveryPageIsCheckedOnOpenOnlyAfterAnUncleanStop) {
+  std::string path = File("server.db");
+  {
+    SqliteStore store(path);
+    for (int i = 0; i < 300; ++i) PlayerOf(store, i);
+    EXPECT_FALSE(store.checkedAfterUncleanStop());
+  }
+  ASSERT_FALSE(fs::exists(path + "-wal"));  // closed cleanly
+  ASSERT_GT(fs::file_size(path), 4096u * 8);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(4096 + 8);  // the players table's first page, past the header and schema
+    file << std::string(2000, '\x5a');
+  }
+  EXPECT_FALSE(SqliteStore::FullCheck(path).empty());
+  {
+    SqliteStore store(path);
+    EXPECT_EQ(store.movedAsideTo(), "");
+    EXPECT_FALSE(store.checkedAfterUncleanStop());
+  }
+  std::ofstream(path + "-wal").close();  // what a killed run leaves, at its least
+  SqliteStore store(path);
+  EXPECT_TRUE(store.checkedAfterUncleanStop());
+  ASSERT_NE(store.movedAsideTo(), "");
+  EXPECT_TRUE(SqliteStore::FullCheck(path).empty());
+  EXPECT_FALSE(SqliteStore::FullCheck(store.movedAsideTo()).empty());
+}
+
 TEST_F(SqliteStoreTest, ReadOnlyOpeningLeavesADamagedFileAlone) {
   std::string path = File("server.db");
   {

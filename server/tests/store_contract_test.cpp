@@ -203,6 +203,27 @@ TEST_P(StoreContract, OwnRanksMatchTheListAfterEveryEvent) {
   }
 }
 
+// A board's version stays while nothing its top lines show changes, and moves with a score that
+// changes a line and with an identity transaction (a name may have changed), so a top answer
+// kept under it is never stale.
+TEST_P(StoreContract, ABoardsVersionMovesWithWhatItsTopShows) {
+  const std::string total = "quizRankingsTotal";
+  std::string player = PlayerOf(1);
+  store_->SubmitScore({player, std::string(32, '1'), "ECG", 10, 10}, 2000);
+  store_->Top(total, 100);
+  auto first = store_->VersionOf(total);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(store_->VersionOf(total), first);
+  EXPECT_FALSE(store_->SubmitScore({player, std::string(32, '1'), "ECG", 10, 10}, 2001));  // a repeat
+  EXPECT_EQ(store_->VersionOf(total), first);
+  store_->SubmitScore({player, std::string(32, '2'), "ECG", 5, 5}, 2002);
+  auto second = store_->VersionOf(total);
+  EXPECT_NE(second, first);
+  store_->ConnectIdentity(player, store_->ProviderUserByName("Ada", true), true, 2003);
+  EXPECT_NE(store_->VersionOf(total), second);
+  EXPECT_EQ(store_->Top(total, 1).at(0).player.displayName, "Ada");
+}
+
 TEST_P(StoreContract, TheTotalSaturates) {
   std::string player = PlayerOf(1);
   store_->SubmitScore({player, std::string(32, '1'), "ECG", 1, 1}, 2000);
@@ -283,6 +304,42 @@ TEST_P(StoreContract, AnotherIdentityMovesTheDeviceNotThePlayer) {
   EXPECT_EQ(store_->ConnectIdentity(ada, bobUser, true, 8, Sha256("old")).player.id, bob.player.id);
   EXPECT_EQ(store_->SessionPlayer(Sha256("old"), 9), bob.player.id);
   EXPECT_EQ(store_->SessionPlayer(Sha256("tablet"), 9), ada);
+}
+
+// Several processes share a PostgreSQL database: each one's own ranks take in what the others
+// committed, at its next own-rank read, and still equal the list's.
+TEST(PostgresRanks, AnotherProcessSeesCommittedEventsAtItsNextRead) {
+  const char* server = std::getenv("VELORIN_TEST_POSTGRES");
+  if (!server || !*server) GTEST_SKIP() << "VELORIN_TEST_POSTGRES is not set (scripts/test sets it)";
+  PostgresHome home(server);
+  auto writer = home.Open();
+  auto reader = home.Open();
+  std::vector<std::string> players;
+  for (int i = 0; i < 6; ++i) {
+    char id[40];
+    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", i);
+    players.push_back(writer->AuthenticateDevice(id, Sha256("secret"), "Anonymous", 1000).player.id);
+  }
+  writer->SubmitScore({players[0], std::string(32, 'a'), "ECG", 50, 50}, 2000);
+  EXPECT_EQ(reader->OwnLine("quizRankingsTotal", players[0])->rank, 1);  // loads the board
+  for (int e = 0; e < 12; ++e) {
+    char id[40];
+    std::snprintf(id, sizeof id, "%032x", e);
+    // Alternate writers, so each store's index takes in the other's events.
+    GameStore& by = e % 2 ? *reader : *writer;
+    by.SubmitScore({players[e % players.size()], id, "ECG", (e * 37) % 100, (e * 37) % 100}, 3000 + e);
+    for (GameStore* store : {writer.get(), reader.get()}) {
+      for (const BoardLine& line : store->Top("quizRankingsTotal", 100)) {
+        EXPECT_EQ(store->OwnLine("quizRankingsTotal", line.player.id)->rank, line.rank) << "after " << e;
+      }
+    }
+  }
+  // An index rebuilt at start agrees with the one kept current.
+  auto restarted = home.Open();
+  static_cast<PostgresStore&>(*restarted).LoadRankIndexes();
+  for (const BoardLine& line : writer->Top("quizRankingsTotal", 100)) {
+    EXPECT_EQ(restarted->OwnLine("quizRankingsTotal", line.player.id)->rank, line.rank);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values("sqlite", "postgres"),

@@ -92,6 +92,28 @@ TEST_F(ToolsTest, SeedMakesPlayersThatCanSignInAndProviderBefriends) {
   EXPECT_TRUE(linked);
 }
 
+TEST_F(ToolsTest, CheckReadsEveryPageAndSaysWhatItFound) {
+  EXPECT_EQ(Tool("seed", {"--players", "300", "--db", db_}).status, 0);
+  ToolRun sound = Tool("check", {"--db", db_});
+  EXPECT_EQ(sound.status, 0);
+  EXPECT_EQ(sound.out, db_ + ": ok\n");
+  // The players table's first page, past the header and schema a start reads.
+  {
+    std::FILE* file = std::fopen(db_.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, 4096 + 8, SEEK_SET);
+    std::fwrite(std::string(3000, '\x5a').data(), 1, 3000, file);
+    std::fclose(file);
+  }
+  ToolRun damaged = Tool("check", {"--db", db_});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.out.find(db_ + ": "), std::string::npos);
+  EXPECT_EQ(damaged.out.find(": ok"), std::string::npos);
+  EXPECT_EQ(Tool("check", {"--db", (folder_ / "missing.db").string()}).status, 1);
+  EXPECT_FALSE(fs::exists(folder_ / "missing.db"));
+  EXPECT_FALSE(fs::exists(db_ + "-wal"));  // no log left behind to read as an unclean stop
+}
+
 TEST_F(ToolsTest, UsageErrorsAndHelp) {
   const std::pair<const char*, std::vector<std::string>> usageErrors[] = {
       {"inspect", {"nothing"}},
@@ -102,13 +124,14 @@ TEST_F(ToolsTest, UsageErrorsAndHelp) {
       {"provider", {"befriend", "Ada"}},
       {"provider", {"befriend", "Ada", "ada"}},
       {"inspect", {"players", "--bogus"}},
+      {"check", {"extra"}},
   };
   for (const auto& [tool, args] : usageErrors) {
     std::vector<std::string> withDb = args;
     withDb.insert(withDb.end(), {"--db", db_});
     EXPECT_EQ(Tool(tool, withDb).status, 2) << tool << " " << (args.empty() ? "" : args[0]);
   }
-  for (const char* tool : {"seed", "inspect", "provider"}) {
+  for (const char* tool : {"seed", "inspect", "provider", "check"}) {
     ToolRun help = Tool(tool, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: velorin-server"), std::string::npos);
