@@ -86,6 +86,9 @@ class Frontend {
   void PresentFrame();
   // The next frame is drawn and shown even when it looks like the last (the window was exposed).
   void RedrawNextFrame();
+  // Frames are drawn only when their pixels are read (a capture, a screenshot, a read of the
+  // screen by the game): for a frontend nobody watches.
+  void DrawOnlyWhenRead();
 
  private:
   void DrawFrame();

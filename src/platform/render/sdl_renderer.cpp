@@ -1,9 +1,11 @@
 #include "platform/render/sdl_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -64,32 +66,59 @@ struct ArgbSource {
 inline Uint32 Argb(Uint32 argb) { return argb; }
 inline Uint32 Argb(Rgba8 p) { return Uint32{p.a} << 24 | Uint32{p.r} << 16 | Uint32{p.g} << 8 | Uint32{p.b}; }
 
-// One row of the blend below, over source pixels of either layout. `Plain`: the tint is opaque
-// white, so opaque pixels are copied as they are (the arithmetic would give them unchanged).
-template <bool Plain, class Pixel>
-void BlendRow(Uint32* out, const Pixel* in, int count, SDL_Color mod) {
-  for (int col = 0; col < count; ++col) {
-    Uint32 s = Argb(in[col]);
-    if constexpr (Plain) {
-      if (s >= 0xFF000000u) {
-        out[col] = s;
-        continue;
-      }
-    }
-    Uint32 a = (s >> 24) * mod.a / 255;
-    if (a == 0) continue;
-    Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255,
-           b = (s & 0xFF) * mod.b / 255;
-    Uint32 d = out[col];
-    if (a < 255) {
-      Uint32 keep = 255 - a;
-      r = r * a / 255 + ((d >> 16) & 0xFF) * keep / 255;
-      g = g * a / 255 + ((d >> 8) & 0xFF) * keep / 255;
-      b = b * a / 255 + (d & 0xFF) * keep / 255;
-      a = a + (d >> 24) * keep / 255;
-    }
-    out[col] = a << 24 | r << 16 | g << 8 | b;
+// The blend of one pixel, ARGB over ARGB, in integers: the source modulated by the tint, then
+// "over" the destination. It needs no case for a clear or an opaque source: a clear one gives the
+// destination back (keep = 255), an opaque one itself (keep = 0).
+inline Uint32 BlendPixel(Uint32 s, Uint32 d, SDL_Color mod) {
+  Uint32 a = (s >> 24) * mod.a / 255;
+  Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255,
+         b = (s & 0xFF) * mod.b / 255;
+  Uint32 keep = 255 - a;
+  r = r * a / 255 + ((d >> 16) & 0xFF) * keep / 255;
+  g = g * a / 255 + ((d >> 8) & 0xFF) * keep / 255;
+  b = b * a / 255 + (d & 0xFF) * keep / 255;
+  a = a + (d >> 24) * keep / 255;
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Four pixels at a time in the compilers' portable vectors (GCC and Clang lower them to SSE2,
+// NEON or WebAssembly's SIMD where there is one, to plain words elsewhere). Every product is at
+// most 255 × 255, where (v + 1 + (v >> 8)) >> 8 is exactly v / 255, so the four give what
+// BlendPixel gives, bit for bit.
+using Lanes = Uint32 __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+inline Lanes Div255(Lanes v) { return (v + 1 + (v >> 8)) >> 8; }
+
+// `RgbaBytes`: the source holds Rgba8, which a little-endian word reads as ABGR.
+template <bool RgbaBytes>
+inline void Blend4(Uint32* out, const void* in, SDL_Color mod) {
+  const Uint32 mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+  Lanes s, d;
+  std::memcpy(&s, in, sizeof s);
+  std::memcpy(&d, out, sizeof d);
+  Lanes sr = (s >> 16) & 0xFF, sb = s & 0xFF;
+  if constexpr (RgbaBytes) {
+    sr = s & 0xFF;
+    sb = (s >> 16) & 0xFF;
   }
+  const Lanes a = Div255((s >> 24) * ma);
+  const Lanes keep = 255 - a;
+  const Lanes r = Div255(Div255(sr * mr) * a) + Div255(((d >> 16) & 0xFF) * keep);
+  const Lanes g = Div255(Div255(((s >> 8) & 0xFF) * mg) * a) + Div255(((d >> 8) & 0xFF) * keep);
+  const Lanes b = Div255(Div255(sb * mb) * a) + Div255((d & 0xFF) * keep);
+  const Lanes blended = (a + Div255((d >> 24) * keep)) << 24 | r << 16 | g << 8 | b;
+  std::memcpy(out, &blended, sizeof blended);
+}
+
+// One row of the blend below, over source pixels of either layout.
+template <class Pixel>
+void BlendRow(Uint32* out, const Pixel* in, int count, SDL_Color mod) {
+  int col = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; col + kLanes <= count; col += kLanes)
+      Blend4<std::is_same_v<Pixel, Rgba8>>(out + col, in + col, mod);
+  }
+  for (; col < count; ++col) out[col] = BlendPixel(Argb(in[col]), out[col], mod);
 }
 
 // SDL's own blend of a colour- and alpha-modulated texture over the target, written out: SDL's
@@ -102,13 +131,10 @@ void BlendOver(SDL_Surface& target, SDL_Rect to, const ArgbSource& source, SDL_C
                 to.x;
     std::size_t first = static_cast<std::size_t>(source.y + row) * static_cast<std::size_t>(source.width) +
                         static_cast<std::size_t>(source.x);
-    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
     if (source.argb)
-      plain ? BlendRow<true>(out, source.argb + first, to.w, mod)
-            : BlendRow<false>(out, source.argb + first, to.w, mod);
+      BlendRow(out, source.argb + first, to.w, mod);
     else
-      plain ? BlendRow<true>(out, source.rgba + first, to.w, mod)
-            : BlendRow<false>(out, source.rgba + first, to.w, mod);
+      BlendRow(out, source.rgba + first, to.w, mod);
   }
 }
 
@@ -141,6 +167,7 @@ struct SdlRenderer::Impl {
   Rect area;
   std::vector<SDL_Vertex> vertices;  // reused between draws
   bool clipEmpty = false;
+  std::function<void()> beforeRead;
 
   Size OutputSize() const {
     if (surface) return {surface->w, surface->h};
@@ -213,8 +240,14 @@ struct SdlRenderer::Impl {
     return entry.texture.get();
   }
 
+  // Looks through the caches only when a texture died since the last look, or once a second of
+  // frames for scaled copies gone idle, not at every frame.
   void DropDeadTextures() {
     ++frame;
+    const std::uint64_t deaths = Texture::Deaths();
+    if (deaths == seenDeaths && frame - lastSweep < kSweepFrames) return;
+    seenDeaths = deaths;
+    lastSweep = frame;
     std::erase_if(cache, [](const auto& kv) { return kv.second.owner.expired(); });
     std::erase_if(scaled, [this](const auto& kv) {
       auto owner = kv.second.owner.lock();
@@ -228,6 +261,9 @@ struct SdlRenderer::Impl {
   // Scaled copies unused this many frames are dropped, and the oldest go once they hold more
   // than a few screens' worth of pixels (a picture whose size animates makes one a frame).
   static constexpr long kScaledIdleFrames = 600;
+  static constexpr long kSweepFrames = 60;
+  std::uint64_t seenDeaths = 0;
+  long lastSweep = 0;
   std::size_t ScaledBudget() const {
     Size s = OutputSize();
     return std::max<std::size_t>(
@@ -637,7 +673,12 @@ void SdlRenderer::Present() {
   SDL_RenderPresent(r);
 }
 
+void SdlRenderer::SetBeforeRead(std::function<void()> beforeRead) {
+  impl_->beforeRead = std::move(beforeRead);
+}
+
 TexturePtr SdlRenderer::ReadPixels(Rect screenRect) {
+  if (impl_->beforeRead) impl_->beforeRead();
   Size size = outputSize();
   Rect full{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
   Rect r = Intersect(full, screenRect);
