@@ -23,7 +23,7 @@ printf 'wait-until 10 **/Home/Title active true\nquit\n' >"$work/home.script"
 
 # The big pack: every category's questions repeated 100 times, the rest as shipped.
 cp -r "$resources" "$work/big"
-jq -c '.categories |= map(.questions = [range(100) as $i | .questions[]])' \
+jq --indent 4 '.categories |= map(.questions = [range(100) as $i | .questions[]])' \
   "$resources/QuizData-en.txt" >"$work/big/QuizData-en.txt"
 big_bytes=$(stat -c %s "$work/big/QuizData-en.txt")
 

@@ -1,7 +1,7 @@
 #pragma once
 // The world in a window: a resizable portrait window (high-DPI aware; world coordinates are the
 // drawable's pixels), drawn by an accelerated, vsynced renderer, stepped with the real time
-// between frames, with sound through SDL_mixer.
+// between frames, with sound through SDL's audio (see SdlMixerBackend).
 //
 // Input, as the world receives it (pixels, origin bottom-left):
 //   - the left mouse button and the mouse's motion are pointer 0;
