@@ -270,8 +270,25 @@ struct SdlRenderer::Impl {
         8u << 20, 6 * 4 * static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height));
   }
 
-  const ScaledCopy* ScaledCopyOf(const TexturePtr& texture, SDL_Texture* source, SDL_Rect part, int width,
-                                 int height) {
+  // The texture's pixels on the graphics side for one scaling, not kept: in memory the picture is
+  // blended from the texture's own pixels, so a cached copy would hold them twice.
+  SdlTexturePtr UploadOnce(const Texture& texture) {
+    SdlTexturePtr t(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      texture.width(), texture.height()));
+    if (!t) {
+      LogSdlError("SDL_CreateTexture");
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    if (SDL_UpdateTexture(t.get(), nullptr, texture.pixels().data(), texture.width() * 4) != 0) {
+      LogSdlError("SDL_UpdateTexture");
+      return nullptr;
+    }
+    ++uploads;
+    return t;
+  }
+
+  const ScaledCopy* ScaledCopyOf(const TexturePtr& texture, SDL_Rect part, int width, int height) {
     ScaledKey key{texture.get(), texture->version(), part.x, part.y, part.w, part.h, width, height};
     auto it = scaled.find(key);
     if (it != scaled.end() && it->second.owner.lock() == texture) {
@@ -282,6 +299,15 @@ struct SdlRenderer::Impl {
       scaledBytes -= it->second.bytes;
       scaled.erase(it);
     }
+    SdlTexturePtr once;
+    SDL_Texture* source = nullptr;
+    if (surface) {
+      once = UploadOnce(*texture);
+      source = once.get();
+    } else {
+      source = Upload(texture);
+    }
+    if (!source) return nullptr;
     SDL_Renderer* r = renderer.get();
     SdlTexturePtr copy(
         SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
@@ -310,9 +336,10 @@ struct SdlRenderer::Impl {
     SDL_SetRenderTarget(r, previous);
     ApplyClip();  // the clip belongs to the target it was set on
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    // Blended from its pixels, the copy needs no texture of SDL's beside them.
+    if (!pixels.empty()) copy.reset();
 
-    std::size_t bytes =
-        (pixels.empty() ? 4 : 8) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t bytes = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     while (scaledBytes + bytes > ScaledBudget() && !scaled.empty()) {
       auto oldest = std::min_element(scaled.begin(), scaled.end(), [](const auto& a, const auto& b) {
         return a.second.lastUsed < b.second.lastUsed;
@@ -525,10 +552,6 @@ bool SdlRenderer::BeginPartialFrame(Color clear, Rect area) {
 void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
   if (impl_->clipEmpty || destination.width <= 0 || destination.height <= 0 || tint.a <= 0) return;
-  SDL_Texture* t = impl_->Upload(texture);
-  if (!t) return;
-  SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-  SDL_SetTextureAlphaMod(t, ToByte(tint.a));
   SDL_Rect src{0, 0, texture->width(), texture->height()};
   if (source.width > 0 && source.height > 0) {
     int x0 = static_cast<int>(std::lround(source.xMin())), x1 = static_cast<int>(std::lround(source.xMax()));
@@ -548,8 +571,9 @@ void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect desti
     if (x1 <= x0 || y1 <= y0) return;
     SDL_Rect whole{x0, y0, x1 - x0, y1 - y0};
     ArgbSource pixels{nullptr, texture->pixels().data(), texture->width(), src.x, src.y};
+    SDL_Texture* t = nullptr;
     if (whole.w != src.w || whole.h != src.h) {
-      const ScaledCopy* copy = impl_->ScaledCopyOf(texture, t, src, whole.w, whole.h);
+      const ScaledCopy* copy = impl_->ScaledCopyOf(texture, src, whole.w, whole.h);
       if (!copy) return;
       t = copy->texture.get();
       src = {0, 0, whole.w, whole.h};
@@ -571,11 +595,17 @@ void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect desti
       BlendOver(*impl_->surface, to, pixels, mod);
       return;
     }
+    if (!t) t = impl_->Upload(texture);
+    if (!t) return;
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(t, mod.a);
     if (SDL_RenderCopy(impl_->renderer.get(), t, &src, &whole) != 0) LogSdlError("SDL_RenderCopy");
     return;
   }
+  SDL_Texture* t = impl_->Upload(texture);
+  if (!t) return;
+  SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(t, ToByte(tint.a));
   if (SDL_RenderCopyF(impl_->renderer.get(), t, &src, &dst) != 0) LogSdlError("SDL_RenderCopyF");
 }
 

@@ -11,7 +11,8 @@
 // the speed of a memory fill.
 //
 // Textures are uploaded on first use and cached per Texture; a cached copy is refreshed when the
-// texture's version changes and dropped at the next frame once the Texture is gone.
+// texture's version changes and dropped at the next frame once the Texture is gone. The memory
+// renderer blends pictures from the Texture's own pixels, so it keeps no copy of them beside.
 #include <cstddef>
 #include <functional>
 #include <memory>
