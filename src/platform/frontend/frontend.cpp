@@ -69,6 +69,8 @@ void Frontend::PresentFrame() {
   if (recorder_) recorder_->Present();
 }
 
+bool Frontend::lastFrameChanged() const { return !recorder_ || recorder_->frameChanged(); }
+
 void Frontend::DrawOnlyWhenRead() {
   if (!recorder_) return;
   recorder_->SetDrawOnDemand(true);

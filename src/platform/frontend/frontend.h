@@ -84,6 +84,8 @@ class Frontend {
   SdlRenderer* sdlRenderer() const { return renderer_.get(); }
   // Shows the frame just drawn, unless it is the picture already on show.
   void PresentFrame();
+  // Whether the last frame drew anything the frame before it had not.
+  bool lastFrameChanged() const;
   // The next frame is drawn and shown even when it looks like the last (the window was exposed).
   void RedrawNextFrame();
   // Frames are drawn only when their pixels are read (a capture, a screenshot, a read of the
