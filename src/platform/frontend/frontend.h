@@ -30,6 +30,9 @@ struct FrontendOptions {
   int height = 960;
   const char* title = "Velorin";
   Color clearColor = Color::Black();
+  // Headless: draw every frame, read or not (benchmarks of drawing), instead of only the frames
+  // whose pixels are read.
+  bool drawEveryFrame = false;
 };
 
 class Frontend {
