@@ -110,13 +110,26 @@ inline void Blend4(Uint32* out, const void* in, SDL_Color mod) {
   std::memcpy(out, &blended, sizeof blended);
 }
 
-// One row of the blend below, over source pixels of either layout.
+// One row of the blend below, over source pixels of either layout. Four clear pixels leave the
+// row as it is and, under a plain tint (opaque white), four opaque ones are copied: what the
+// arithmetic would give them, at the cost of a test (text is mostly clear, pictures opaque).
 template <class Pixel>
 void BlendRow(Uint32* out, const Pixel* in, int count, SDL_Color mod) {
   int col = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    for (; col + kLanes <= count; col += kLanes)
+    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    for (; col + kLanes <= count; col += kLanes) {
+      Uint32 words[kLanes];
+      std::memcpy(words, in + col, sizeof words);  // the alpha is the top byte in either layout
+      const Uint32 all = words[0] & words[1] & words[2] & words[3];
+      const Uint32 any = words[0] | words[1] | words[2] | words[3];
+      if ((any >> 24) == 0) continue;
+      if (plain && (all >> 24) == 0xFF) {
+        for (int i = 0; i < kLanes; ++i) out[col + i] = Argb(in[col + i]);
+        continue;
+      }
       Blend4<std::is_same_v<Pixel, Rgba8>>(out + col, in + col, mod);
+    }
   }
   for (; col < count; ++col) out[col] = BlendPixel(Argb(in[col]), out[col], mod);
 }
