@@ -47,7 +47,8 @@ TexturePtr Picture(std::uint8_t red) {
 
 struct Screen {
   World world;
-  HeadlessFrontend frontend{world};
+  // Every frame drawn, as a window draws it: the figures are of drawing.
+  HeadlessFrontend frontend{world, FrontendOptions{.drawEveryFrame = true}};
   GameObject* canvas = nullptr;
 
   Screen() {

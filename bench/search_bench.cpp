@@ -84,7 +84,7 @@ struct SearchWorld {
 // out and rasterised, and the picture drawn by the software renderer.
 void BM_KeystrokeDrawn(benchmark::State& state) {
   SearchWorld w;
-  HeadlessFrontend frontend{w.world};
+  HeadlessFrontend frontend{w.world, FrontendOptions{.drawEveryFrame = true}};
   auto* scaler = w.world.Find("Canvas")->GetComponent<CanvasScaler>();
   frontend.SetResizeHandler([scaler](int width, int height) {
     scaler->Apply(static_cast<float>(width), static_cast<float>(height));

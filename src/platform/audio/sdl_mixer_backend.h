@@ -1,7 +1,10 @@
 #pragma once
-// Plays through SDL_mixer: OGG Vorbis and WAV clips, decoded from the clip's bytes in memory. The
-// music streams from the clip while it plays; effects are decoded whole once per clip and the
-// decoded sound is kept for as long as the clip lives, without keeping the clip alive.
+// Plays through SDL's audio device with a small mixer of its own: OGG Vorbis clips (libvorbisfile)
+// and WAV clips (SDL), decoded from the clip's bytes in memory. The music streams from the clip
+// while it plays; effects are decoded whole once per clip and the decoded sound is kept for as
+// long as the clip lives, without keeping the clip alive. Nothing of it is loaded before the
+// first sound beyond libvorbisfile itself (SDL_mixer would bring a dozen codec libraries to every
+// start for a game that plays OGG).
 //
 // The device opens at the first sound. When it cannot be opened (no sound card, no audio
 // system), one warning is logged and the backend goes on silently: it still reports the music

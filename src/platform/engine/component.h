@@ -10,6 +10,7 @@
 //   OnLayout   every frame after tweens, before drawing.
 //   OnDestroy  when the object or the component is really destroyed (at the end of the frame).
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -55,7 +56,7 @@ class Component : public Object {
  public:
   Component() = default;
   // Copies carry the fields of derived components, never the engine's bookkeeping.
-  Component(const Component& other) : Object(other), enabled(other.enabled) {}
+  Component(const Component& other) : Object(other), enabled(other.enabled), kinds_(other.kinds_) {}
   Component& operator=(const Component&) = delete;
   ~Component() override;
 
@@ -77,6 +78,11 @@ class Component : public Object {
   virtual void OnLayout() {}
   virtual void OnDestroy() {}
   virtual void VisitReferences(ReferenceMap&) {}
+
+  // Bits a room sets in the constructors of its own kinds of component, so that a walk over
+  // every object at every frame finds them without a dynamic_cast (see ui/component_kinds.h).
+  // Copies keep them.
+  std::uint8_t kinds() const { return kinds_; }
 
   // Runs the sequence's steps up to its first wait at once; the rest run from the frame loop.
   // Every sequence of a component stops when its object stops being active.
@@ -104,11 +110,15 @@ class Component : public Object {
     subscriptions_.emplace_back(event.Subscribe(std::forward<F>(listener)), MethodKey{});
   }
 
+ protected:
+  void AddKinds(std::uint8_t kinds) { kinds_ |= kinds; }
+
  private:
   friend class GameObject;
   friend class World;
 
   GameObject* gameObject_ = nullptr;
+  std::uint8_t kinds_ = 0;
   bool awoken_ = false;
   bool enabledCalled_ = false;
   bool started_ = false;

@@ -94,6 +94,13 @@ class GameObject : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Calls `f` with every component, in order, that is not destroyed and has any of `kinds`
+  // (Component::kinds).
+  template <class F>
+  void ForEachOfKinds(std::uint8_t kinds, F&& f) const {
+    for (const auto& c : components_)
+      if (!c->destroyed_ && (c->kinds_ & kinds) != 0) f(*c);
+  }
 
   // Deep-copies `original` with its children and components under `parent` (none: a root of the
   // active scene). References that point inside the copied subtree are pointed at the copies.

@@ -10,6 +10,7 @@ namespace {
 struct Queue {
   std::mutex mutex;
   std::vector<std::function<void()>> work;
+  std::shared_ptr<const std::function<void()>> wake;
 };
 
 Queue& TheQueue() {
@@ -22,8 +23,20 @@ Queue& TheQueue() {
 void MainThreadQueue::Post(std::function<void()> work) {
   if (!work) return;
   Queue& q = TheQueue();
+  std::shared_ptr<const std::function<void()>> wake;
+  {
+    std::lock_guard lock(q.mutex);
+    q.work.push_back(std::move(work));
+    wake = q.wake;
+  }
+  if (wake) (*wake)();
+}
+
+void MainThreadQueue::SetWakeHandler(std::function<void()> wake) {
+  Queue& q = TheQueue();
+  auto handler = wake ? std::make_shared<const std::function<void()>>(std::move(wake)) : nullptr;
   std::lock_guard lock(q.mutex);
-  q.work.push_back(std::move(work));
+  q.wake = std::move(handler);
 }
 
 void MainThreadQueue::RunPending() {

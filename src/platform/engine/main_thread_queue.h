@@ -18,6 +18,9 @@ class MainThreadQueue {
   // How many posted pieces of work wait to run.
   static std::size_t Pending();
   static void Clear();
+  // Called after every Post, on the posting thread: a frame loop asleep until something happens
+  // wakes with it (an empty one clears it).
+  static void SetWakeHandler(std::function<void()> wake);
 };
 
 // Counts a facility's own work on its way to the main thread, so it can tell whether any still

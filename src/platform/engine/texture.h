@@ -2,6 +2,7 @@
 // A picture in memory: 8-bit RGBA pixels, rows from the top. Textures are shared handles
 // (std::shared_ptr<Texture>); the renderers keep their own copies on the graphics side and
 // refresh them when `version` changes.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,15 @@ class Texture {
   // Takes decoded pixels without clearing a buffer first; `pixels` must hold width × height
   // entries, or the texture starts transparent.
   Texture(int width, int height, std::vector<Rgba8> pixels, std::string name);
+  Texture(const Texture&) = default;
+  Texture& operator=(const Texture&) = default;
+  Texture(Texture&&) = default;
+  Texture& operator=(Texture&&) = default;
+  ~Texture() { deaths_.fetch_add(1, std::memory_order_relaxed); }
+
+  // How many textures have been destroyed since the process began: a cache of copies keyed by
+  // texture needs to look for dead entries only when this moved.
+  static std::uint64_t Deaths() { return deaths_.load(std::memory_order_relaxed); }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -46,6 +56,7 @@ class Texture {
   std::string name_;
   std::uint64_t version_ = 1;
   std::vector<Rgba8> pixels_;
+  static inline std::atomic<std::uint64_t> deaths_{0};
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -170,6 +171,28 @@ void World::Step(float realDelta) {
     LoadScene(load->index);
     load->isDone = true;
   }
+}
+
+double World::SecondsUntilDue() const {
+  if (!input_.empty() || pendingLoad_ || !destroyObjects_.empty() || !destroyComponents_.empty()) return 0;
+  if (MainThreadQueue::Pending() > 0 || Tweens::ActiveCount() > 0) return 0;
+  for (const auto& h : pendingStart_) {
+    const Component* c = h.get();
+    if (c && !c->started_ && !c->destroyed_ && c->gameObject()->activeInHierarchy()) return 0;
+  }
+  double due = std::numeric_limits<double>::infinity();
+  for (const SequenceRecord& s : sequences_) {
+    if (s.stopped || !s.ownerLife->alive || s.handle.done()) continue;
+    const WaitState& w = s.handle.promise().wait;
+    if (w.kind == WaitKind::RealSeconds) {
+      due = std::min(due, static_cast<double>(w.until - Time::unscaledTime()));
+    } else if (w.kind == WaitKind::GameSeconds) {
+      if (Time::timeScale() > 0) due = std::min(due, (w.until - Time::time()) / double{Time::timeScale()});
+    } else {
+      return 0;  // a wait that looks at every frame
+    }
+  }
+  return std::max(0.0, due);
 }
 
 void World::QueueStart(Component& c) { pendingStart_.emplace_back(&c); }

@@ -54,6 +54,11 @@ class World {
   void Step(float realDelta);
   // Runs `frames` frames of `delta` seconds each.
   void StepFrames(int frames, float delta);
+  // Real seconds until a frame has work that no outside event brings: 0 while input, posted
+  // work, a start, a destroy, a scene load, a tween or a sequence that looks every frame waits;
+  // the time to the first timed wait of a sequence otherwise; infinity when nothing is due. A
+  // frame loop whose last frame showed nothing new may sleep that long, or until an event.
+  double SecondsUntilDue() const;
 
   // Raised with a scene's index and name once its objects are gone (a scene load replaced it, or
   // the world is torn down), so the game can free what only that scene used.
@@ -63,6 +68,7 @@ class World {
   Event<> sceneActivating;
 
   void QueueInput(InputEvent event) { input_.push_back(std::move(event)); }
+  bool inputQueued() const { return !input_.empty(); }
   void SetInputRouter(std::function<void(const InputEvent&)> router) { router_ = std::move(router); }
   void SetDrawHandler(std::function<void()> draw) { draw_ = std::move(draw); }
   // Called once per frame before the queued input goes to the router.

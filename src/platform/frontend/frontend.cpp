@@ -24,6 +24,7 @@ void Frontend::Detach() {
   world_.SetDrawHandler({});
   if (renderer_ && ScreenCapture::Current() == renderer_.get()) ScreenCapture::SetCurrent(nullptr);
   drawer_.reset();
+  if (renderer_) renderer_->SetBeforeRead({});
   recorder_.reset();
   renderer_.reset();
 }
@@ -66,6 +67,14 @@ void Frontend::DrawFrame() {
 
 void Frontend::PresentFrame() {
   if (recorder_) recorder_->Present();
+}
+
+bool Frontend::lastFrameChanged() const { return !recorder_ || recorder_->frameChanged(); }
+
+void Frontend::DrawOnlyWhenRead() {
+  if (!recorder_) return;
+  recorder_->SetDrawOnDemand(true);
+  renderer_->SetBeforeRead([recorder = recorder_.get()] { recorder->Flush(); });
 }
 
 void Frontend::RedrawNextFrame() {

@@ -30,6 +30,9 @@ struct FrontendOptions {
   int height = 960;
   const char* title = "Velorin";
   Color clearColor = Color::Black();
+  // Headless: draw every frame, read or not (benchmarks of drawing), instead of only the frames
+  // whose pixels are read.
+  bool drawEveryFrame = false;
 };
 
 class Frontend {
@@ -84,8 +87,13 @@ class Frontend {
   SdlRenderer* sdlRenderer() const { return renderer_.get(); }
   // Shows the frame just drawn, unless it is the picture already on show.
   void PresentFrame();
+  // Whether the last frame drew anything the frame before it had not.
+  bool lastFrameChanged() const;
   // The next frame is drawn and shown even when it looks like the last (the window was exposed).
   void RedrawNextFrame();
+  // Frames are drawn only when their pixels are read (a capture, a screenshot, a read of the
+  // screen by the game): for a frontend nobody watches.
+  void DrawOnlyWhenRead();
 
  private:
   void DrawFrame();

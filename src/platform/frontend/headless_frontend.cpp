@@ -7,6 +7,7 @@ namespace Velorin {
 
 HeadlessFrontend::HeadlessFrontend(World& world, FrontendOptions options) : Frontend(world, options) {
   Attach(SdlRenderer::CreateSoftware(options.width, options.height));
+  if (!options.drawEveryFrame) DrawOnlyWhenRead();
 }
 
 HeadlessFrontend::~HeadlessFrontend() = default;

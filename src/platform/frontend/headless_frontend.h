@@ -1,7 +1,9 @@
 #pragma once
 // The world without a display: drawn by the software renderer into memory at a chosen size, with
 // a fake clock that lets exactly 1/60 s pass per frame. Audio stays on the recording backend.
-// Tests, the automation mode and screenshots on a build machine use it.
+// Tests, the automation mode and screenshots on a build machine use it. Frames are recorded every
+// step but drawn only when their pixels are read (a capture, a screenshot, the game reading the
+// screen), since nobody looks at the others.
 #include "platform/frontend/frontend.h"
 
 namespace Velorin {

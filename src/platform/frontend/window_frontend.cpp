@@ -10,6 +10,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/world.h"
 #include "platform/frontend/page_visibility.h"
@@ -133,9 +134,16 @@ WindowFrontend::WindowFrontend(World& world, FrontendOptions options, std::uniqu
   SDL_StopTextInput();
   EventSystem::minTargetPixels = MinTouchTargetPixels();
   start_ = last_ = SDL_GetPerformanceCounter();
+  // Work a worker thread hands the main thread (a network answer) wakes a sleeping loop.
+  MainThreadQueue::SetWakeHandler([] {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
 }
 
 WindowFrontend::~WindowFrontend() {
+  MainThreadQueue::SetWakeHandler(nullptr);
   SDL_StopTextInput();
   EventSystem::minTargetPixels = 0;
   Detach();  // the renderer goes before its window
@@ -269,6 +277,23 @@ void WindowFrontend::UpdateTextInput() {
 bool WindowFrontend::Step() {
   if (quitting()) return false;
   SDL_Event e;
+  // What arrived since the last frame without an event (input queued by a script, posted work)
+  // cuts the sleep short.
+  if (world().inputQueued() || MainThreadQueue::Pending() > 0) sleepMs_ = 0;
+  if (sleepMs_ > 0) {
+    const bool woken = SDL_WaitEventTimeout(&e, sleepMs_) != 0;
+    sleepMs_ = 0;
+    // The time asleep passes in a frame of its own, before the event that ended it is handled:
+    // clocks and timed waits catch up, and what the event starts begins from its beginning.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    lastDelta_ = static_cast<float>(static_cast<double>(now - last_) /
+                                    static_cast<double>(SDL_GetPerformanceFrequency()));
+    last_ = now;
+    CheckScreen();
+    world().Step(lastDelta_);
+    PresentFrame();
+    if (woken) Handle(e);
+  }
   while (SDL_PollEvent(&e)) Handle(e);
   while (paused_ && !quitting()) {
     // Away: sleep until something happens, and do not count the time away as a frame.
@@ -291,7 +316,20 @@ bool WindowFrontend::Step() {
   // virtual display) the loop would spin, so the rest of the frame is slept away.
   double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                  static_cast<double>(SDL_GetPerformanceFrequency());
-  if (spent < kFrameBudget) SDL_Delay(static_cast<Uint32>((kFrameBudget - spent) * 1000));
+  // A still screen sleeps instead of drawing the same picture sixty times a second; a field
+  // that takes text keeps the frames going for its caret. Tweens and waits that look at every
+  // frame keep it awake, unless the picture has not changed for a while: they move nothing on
+  // show (a hidden or covered object's), and are looked at a few times a second.
+  stillFrames_ = lastFrameChanged() ? 0 : stillFrames_ + 1;
+  if (stillFrames_ > 0 && !SDL_IsTextInputActive()) {
+    const double due = world().SecondsUntilDue();
+    const double sleep = (due > 0                        ? std::min(due, kLongestSleep)
+                          : stillFrames_ >= kStillFrames ? kBusySleep
+                                                         : 0) -
+                         spent;
+    if (sleep > kFrameBudget) sleepMs_ = static_cast<int>(sleep * 1000);
+  }
+  if (sleepMs_ == 0 && spent < kFrameBudget) SDL_Delay(static_cast<Uint32>((kFrameBudget - spent) * 1000));
   return !quitting();
 }
 

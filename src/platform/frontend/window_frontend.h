@@ -1,7 +1,7 @@
 #pragma once
 // The world in a window: a resizable portrait window (high-DPI aware; world coordinates are the
 // drawable's pixels), drawn by an accelerated, vsynced renderer, stepped with the real time
-// between frames, with sound through SDL_mixer.
+// between frames, with sound through SDL's audio (see SdlMixerBackend).
 //
 // Input, as the world receives it (pixels, origin bottom-left):
 //   - the left mouse button and the mouse's motion are pointer 0;
@@ -35,6 +35,13 @@ class WindowFrontend : public Frontend {
   static constexpr float kMaxFrameTime = 0.25f;
   // The shortest frame: 60 frames a second at most.
   static constexpr double kFrameBudget = 1.0 / 60;
+  // A still screen (the last frame drew nothing new, nothing moves and nothing is due) sleeps
+  // until an event, posted work or the next timed wait, and at most this long, so what a
+  // component polls in its Update (the day, a state it reads) is still seen soon.
+  static constexpr double kLongestSleep = 0.5;
+  // A screen whose picture stays the same this many frames while tweens run sleeps this long.
+  static constexpr int kStillFrames = 30;
+  static constexpr double kBusySleep = 0.1;
 
   // Null, with the error logged, when no window can be opened (no display). A size larger than
   // the display's usable area opens smaller, with the same shape (FitWithin), and says so.
@@ -57,6 +64,8 @@ class WindowFrontend : public Frontend {
   void UpdateTextInput();
 
   std::unique_ptr<Window> window_;
+  int sleepMs_ = 0;      // how long the next Step may sleep first
+  int stillFrames_ = 0;  // frames in a row that drew nothing new
   std::map<long long, int> fingers_;
   bool paused_ = false;
   unsigned long long start_ = 0, last_ = 0;

@@ -599,7 +599,9 @@ void WriteValue(std::string& out, const void* value, const TypeInfo& type, bool 
 
 }  // namespace
 
-std::string Read(std::string_view text, void* out, const TypeInfo& type) {
+std::size_t ReadPadding() { return simdjson::SIMDJSON_PADDING; }
+
+std::string Read(std::string_view text, void* out, const TypeInfo& type, std::size_t spare) {
   // Editors often save text files with a byte order mark, which is no JSON.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::size_t skipped = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
@@ -612,7 +614,8 @@ std::string Read(std::string_view text, void* out, const TypeInfo& type) {
   dom::parser parser;
   dom::element root;
   simdjson::error_code code = parser.allocate(text.size(), Json::kMaxDepth + 1);
-  if (!code) code = parser.parse(text.data(), text.size()).get(root);
+  // A skipped byte order mark leaves the spare bytes where they were, after the text.
+  if (!code) code = parser.parse(text.data(), text.size(), spare < simdjson::SIMDJSON_PADDING).get(root);
   if (code) {
     // A text saved in UTF-16 or UTF-32 would otherwise read as an unclosed string or a stray
     // character, which sends its author looking in the wrong place.

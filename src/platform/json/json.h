@@ -33,6 +33,7 @@
 // only quotes, backslashes and control characters; floats use the shortest text that reads back
 // to the same value. NaN and infinities have no JSON form and are written as null.
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -108,8 +109,11 @@ struct FieldInfo {
 };
 
 // Returns an empty string on success, otherwise the error text; `out` then holds a partial value
-// that the caller throws away.
-std::string Read(std::string_view text, void* out, const TypeInfo& type);
+// that the caller throws away. `spare`: how many bytes after the text's end may be read (never
+// used); with enough of them the parser reads the text where it is instead of copying it first.
+std::string Read(std::string_view text, void* out, const TypeInfo& type, std::size_t spare = 0);
+// The spare bytes the parser wants after a text to read it in place.
+std::size_t ReadPadding();
 void Write(std::string& out, const void* value, const TypeInfo& type, JsonStyle style);
 
 template <class T>
@@ -277,6 +281,16 @@ template <class T>
 Result<T> Read(std::string_view text) {
   T value{};
   std::string error = JsonDetail::Read(text, &value, JsonDetail::kTypeInfo<T>);
+  if (!error.empty()) return Result<T>::Fail(std::move(error));
+  return Result<T>::Ok(std::move(value));
+}
+
+// The same for a text in a string: when the string has room for the parser's padding after the
+// text (ResourceFile::ReadText leaves it), a large document is not copied first.
+template <class T, class S>
+requires std::same_as<S, std::string> Result<T> Read(const S& text) {
+  T value{};
+  std::string error = JsonDetail::Read(text, &value, JsonDetail::kTypeInfo<T>, text.capacity() - text.size());
   if (!error.empty()) return Result<T>::Fail(std::move(error));
   return Result<T>::Ok(std::move(value));
 }

@@ -165,8 +165,39 @@ void FrameRecorder::FindDirtyAreas() {
   for (std::size_t i = prefix; i < m - suffix; ++i) AddDirty(last_[i].bounds);
 }
 
+void FrameRecorder::SetDrawOnDemand(bool onDemand) {
+  if (onDemand == onDemand_) return;
+  Flush();
+  onDemand_ = onDemand;
+  valid_ = false;  // the target's picture is no base for dirty areas any more
+}
+
+void FrameRecorder::Flush() {
+  if (!pending_) return;
+  pending_ = false;
+  // A target that changed size since lost the picture; it shows the new size's first frame.
+  if (!(outputSize() == lastSize_)) return;
+  target_.BeginFrame(lastClear_);
+  ReplayCommands(last_, last_.size(), nullptr);
+  target_.EndFrame();
+  target_.Present();
+}
+
 void FrameRecorder::EndFrame() {
   Size size = outputSize();
+  if (onDemand_) {
+    Rect output{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+    changed_ = pending_ = true;
+    redrawn_.assign(1, output);
+    frame_.resize(used_);
+    for (Command& c : last_) c.texture.reset();
+    std::swap(frame_, last_);
+    used_ = 0;
+    lastSize_ = size;
+    lastClear_ = clear_;
+    valid_ = true;
+    return;
+  }
   Rect output{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
   bool whole = !valid_ || !(size == lastSize_) || !(clear_ == lastClear_);
   redrawn_.clear();
@@ -193,7 +224,7 @@ void FrameRecorder::EndFrame() {
           drawn = false;  // the target lost its picture: start again from nothing
           break;
         }
-        ReplayCommands(&d);
+        ReplayCommands(frame_, used_, &d);
         target_.EndFrame();
         redrawn_.push_back(d);
       }
@@ -212,15 +243,16 @@ void FrameRecorder::EndFrame() {
 
 void FrameRecorder::ReplayWhole() {
   target_.BeginFrame(clear_);
-  ReplayCommands(nullptr);
+  ReplayCommands(frame_, used_, nullptr);
   target_.EndFrame();
 }
 
-void FrameRecorder::ReplayCommands(const Rect* area) {
+void FrameRecorder::ReplayCommands(const std::vector<Command>& commands, std::size_t count,
+                                   const Rect* area) {
   bool pushed = false;
   Rect clip;
-  for (std::size_t i = 0; i < used_; ++i) {
-    const Command& c = frame_[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    const Command& c = commands[i];
     if (area && !Overlap(c.bounds, *area)) continue;
     if (pushed && (!c.clipped || !(clip == c.clip))) {
       target_.PopClip();
@@ -247,7 +279,7 @@ void FrameRecorder::ReplayCommands(const Rect* area) {
 }
 
 void FrameRecorder::Present() {
-  if (changed_) target_.Present();
+  if (changed_ && !onDemand_) target_.Present();
 }
 
 }  // namespace Velorin

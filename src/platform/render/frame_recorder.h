@@ -37,6 +37,13 @@ class FrameRecorder : public Renderer {
   const std::vector<Rect>& redrawnAreas() const { return redrawn_; }
   // The next frame is drawn whole whatever it holds (after the picture was disturbed elsewhere).
   void Invalidate() { valid_ = false; }
+  // On demand, frames are recorded but not drawn: the last one is drawn, whole, by Flush, which
+  // whoever reads the target's pixels calls first. Where nobody looks at most frames (headless
+  // runs between screenshots) they cost the walk over the scene and nothing more.
+  void SetDrawOnDemand(bool onDemand);
+  bool drawOnDemand() const { return onDemand_; }
+  // Draws the last finished frame into the target when it has not been drawn yet.
+  void Flush();
 
   Size outputSize() const override { return target_.outputSize(); }
   void BeginFrame(Color clear) override;
@@ -71,8 +78,9 @@ class FrameRecorder : public Renderer {
   void FindDirtyAreas();
   void AddDirty(Rect area);
   void ReplayWhole();
-  // Draws the commands that touch `area` (null: all of them) into the frame begun on the target.
-  void ReplayCommands(const Rect* area);
+  // Draws the first `count` of `commands` that touch `area` (null: all of them) into the frame
+  // begun on the target.
+  void ReplayCommands(const std::vector<Command>& commands, std::size_t count, const Rect* area);
 
   Renderer& target_;
   Color clear_;
@@ -87,6 +95,8 @@ class FrameRecorder : public Renderer {
   std::vector<Rect> redrawn_;
   bool valid_ = false;
   bool changed_ = false;
+  bool onDemand_ = false;
+  bool pending_ = false;  // on demand: last_ holds a frame the target has not drawn
 };
 
 }  // namespace Velorin

@@ -46,7 +46,11 @@ void SceneDrawer::Walk(const GameObject& object, CanvasGroupState groups, const 
   groups = CanvasGroup::Apply(groups, object);
 
   Rect ownMask;
-  if (auto* rm = object.GetComponent<RectMask2D>(); rm && rm->isClipping() && object.rectTransform()) {
+  const RectMask2D* rm = nullptr;
+  object.ForEachOfKinds(ComponentKind::kRectMask, [&](const Component& c) {
+    if (!rm) rm = static_cast<const RectMask2D*>(&c);
+  });
+  if (rm && rm->isClipping() && object.rectTransform()) {
     Rect r = object.rectTransform()->worldRect();
     ownMask = mask ? Intersect(*mask, r) : r;
     mask = &ownMask;
@@ -55,22 +59,25 @@ void SceneDrawer::Walk(const GameObject& object, CanvasGroupState groups, const 
   // A transparent group hides its whole subtree, overlays included.
   const bool shown = groups.alpha > 0;
   if (shown) {
-    for (const Graphic* g : object.GetComponents<Graphic>()) {
-      if (!g->enabled) continue;
-      UseClip(g->maskable ? mask : nullptr);
+    object.ForEachOfKinds(ComponentKind::kGraphic, [&](const Component& c) {
+      const auto& g = static_cast<const Graphic&>(c);
+      if (!g.enabled) return;
+      UseClip(g.maskable ? mask : nullptr);
       painter_.SetAlpha(groups.alpha);
       long before = painter_.drawCount();
-      g->Draw(painter_);
+      g.Draw(painter_);
       if (painter_.drawCount() != before) ++drawn_;
-    }
+    });
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) Walk(*object.GetChild(i), groups, mask);
   if (shown)
-    for (const ChildOverlay* overlay : object.GetComponents<ChildOverlay>()) {
-      UseClip(mask);
-      painter_.SetAlpha(groups.alpha);
-      overlay->DrawOverChildren(painter_);
-    }
+    object.ForEachOfKinds(ComponentKind::kChildOverlay, [&](const Component& c) {
+      if (const auto* overlay = dynamic_cast<const ChildOverlay*>(&c)) {
+        UseClip(mask);
+        painter_.SetAlpha(groups.alpha);
+        overlay->DrawOverChildren(painter_);
+      }
+    });
 }
 
 }  // namespace Velorin

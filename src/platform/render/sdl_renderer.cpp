@@ -1,9 +1,11 @@
 #include "platform/render/sdl_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -64,32 +66,72 @@ struct ArgbSource {
 inline Uint32 Argb(Uint32 argb) { return argb; }
 inline Uint32 Argb(Rgba8 p) { return Uint32{p.a} << 24 | Uint32{p.r} << 16 | Uint32{p.g} << 8 | Uint32{p.b}; }
 
-// One row of the blend below, over source pixels of either layout. `Plain`: the tint is opaque
-// white, so opaque pixels are copied as they are (the arithmetic would give them unchanged).
-template <bool Plain, class Pixel>
+// The blend of one pixel, ARGB over ARGB, in integers: the source modulated by the tint, then
+// "over" the destination. It needs no case for a clear or an opaque source: a clear one gives the
+// destination back (keep = 255), an opaque one itself (keep = 0).
+inline Uint32 BlendPixel(Uint32 s, Uint32 d, SDL_Color mod) {
+  Uint32 a = (s >> 24) * mod.a / 255;
+  Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255,
+         b = (s & 0xFF) * mod.b / 255;
+  Uint32 keep = 255 - a;
+  r = r * a / 255 + ((d >> 16) & 0xFF) * keep / 255;
+  g = g * a / 255 + ((d >> 8) & 0xFF) * keep / 255;
+  b = b * a / 255 + (d & 0xFF) * keep / 255;
+  a = a + (d >> 24) * keep / 255;
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Four pixels at a time in the compilers' portable vectors (GCC and Clang lower them to SSE2,
+// NEON or WebAssembly's SIMD where there is one, to plain words elsewhere). Every product is at
+// most 255 × 255, where (v + 1 + (v >> 8)) >> 8 is exactly v / 255, so the four give what
+// BlendPixel gives, bit for bit.
+using Lanes = Uint32 __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+inline Lanes Div255(Lanes v) { return (v + 1 + (v >> 8)) >> 8; }
+
+// `RgbaBytes`: the source holds Rgba8, which a little-endian word reads as ABGR.
+template <bool RgbaBytes>
+inline void Blend4(Uint32* out, const void* in, SDL_Color mod) {
+  const Uint32 mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+  Lanes s, d;
+  std::memcpy(&s, in, sizeof s);
+  std::memcpy(&d, out, sizeof d);
+  Lanes sr = (s >> 16) & 0xFF, sb = s & 0xFF;
+  if constexpr (RgbaBytes) {
+    sr = s & 0xFF;
+    sb = (s >> 16) & 0xFF;
+  }
+  const Lanes a = Div255((s >> 24) * ma);
+  const Lanes keep = 255 - a;
+  const Lanes r = Div255(Div255(sr * mr) * a) + Div255(((d >> 16) & 0xFF) * keep);
+  const Lanes g = Div255(Div255(((s >> 8) & 0xFF) * mg) * a) + Div255(((d >> 8) & 0xFF) * keep);
+  const Lanes b = Div255(Div255(sb * mb) * a) + Div255((d & 0xFF) * keep);
+  const Lanes blended = (a + Div255((d >> 24) * keep)) << 24 | r << 16 | g << 8 | b;
+  std::memcpy(out, &blended, sizeof blended);
+}
+
+// One row of the blend below, over source pixels of either layout. Four clear pixels leave the
+// row as it is and, under a plain tint (opaque white), four opaque ones are copied: what the
+// arithmetic would give them, at the cost of a test (text is mostly clear, pictures opaque).
+template <class Pixel>
 void BlendRow(Uint32* out, const Pixel* in, int count, SDL_Color mod) {
-  for (int col = 0; col < count; ++col) {
-    Uint32 s = Argb(in[col]);
-    if constexpr (Plain) {
-      if (s >= 0xFF000000u) {
-        out[col] = s;
+  int col = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    for (; col + kLanes <= count; col += kLanes) {
+      Uint32 words[kLanes];
+      std::memcpy(words, in + col, sizeof words);  // the alpha is the top byte in either layout
+      const Uint32 all = words[0] & words[1] & words[2] & words[3];
+      const Uint32 any = words[0] | words[1] | words[2] | words[3];
+      if ((any >> 24) == 0) continue;
+      if (plain && (all >> 24) == 0xFF) {
+        for (int i = 0; i < kLanes; ++i) out[col + i] = Argb(in[col + i]);
         continue;
       }
+      Blend4<std::is_same_v<Pixel, Rgba8>>(out + col, in + col, mod);
     }
-    Uint32 a = (s >> 24) * mod.a / 255;
-    if (a == 0) continue;
-    Uint32 r = ((s >> 16) & 0xFF) * mod.r / 255, g = ((s >> 8) & 0xFF) * mod.g / 255,
-           b = (s & 0xFF) * mod.b / 255;
-    Uint32 d = out[col];
-    if (a < 255) {
-      Uint32 keep = 255 - a;
-      r = r * a / 255 + ((d >> 16) & 0xFF) * keep / 255;
-      g = g * a / 255 + ((d >> 8) & 0xFF) * keep / 255;
-      b = b * a / 255 + (d & 0xFF) * keep / 255;
-      a = a + (d >> 24) * keep / 255;
-    }
-    out[col] = a << 24 | r << 16 | g << 8 | b;
   }
+  for (; col < count; ++col) out[col] = BlendPixel(Argb(in[col]), out[col], mod);
 }
 
 // SDL's own blend of a colour- and alpha-modulated texture over the target, written out: SDL's
@@ -102,13 +144,10 @@ void BlendOver(SDL_Surface& target, SDL_Rect to, const ArgbSource& source, SDL_C
                 to.x;
     std::size_t first = static_cast<std::size_t>(source.y + row) * static_cast<std::size_t>(source.width) +
                         static_cast<std::size_t>(source.x);
-    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
     if (source.argb)
-      plain ? BlendRow<true>(out, source.argb + first, to.w, mod)
-            : BlendRow<false>(out, source.argb + first, to.w, mod);
+      BlendRow(out, source.argb + first, to.w, mod);
     else
-      plain ? BlendRow<true>(out, source.rgba + first, to.w, mod)
-            : BlendRow<false>(out, source.rgba + first, to.w, mod);
+      BlendRow(out, source.rgba + first, to.w, mod);
   }
 }
 
@@ -149,6 +188,7 @@ struct SdlRenderer::Impl {
   Rect area;
   std::vector<SDL_Vertex> vertices;  // reused between draws
   bool clipEmpty = false;
+  std::function<void()> beforeRead;
 
   Size OutputSize() const {
     if (surface) return {surface->w, surface->h};
@@ -231,8 +271,14 @@ struct SdlRenderer::Impl {
     return entry.texture.get();
   }
 
+  // Looks through the caches only when a texture died since the last look, or once a second of
+  // frames for scaled copies gone idle, not at every frame.
   void DropDeadTextures() {
     ++frame;
+    const std::uint64_t deaths = Texture::Deaths();
+    if (deaths == seenDeaths && frame - lastSweep < kSweepFrames) return;
+    seenDeaths = deaths;
+    lastSweep = frame;
     std::erase_if(cache, [](const auto& kv) { return kv.second.owner.expired(); });
     std::erase_if(scaled, [this](const auto& kv) {
       auto owner = kv.second.owner.lock();
@@ -246,14 +292,34 @@ struct SdlRenderer::Impl {
   // Scaled copies unused this many frames are dropped, and the oldest go once they hold more
   // than a few screens' worth of pixels (a picture whose size animates makes one a frame).
   static constexpr long kScaledIdleFrames = 600;
+  static constexpr long kSweepFrames = 60;
+  std::uint64_t seenDeaths = 0;
+  long lastSweep = 0;
   std::size_t ScaledBudget() const {
     Size s = OutputSize();
     return std::max<std::size_t>(
         8u << 20, 6 * 4 * static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height));
   }
 
-  const ScaledCopy* ScaledCopyOf(const TexturePtr& texture, SDL_Texture* source, SDL_Rect part, int width,
-                                 int height) {
+  // The texture's pixels on the graphics side for one scaling, not kept: in memory the picture is
+  // blended from the texture's own pixels, so a cached copy would hold them twice.
+  SdlTexturePtr UploadOnce(const Texture& texture) {
+    SdlTexturePtr t(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      texture.width(), texture.height()));
+    if (!t) {
+      LogSdlError("SDL_CreateTexture");
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    if (SDL_UpdateTexture(t.get(), nullptr, texture.pixels().data(), texture.width() * 4) != 0) {
+      LogSdlError("SDL_UpdateTexture");
+      return nullptr;
+    }
+    ++uploads;
+    return t;
+  }
+
+  const ScaledCopy* ScaledCopyOf(const TexturePtr& texture, SDL_Rect part, int width, int height) {
     ScaledKey key{texture.get(), texture->version(), part.x, part.y, part.w, part.h, width, height};
     auto it = scaled.find(key);
     if (it != scaled.end() && it->second.owner.lock() == texture) {
@@ -264,6 +330,15 @@ struct SdlRenderer::Impl {
       scaledBytes -= it->second.bytes;
       scaled.erase(it);
     }
+    SdlTexturePtr once;
+    SDL_Texture* source = nullptr;
+    if (surface) {
+      once = UploadOnce(*texture);
+      source = once.get();
+    } else {
+      source = Upload(texture);
+    }
+    if (!source) return nullptr;
     SDL_Renderer* r = renderer.get();
     SdlTexturePtr copy(
         SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
@@ -292,9 +367,10 @@ struct SdlRenderer::Impl {
     SDL_SetRenderTarget(r, previous);
     ApplyClip();  // the clip belongs to the target it was set on
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    // Blended from its pixels, the copy needs no texture of SDL's beside them.
+    if (!pixels.empty()) copy.reset();
 
-    std::size_t bytes =
-        (pixels.empty() ? 4 : 8) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t bytes = 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     while (scaledBytes + bytes > ScaledBudget() && !scaled.empty()) {
       auto oldest = std::min_element(scaled.begin(), scaled.end(), [](const auto& a, const auto& b) {
         return a.second.lastUsed < b.second.lastUsed;
@@ -507,10 +583,6 @@ bool SdlRenderer::BeginPartialFrame(Color clear, Rect area) {
 void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect destination, Color tint) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
   if (impl_->clipEmpty || destination.width <= 0 || destination.height <= 0 || tint.a <= 0) return;
-  SDL_Texture* t = impl_->Upload(texture);
-  if (!t) return;
-  SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-  SDL_SetTextureAlphaMod(t, ToByte(tint.a));
   SDL_Rect src{0, 0, texture->width(), texture->height()};
   if (source.width > 0 && source.height > 0) {
     int x0 = static_cast<int>(std::lround(source.xMin())), x1 = static_cast<int>(std::lround(source.xMax()));
@@ -530,8 +602,9 @@ void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect desti
     if (x1 <= x0 || y1 <= y0) return;
     SDL_Rect whole{x0, y0, x1 - x0, y1 - y0};
     ArgbSource pixels{nullptr, texture->pixels().data(), texture->width(), src.x, src.y};
+    SDL_Texture* t = nullptr;
     if (whole.w != src.w || whole.h != src.h) {
-      const ScaledCopy* copy = impl_->ScaledCopyOf(texture, t, src, whole.w, whole.h);
+      const ScaledCopy* copy = impl_->ScaledCopyOf(texture, src, whole.w, whole.h);
       if (!copy) return;
       t = copy->texture.get();
       src = {0, 0, whole.w, whole.h};
@@ -553,11 +626,17 @@ void SdlRenderer::DrawTexture(const TexturePtr& texture, Rect source, Rect desti
       BlendOver(*impl_->surface, to, pixels, mod);
       return;
     }
+    if (!t) t = impl_->Upload(texture);
+    if (!t) return;
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(t, mod.a);
     if (SDL_RenderCopy(impl_->renderer.get(), t, &src, &whole) != 0) LogSdlError("SDL_RenderCopy");
     return;
   }
+  SDL_Texture* t = impl_->Upload(texture);
+  if (!t) return;
+  SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(t, ToByte(tint.a));
   if (SDL_RenderCopyF(impl_->renderer.get(), t, &src, &dst) != 0) LogSdlError("SDL_RenderCopyF");
 }
 
@@ -655,7 +734,12 @@ void SdlRenderer::Present() {
   SDL_RenderPresent(r);
 }
 
+void SdlRenderer::SetBeforeRead(std::function<void()> beforeRead) {
+  impl_->beforeRead = std::move(beforeRead);
+}
+
 TexturePtr SdlRenderer::ReadPixels(Rect screenRect) {
+  if (impl_->beforeRead) impl_->beforeRead();
   Size size = outputSize();
   Rect full{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
   Rect r = Intersect(full, screenRect);

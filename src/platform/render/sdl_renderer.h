@@ -11,8 +11,10 @@
 // the speed of a memory fill.
 //
 // Textures are uploaded on first use and cached per Texture; a cached copy is refreshed when the
-// texture's version changes and dropped at the next frame once the Texture is gone.
+// texture's version changes and dropped at the next frame once the Texture is gone. The memory
+// renderer blends pictures from the Texture's own pixels, so it keeps no copy of them beside.
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "platform/render/renderer.h"
@@ -46,6 +48,10 @@ class SdlRenderer : public Renderer {
   void EndFrame() override;
   void Present() override;
   TexturePtr ReadPixels(Rect screenRect) override;
+
+  // Runs before every read of the picture, so that a frame recorded but not drawn yet is drawn
+  // first (see FrameRecorder::SetDrawOnDemand).
+  void SetBeforeRead(std::function<void()> beforeRead);
 
   // How many textures have a copy on the graphics side.
   std::size_t cachedTextureCount() const;

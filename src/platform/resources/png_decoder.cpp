@@ -55,6 +55,11 @@ bool Run(Decoding& d, const PngLimits& limits) {
   png_set_user_limits(d.png, static_cast<png_uint_32>(limits.maxSide),
                       static_cast<png_uint_32>(limits.maxSide));
   png_set_chunk_malloc_max(d.png, 8u << 20);
+#ifdef PNG_IGNORE_ADLER32
+  // Every chunk's CRC already covers the compressed bytes; zlib's second checksum over the
+  // inflated ones cost a tenth of a picture's decoding and finds nothing the CRC would not.
+  png_set_option(d.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(d.png, d.info);
   const png_uint_32 width = png_get_image_width(d.png, d.info);
   const png_uint_32 height = png_get_image_height(d.png, d.info);

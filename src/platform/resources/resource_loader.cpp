@@ -209,12 +209,16 @@ std::shared_ptr<T> ResourceLoader::Load(std::string_view name, ResourceKind kind
   std::optional<fs::path> file = Find(name, kind);
   if (!file) return nullptr;
   Key key{kind, file->string()};
-  if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second.asset);
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    if (it->second.asset) return std::static_pointer_cast<T>(it->second.asset);
+    if (auto shared = it->second.shared.lock()) return std::static_pointer_cast<T>(shared);
+    cache_.erase(it);
+  }
   std::shared_ptr<T> loaded = make(*file, std::string(name));
   if (loaded) {
-    const std::size_t bytes = BytesOf(*loaded);
-    cache_.emplace(std::move(key), Entry{loaded, bytes});
-    cachedBytes_ += bytes;
+    Entry entry{loaded, loaded, BytesOf(*loaded)};
+    if (kind == ResourceKind::Text) entry.asset.reset();
+    cache_.insert_or_assign(std::move(key), std::move(entry));
   }
   return loaded;
 }
@@ -279,11 +283,21 @@ bool ResourceLoader::Exists(std::string_view name, ResourceKind kind) const {
 std::size_t ResourceLoader::UnloadUnusedAssets() {
   // A preview's frames are held through the preview, so a preview nobody holds frees its frames
   // with it, unless someone kept a frame, which then lives on outside the cache.
-  return std::erase_if(cache_, [this](const auto& entry) {
-    if (entry.second.asset.use_count() != 1) return false;
-    cachedBytes_ -= entry.second.bytes;
-    return true;
+  return std::erase_if(cache_, [](const auto& entry) {
+    return entry.second.asset ? entry.second.asset.use_count() == 1 : entry.second.shared.expired();
   });
+}
+
+std::size_t ResourceLoader::CachedCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(cache_.begin(), cache_.end(), [](const auto& entry) { return entry.second.alive(); }));
+}
+
+std::size_t ResourceLoader::CachedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, entry] : cache_)
+    if (entry.alive()) bytes += entry.bytes;
+  return bytes;
 }
 
 }  // namespace Velorin

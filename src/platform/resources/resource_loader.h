@@ -11,7 +11,9 @@
 //
 // Loaded resources are cached and shared: loading the same file of the same kind again returns
 // the same object while it is cached. `UnloadUnusedAssets` drops every cached resource that no one
-// else holds; objects still held elsewhere stay valid and stay cached.
+// else holds; objects still held elsewhere stay valid and stay cached. Texts are the exception:
+// the cache shares a text while someone holds it but does not keep it, since a text is read to be
+// parsed and its parsed form is what stays (the quiz file's text would otherwise double it).
 //
 // A name never reaches outside the folder: "..", absolute names, backslashes and symbolic links
 // that lead out of the folder find nothing and log an error. A name that simply matches no file
@@ -69,19 +71,21 @@ class ResourceLoader {
   // Drops the whole cache.
   void Clear() {
     cache_.clear();
-    cachedBytes_ = 0;
     canonicalRoot_.reset();
   }
-  std::size_t CachedCount() const { return cache_.size(); }
+  std::size_t CachedCount() const;
   // What the cached resources hold in memory: the RGBA pixels of textures and preview frames and
-  // the bytes of texts, fonts and clips, as counted when each was loaded.
-  std::size_t CachedBytes() const { return cachedBytes_; }
+  // the bytes of texts (while someone holds them), fonts and clips, as counted when each was
+  // loaded.
+  std::size_t CachedBytes() const;
 
  private:
   using Key = std::pair<ResourceKind, std::string>;
   struct Entry {
-    std::shared_ptr<void> asset;
+    std::shared_ptr<void> asset;  // empty for a text, which is only shared
+    std::weak_ptr<void> shared;
     std::size_t bytes = 0;
+    bool alive() const { return asset || !shared.expired(); }
   };
 
   template <class T, class Make>
@@ -98,7 +102,6 @@ class ResourceLoader {
   std::filesystem::path root_;
   mutable std::optional<std::filesystem::path> canonicalRoot_;
   std::map<Key, Entry> cache_;
-  std::size_t cachedBytes_ = 0;
 };
 
 }  // namespace Velorin

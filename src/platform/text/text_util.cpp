@@ -9,6 +9,7 @@
 #include <unicode/ushape.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 
 #include "platform/engine/log.h"
@@ -113,17 +114,46 @@ std::string TextUtil::ToReadingOrder(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+struct SearchFold {
+  std::unique_ptr<icu::Transliterator> transliterator;
+  UErrorCode status = U_ZERO_ERROR;
+};
+
+// Making the transliterator builds ICU's registry of them, a tenth of the game's start; it is
+// made on a thread of its own while the start goes on, and waited for at the first fold.
+std::shared_ptr<const SearchFold> MakeSearchFold() {
+  auto made = std::make_shared<SearchFold>();
+  made->transliterator.reset(icu::Transliterator::createInstance(
+      "Any-Lower; NFKD; [:Nonspacing Mark:] Remove; [:Cf:] Remove; Latin-ASCII; NFC", UTRANS_FORWARD,
+      made->status));
+  if (U_FAILURE(made->status)) made->transliterator.reset();
+  return made;
+}
+
+std::shared_future<std::shared_ptr<const SearchFold>>& SearchFoldFuture() {
+#ifdef __EMSCRIPTEN__
+  static std::shared_future<std::shared_ptr<const SearchFold>> future =
+      std::async(std::launch::deferred, MakeSearchFold).share();
+#else
+  static std::shared_future<std::shared_ptr<const SearchFold>> future =
+      std::async(std::launch::async, MakeSearchFold).share();
+#endif
+  return future;
+}
+
+}  // namespace
+
+void TextUtil::PrepareSearchFolding() { SearchFoldFuture(); }
+
 std::string TextUtil::FoldForSearch(std::string_view utf8) {
-  static const std::unique_ptr<icu::Transliterator> fold = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
-        "Any-Lower; NFKD; [:Nonspacing Mark:] Remove; [:Cf:] Remove; Latin-ASCII; NFC", UTRANS_FORWARD,
-        status));
-    if (U_FAILURE(status)) {
-      Log::Error(std::string("Text: no search folding (") + u_errorName(status) + "); comparing upper case");
-      t.reset();
-    }
-    return t;
+  static const icu::Transliterator* const fold = [] {
+    const std::shared_ptr<const SearchFold>& made = SearchFoldFuture().get();
+    if (!made->transliterator)
+      Log::Error(std::string("Text: no search folding (") + u_errorName(made->status) +
+                 "); comparing upper case");
+    return made->transliterator.get();
   }();
   if (!fold) return ToUpperInvariant(utf8);
   // Plain ASCII only changes case: spared the transliterator, which costs far more.

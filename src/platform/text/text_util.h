@@ -32,6 +32,9 @@ class TextUtil {
   // dropped, Latin letters spelled in ASCII ("hígado", "cœur" become "higado", "coeur"). Expects
   // reading order.
   static std::string FoldForSearch(std::string_view utf8);
+  // Starts making what FoldForSearch needs on a thread of its own, so a program that will fold
+  // soon (the game, at its start) does not wait for it then. Optional; once is enough.
+  static void PrepareSearchFolding();
 
   // Whether the text holds a Chinese or Japanese ideograph (one of them is already a word).
   static bool HasIdeographs(std::string_view utf8);

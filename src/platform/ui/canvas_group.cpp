@@ -8,13 +8,14 @@
 namespace Velorin {
 
 CanvasGroupState CanvasGroup::Apply(CanvasGroupState state, const GameObject& object) {
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->enabled) continue;
-    if (group->ignoreParentGroups) state = CanvasGroupState{};
-    state.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-    state.interactable = state.interactable && group->interactable;
-    state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
-  }
+  object.ForEachOfKinds(ComponentKind::kCanvasGroup, [&](const Component& c) {
+    const auto& group = static_cast<const CanvasGroup&>(c);
+    if (!group.enabled) return;
+    if (group.ignoreParentGroups) state = CanvasGroupState{};
+    state.alpha *= std::clamp(group.alpha, 0.0f, 1.0f);
+    state.interactable = state.interactable && group.interactable;
+    state.blocksRaycasts = state.blocksRaycasts && group.blocksRaycasts;
+  });
   return state;
 }
 

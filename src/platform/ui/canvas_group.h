@@ -3,6 +3,7 @@
 // and with `interactable` or `blocksRaycasts` off, nothing below can be used or be hit by the
 // pointer. Groups multiply down the tree until one that ignores its parents' groups.
 #include "platform/engine/component.h"
+#include "platform/ui/component_kinds.h"
 
 namespace Velorin {
 
@@ -17,6 +18,7 @@ struct CanvasGroupState {
 
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() { AddKinds(ComponentKind::kCanvasGroup); }
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -4,6 +4,7 @@
 // scene drawer hands over in the painter; the event system hits it when `raycastTarget` is on.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/ui/component_kinds.h"
 
 namespace Velorin {
 
@@ -11,6 +12,7 @@ class Painter;
 
 class Graphic : public Component {
  public:
+  Graphic() { AddKinds(ComponentKind::kGraphic); }
   Color color = Color::White();
   // Off: the pointer goes through to whatever is below.
   bool raycastTarget = true;

@@ -9,6 +9,7 @@
 // text when the focus goes. While focused, the field draws a blinking caret over its label.
 #include <string>
 
+#include "platform/ui/component_kinds.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/pointer_event.h"
 #include "platform/ui/selectable.h"
@@ -22,6 +23,7 @@ class InputField : public Selectable,
                    public TextInputHandler,
                    public ChildOverlay {
  public:
+  InputField() { AddKinds(ComponentKind::kChildOverlay); }
   // Seconds the caret shows, then hides.
   static constexpr float kCaretBlink = 0.5f;
 

@@ -52,7 +52,8 @@ class Painter {
 };
 
 // A component that draws over its object's children, after them (an input field's caret over
-// the label that is its child).
+// the label that is its child). Its constructor sets ComponentKind::kChildOverlay, by which the
+// scene drawer finds it.
 class ChildOverlay {
  public:
   virtual ~ChildOverlay() = default;

@@ -3,11 +3,13 @@
 // inside, and the pointer hits nothing outside. Scroll views put one on their viewport.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/ui/component_kinds.h"
 
 namespace Velorin {
 
 class RectMask2D : public Component {
  public:
+  RectMask2D() { AddKinds(ComponentKind::kRectMask); }
   bool clipsChildren = true;
 
   // True when the component clips: enabled, with clipsChildren on.

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +147,38 @@ TEST_F(SdlMixerBackendTest, WithoutADeviceItWarnsOnceAndStillReportsTheMusic) {
   EXPECT_FALSE(backend.IsMusicPlaying());
   backend.StopMusic();
   EXPECT_EQ(backend.CurrentMusicName(), "");
+}
+
+std::shared_ptr<AudioClip> ShippedClip(const std::string& name) {
+  const std::string path = std::string(VELORIN_RESOURCES) + "/audio/" + name + ".ogg";
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return std::make_shared<AudioClip>(AudioClip{name, path, std::move(bytes)});
+}
+
+TEST_F(SdlMixerBackendTest, TheShippedOggClipsDecodeAndMusicThatDoesNotLoopComesToItsEnd) {
+  SdlMixerBackend backend;
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  for (const char* name : {"correct", "wrong", "swipe", "quiz_scorebar"}) {
+    clips.push_back(ShippedClip(name));
+    ASSERT_FALSE(clips.back()->bytes.empty()) << name;
+    backend.PlayEffect(clips.back());
+  }
+  EXPECT_EQ(backend.CachedEffectCount(), clips.size());
+
+  auto swipe = ShippedClip("swipe");  // well under a second
+  backend.PlayMusic(swipe, false);
+  EXPECT_TRUE(backend.MusicStreamActive());
+  const Uint64 until = SDL_GetTicks64() + 5000;
+  while (backend.MusicStreamActive() && SDL_GetTicks64() < until) SDL_Delay(10);
+  EXPECT_FALSE(backend.MusicStreamActive()) << "the dummy device plays it to its end";
+  EXPECT_FALSE(backend.IsMusicPlaying());
+  EXPECT_EQ(backend.CurrentMusicName(), "swipe");
+
+  backend.PlayMusic(swipe, true);
+  SDL_Delay(1500);
+  EXPECT_TRUE(backend.MusicStreamActive()) << "a looping one starts again";
+  EXPECT_TRUE(log.Messages(LogLevel::Warning).empty());
 }
 
 TEST_F(SdlMixerBackendTest, AnAudioSourcePlaysThroughItUntilTheWorldIsTornDown) {

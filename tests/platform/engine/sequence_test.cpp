@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/time.h"
+#include "platform/engine/tween.h"
 #include "support/test_world.h"
 
 namespace Velorin {
@@ -111,6 +114,38 @@ TEST_F(SequenceTest, DestroyingTheObjectStopsItsSequences) {
   Frames(3);
   // One tick at the start, one in the frame that destroyed it, none after.
   EXPECT_EQ(j, (Journal{"tick", "tick"}));
+}
+
+// What a frame loop may sleep through: nothing while anything looks at every frame, else the
+// time to the first timed wait.
+TEST_F(SequenceTest, TheWorldSaysHowLongNothingIsDue) {
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(std::isinf(world.SecondsUntilDue())) << "nothing runs";
+
+  runner->StartSequence(runner->Realtime());
+  EXPECT_NEAR(world.SecondsUntilDue(), 1.0, 1e-4);
+  Time::SetTimeScale(0.5f);
+  runner->StartSequence(runner->Timed());  // 0.5 s of game time at half speed: a real second
+  EXPECT_NEAR(world.SecondsUntilDue(), 1.0, 1e-4);
+  world.Step(0.25f);
+  EXPECT_NEAR(world.SecondsUntilDue(), 0.75, 1e-4);
+  Time::SetTimeScale(1);
+
+  bool flag = false;
+  runner->StartSequence(runner->Until(&flag));
+  EXPECT_EQ(world.SecondsUntilDue(), 0.0) << "a condition is looked at every frame";
+  flag = true;
+  world.Step(1.0f / 60);
+  EXPECT_GT(world.SecondsUntilDue(), 0.0);
+
+  world.QueueInput(InputEvent{});
+  EXPECT_EQ(world.SecondsUntilDue(), 0.0) << "queued input";
+  world.Step(1.0f / 60);
+  MainThreadQueue::Post([] {});
+  EXPECT_EQ(world.SecondsUntilDue(), 0.0) << "posted work";
+  world.Step(1.0f / 60);
+  Tweens::Float(0, 1, 2, [](float) {});
+  EXPECT_EQ(world.SecondsUntilDue(), 0.0) << "a running tween";
 }
 
 }  // namespace

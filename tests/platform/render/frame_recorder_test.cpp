@@ -74,6 +74,40 @@ TEST(FrameRecorderTest, OnlyAChangedFrameIsDrawnAndShown) {
   }
 }
 
+TEST(FrameRecorderTest, OnDemandOnlyTheLastFrameIsDrawnAndOnlyWhenFlushed) {
+  CountingRenderer target;
+  FrameRecorder recorder(target);
+  recorder.SetDrawOnDemand(true);
+  recorder.Flush();
+  EXPECT_EQ(target.frames, 0) << "nothing recorded, nothing to draw";
+  for (int i = 0; i < 5; ++i) {
+    recorder.BeginFrame(Color::Black());
+    for (int j = 0; j <= i; ++j) recorder.FillRect({0, 0, 10, 10}, Color::Red());
+    recorder.EndFrame();
+    recorder.Present();
+  }
+  EXPECT_EQ(target.frames, 0);
+  EXPECT_EQ(target.presents, 0);
+  recorder.Flush();
+  EXPECT_EQ(target.frames, 1);
+  EXPECT_EQ(target.draws, 5) << "the last frame's commands, whole";
+  recorder.Flush();
+  EXPECT_EQ(target.frames, 1) << "a frame is drawn once";
+
+  recorder.BeginFrame(Color::Black());
+  recorder.FillRect({0, 0, 10, 10}, Color::Red());
+  recorder.EndFrame();
+  target.size = {200, 100};
+  recorder.Flush();
+  EXPECT_EQ(target.frames, 1) << "a frame of another size is not drawn on the new one";
+
+  recorder.SetDrawOnDemand(false);
+  recorder.BeginFrame(Color::Black());
+  recorder.FillRect({0, 0, 10, 10}, Color::Red());
+  recorder.EndFrame();
+  EXPECT_EQ(target.frames, 2) << "drawn at once again";
+}
+
 // Keeps its picture: records the areas of partial frames and what was drawn into them.
 struct RetainingRenderer : CountingRenderer {
   bool keepsPicture = true;

@@ -350,6 +350,20 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsFreesOnlyWhatNobodyHolds) {
   EXPECT_EQ(Resources::CachedBytes(), 0u);
 }
 
+TEST_F(ResourcesTest, ATextIsSharedWhileHeldButNotKeptByTheCache) {
+  auto text = Resources::LoadText("QuizData-en");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(Resources::LoadText("QuizData-en"), text);
+  EXPECT_EQ(Resources::CachedBytes(), text->text.size());
+  EXPECT_GE(text->text.capacity() - text->text.size(), ResourceFile::kTextSpare) << "room to parse in place";
+  std::weak_ptr<TextAsset> gone = text;
+  text.reset();
+  EXPECT_TRUE(gone.expired()) << "the parsed form is what stays, not the text";
+  EXPECT_EQ(Resources::CachedBytes(), 0u);
+  EXPECT_EQ(Resources::Current().CachedCount(), 0u);
+  EXPECT_TRUE(Resources::LoadText("QuizData-en")) << "read again when asked again";
+}
+
 TEST_F(ResourcesTest, CachedBytesCountPixelsAndFileBytes) {
   EXPECT_EQ(Resources::CachedBytes(), 0u);
   TexturePtr quad = Resources::LoadTexture("jpg/quad");        // 2×2 RGBA
