@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "test_server.h"
 #include "tokens.h"
@@ -31,7 +32,7 @@ std::string DumpDom(const fs::path& folder, const std::string& url) {
   if (pid == 0) {
     std::string profile = "--user-data-dir=" + (folder / "profile").string();
     std::FILE* dom = std::freopen(out.c_str(), "w", stdout);
-    std::FILE* quiet = std::freopen("/dev/null", "w", stderr);
+    std::FILE* quiet = std::freopen((folder / "browser.log").c_str(), "w", stderr);
     (void)dom;
     (void)quiet;
     execl(VELORIN_CHROMIUM, VELORIN_CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", profile.c_str(),
@@ -53,10 +54,12 @@ TEST(Browser, VerificationFormCompletesAFlowAndEscapesTheName) {
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
   // Chromium now and then starts, prints nothing and leaves (seen under a loaded sanitizer run):
-  // an empty page is a browser that did not run, so the whole flow is tried again, up to three
-  // times; any page it did print is judged as it stands.
+  // an empty page is a browser that did not run, so the whole flow is tried again, up to five
+  // times, a little later each time; any page it did print is judged as it stands.
   std::string deviceCode, dom;
-  for (int attempt = 0; attempt < 3 && dom.empty(); ++attempt) {
+  std::string browserLog;
+  for (int attempt = 0; attempt < 5 && dom.empty(); ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500 * attempt));
     auto flow = server.client->Post("/social/oauth/device_authorization", "client_id=velorin-desktop",
                                     "application/x-www-form-urlencoded");
     ASSERT_TRUE(flow);
@@ -75,10 +78,13 @@ TEST(Browser, VerificationFormCompletesAFlowAndEscapesTheName) {
         << "\"><input name=\"name\" value=\"&lt;script&gt;alert(1)&lt;/script&gt;\">"
         << "<input name=\"action\" value=\"approve\"></form></body></html>";
     dom = DumpDom(folder, "file://" + (folder / "submit.html").string());
+    std::ifstream log(folder / "browser.log");
+    browserLog = std::string(std::istreambuf_iterator<char>(log), {});
     fs::remove_all(folder / "profile");
   }
   fs::remove_all(folder);
 
+  ASSERT_FALSE(dom.empty()) << "the browser printed no page; its last words:\n" << browserLog;
   EXPECT_NE(dom.find("<title>Signed in</title>"), std::string::npos) << dom;
   EXPECT_NE(dom.find("<strong>&lt;script&gt;alert(1)&lt;/script&gt;</strong>"), std::string::npos) << dom;
   EXPECT_EQ(dom.find("<script"), std::string::npos) << dom;

@@ -82,7 +82,7 @@ struct Theme {
     int body = 44;
     int answer = 44;
     int small = 34;
-    int credit = 34;  // about 12 CSS px on a phone: the smallest text that reads there
+    int credit = 34;    // about 12 CSS px on a phone: the smallest text that reads there
     int display = 144;  // the brag card's percentage
   } fontSizes;
 
