@@ -8,7 +8,7 @@ usage: analyse.py RECORD FAULTS SCALING
   SCALING  "N phase P: ... = R/s, p50 A ms, p99 B ms; ..." lines, N server hosts
 Prints the scaling table, each fault's cost (errors, the dip in answers, seconds until answers
 were back) and exits 1 when a 5xx or a transport failure falls outside every fault window (a
-window runs from the fault's start to 5 s after its end).
+window runs from the fault's start to 5 s after its end; a request counts by its whole life).
 """
 import re
 import sys
@@ -83,8 +83,10 @@ def main():
         print(f"| {name} | {(start - begin) / 1000:.1f} | {fives} / {transport} | "
               f"{baseline:.0f} → {lowest} | {back_text} |")
 
-    outside = [(at, s) for at, s, _, _ in lines if is_error(s) and
-               not any(start <= at <= stop for _, start, stop in windows)]
+    # A request in flight when a fault starts is the fault's: it counts by its whole life, from
+    # being sent to its answer.
+    outside = [(at, s) for at, s, _, micros in lines if is_error(s) and
+               not any(at <= stop and start <= at + micros // 1000 for _, start, stop in windows)]
     total = len(lines)
     ok = sum(1 for _, s, _, _ in lines if 200 <= s < 300)
     limited = sum(1 for _, s, _, _ in lines if s == 429)
