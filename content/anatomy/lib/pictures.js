@@ -10,6 +10,7 @@ const { LIMB_SHAPES } = require('./limbs');
 const { SKELETON_FRONT_SHAPES, SKELETON_BACK_SHAPES } = require('./skeleton');
 const { SKULL_FRONT_SHAPES } = require('./skull_front');
 const { WILLIS_SHAPES } = require('./willis');
+const { UPPER_LIMB_NERVES, UPPER_LIMB_ARTERIES, LOWER_LIMB_NERVES, LOWER_LIMB_ARTERIES } = require('./limb_nerves');
 
 const U = (n) => `UBERON_${n}`;
 
@@ -86,11 +87,13 @@ const PELVIS_FEMALE = [
 
 const PELVIS_FEMALE_CLOSE = PELVIS_FEMALE;
 
+// The drawings' nerve is a thin line over the whole body; the category asks the nerves of the limbs by
+// name, so it is left out (a pin on it would have a named nerve for a second right answer).
 // Bone marrow is drawn as a whole femur, the same as bone: left out. So is adipose tissue, drawn
 // as slivers and hip masses, and bone itself: the category asks the bones by name on the limbs
 // (a pin on the tibia would have "Bone" for a second right answer).
 const BODY = () => [
-  U('0001021'), U('0000029'), U('0001134'), U('0007844'),
+  U('0000029'), U('0001134'), U('0007844'),
   U('0000955'), U('0002048'), U('0000948'), U('0002107'), U('0000945'), U('0002108'), U('0001155'),
   U('0001255'),
 ];
@@ -167,6 +170,24 @@ const WILLIS_AREAS = {
   VLW_posterior_communicating_artery: [0, 0.395, 1, 0.43],
 };
 
+// The limbs' nerves and arteries are pinned where each is known best: the median nerve at the elbow's
+// middle, the ulnar nerve on the forearm's medial side, the radial nerve where it comes out lateral to
+// the humerus; the femoral nerve below the inguinal ligament, the saphenous nerve on the medial side of
+// the leg, the sciatic nerve in the back of the thigh; the femoral artery in the femoral triangle, the
+// radial artery at the wrist (fractions of each picture).
+const LIMB_NERVE_AREAS = {
+  VLN_musculocutaneous_nerve: [0, 0.2, 1, 0.35], VLN_median_nerve: [0, 0.4, 1, 0.5], VLN_ulnar_nerve: [0, 0.6, 1, 0.7],
+  VLN_radial_nerve: [0, 0.4, 0.4, 0.6],
+  VLN_femoral_nerve: [0, 0.03, 0.4, 0.12], VLN_saphenous_nerve: [0, 0.55, 0.5, 0.75], VLN_common_fibular_nerve: [0.5, 0, 1, 1],
+  VLN_sciatic_nerve: [0, 0.15, 1, 0.3], VLN_tibial_nerve: [0, 0.55, 1, 0.7],
+};
+const LIMB_ARTERY_AREAS = {
+  VLV_axillary_artery: [0, 0, 1, 0.09], VLV_brachial_artery: [0, 0.25, 1, 0.4], VLV_radial_artery: [0, 0.72, 1, 0.84],
+  VLV_ulnar_artery: [0, 0.55, 1, 0.68],
+  VLV_femoral_artery: [0, 0.08, 0.5, 0.18], VLV_deep_femoral_artery: [0, 0.2, 0.5, 0.3], VLV_anterior_tibial_artery: [0, 0.6, 0.5, 0.75],
+  VLV_popliteal_artery: [0.5, 0.38, 1, 0.48], VLV_posterior_tibial_artery: [0.5, 0.6, 1, 0.75],
+};
+
 const LIMB_UPPER = new Set(['VLL_humerus', 'VLL_radius', 'VLL_ulna', 'VLL_carpals', 'VLL_metacarpals',
   'VLL_hand_phalanges']);
 
@@ -213,6 +234,16 @@ const PICTURES = [
   // Our own bones of the right limbs (lib/limbs.js), the arm and the leg.
   { file: 'anat_upper_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [-3, 2, 44, 216], layers: LIMB_SHAPES.filter((id) => LIMB_UPPER.has(id)) },
   { file: 'anat_lower_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [57, -2, 106, 256], layers: LIMB_SHAPES.filter((id) => !LIMB_UPPER.has(id)) },
+  // Our own nerves and arteries of the right limbs (lib/limb_nerves.js) on their bones, each kind on a
+  // picture of its own; the leg from the front and from behind.
+  { file: 'anat_upper_limb_nerves.png', drawing: 'limb_nerves', region: 'whole body', crop: [-3, 4, 44, 180], layers: UPPER_LIMB_NERVES,
+    pinAreas: LIMB_NERVE_AREAS },
+  { file: 'anat_upper_limb_arteries.png', drawing: 'limb_nerves', region: 'whole body', crop: [-3, 4, 44, 180], layers: UPPER_LIMB_ARTERIES,
+    pinAreas: LIMB_ARTERY_AREAS },
+  { file: 'anat_lower_limb_nerves.png', drawing: 'limb_nerves', region: 'whole body', crop: [57, 28, 165, 240], layers: LOWER_LIMB_NERVES,
+    pinAreas: LIMB_NERVE_AREAS },
+  { file: 'anat_lower_limb_arteries.png', drawing: 'limb_nerves', region: 'whole body', crop: [57, 28, 165, 240], layers: LOWER_LIMB_ARTERIES,
+    pinAreas: LIMB_ARTERY_AREAS },
   // Our own whole skeleton (lib/skeleton.js) from the front and from behind, and the trunk of each closer.
   { file: 'anat_skeleton_front.png', drawing: 'skeleton_front', region: 'whole body', crop: [0, -2, 100, 210], layers: SKELETON_FRONT_SHAPES,
     backdrop: SKELETON_SMALL, pinAreas: SKELETON_AREAS },
@@ -222,8 +253,8 @@ const PICTURES = [
   { file: 'anat_skeleton_back_trunk.png', drawing: 'skeleton_back', region: 'whole body', crop: [14, 24, 86, 126], layers: SKELETON_BACK_SHAPES },
   // The body pictures start above the head, so that a pin on the brain stays on the picture.
   { file: 'anat_body_male.png', drawing: 'male', region: 'whole body', crop: [0, -8, 106, 195.4], layers: BODY(), pinAreas: UPPER_NODES },
-  // The trunk, closer; nerves have no texts yet and are left out.
-  { file: 'anat_body_male_trunk.png', drawing: 'male', region: 'whole body', crop: [25, 20, 81, 100], layers: BODY().filter((id) => id !== U('0001021')), pinAreas: { ...UPPER_NODES_TRUNK, [U('0001134')]: [0, 0, 1, 0.85] } },
+  // The trunk, closer.
+  { file: 'anat_body_male_trunk.png', drawing: 'male', region: 'whole body', crop: [25, 20, 81, 100], layers: BODY(), pinAreas: { ...UPPER_NODES_TRUNK, [U('0001134')]: [0, 0, 1, 0.85] } },
   { file: 'anat_body_female.png', drawing: 'female', region: 'whole body', crop: [0, -8, 105.4, 194.7], layers: BODY(), pinAreas: UPPER_NODES },
   // The brain category asks the four lobes, so nothing that lies in one of them is asked beside
   // them (prefrontal cortex, gyri, amygdala, hippocampus), nor the cortex or the diencephalon,

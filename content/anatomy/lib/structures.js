@@ -47,6 +47,16 @@ const LIST = [
   S('UBERON_0002038', 'substantia nigra', 'nervous'),
   S('UBERON_0000970', 'eye', 'nervous'),
   S('VLW_optic_chiasm', 'optic chiasm', 'nervous'),
+  // the nerves of the limbs (our own drawing; ids of our own)
+  S('VLN_musculocutaneous_nerve', 'musculocutaneous nerve', 'nervous'),
+  S('VLN_median_nerve', 'median nerve', 'nervous'),
+  S('VLN_ulnar_nerve', 'ulnar nerve', 'nervous'),
+  S('VLN_radial_nerve', 'radial nerve', 'nervous'),
+  S('VLN_femoral_nerve', 'femoral nerve', 'nervous'),
+  S('VLN_saphenous_nerve', 'saphenous nerve', 'nervous'),
+  S('VLN_sciatic_nerve', 'sciatic nerve', 'nervous'),
+  S('VLN_tibial_nerve', 'tibial nerve', 'nervous'),
+  S('VLN_common_fibular_nerve', 'common fibular nerve', 'nervous'),
   // endocrine
   S('UBERON_0000007', 'pituitary gland', 'endocrine'),
   S('UBERON_0001905', 'pineal gland', 'endocrine'),
@@ -97,6 +107,18 @@ const LIST = [
   S('VLW_posterior_cerebral_artery', 'posterior cerebral artery', 'cardiovascular'),
   S('VLW_basilar_artery', 'basilar artery', 'cardiovascular'),
   S('VLW_vertebral_artery', 'vertebral artery', 'cardiovascular'),
+  // the arteries of the limbs (our own drawing; ids of our own)
+  S('VLV_axillary_artery', 'axillary artery', 'cardiovascular'),
+  S('VLV_brachial_artery', 'brachial artery', 'cardiovascular'),
+  S('VLV_radial_artery', 'radial artery', 'cardiovascular'),
+  S('VLV_ulnar_artery', 'ulnar artery', 'cardiovascular'),
+  S('VLV_superficial_palmar_arch', 'superficial palmar arch', 'cardiovascular'),
+  S('VLV_femoral_artery', 'femoral artery', 'cardiovascular'),
+  S('VLV_deep_femoral_artery', 'deep femoral artery', 'cardiovascular'),
+  S('VLV_popliteal_artery', 'popliteal artery', 'cardiovascular'),
+  S('VLV_anterior_tibial_artery', 'anterior tibial artery', 'cardiovascular'),
+  S('VLV_posterior_tibial_artery', 'posterior tibial artery', 'cardiovascular'),
+  S('VLV_dorsalis_pedis_artery', 'dorsalis pedis artery', 'cardiovascular'),
   S('UBERON_0002084', 'left ventricle', 'cardiovascular'),
   S('UBERON_0006618', 'atrial appendage', 'cardiovascular'),
   S('UBERON_0002135', 'mitral valve', 'cardiovascular'),
@@ -252,6 +274,9 @@ const PART_OF = [
   // the bones of the skull and its sutures: the skull (asked on the whole skeleton)
   ...['frontal_bone', 'parietal_bone', 'temporal_bone', 'occipital_bone', 'sphenoid_bone', 'ethmoid_bone', 'zygomatic_bone',
     'nasal_bone', 'maxilla', 'mandible', 'coronal_suture', 'squamous_suture', 'lambdoid_suture'].map((b) => [`VLK_${b}`, 'VLB_skull']),
+  // the named nerves: a nerve (the whole-body drawings' nerves, never asked beside them)
+  ...['musculocutaneous', 'median', 'ulnar', 'radial', 'femoral', 'saphenous', 'sciatic', 'tibial', 'common_fibular']
+    .map((n) => [`VLN_${n}_nerve`, 'UBERON_0001021']),
   // others
   P('0002371', '0002481'), // bone marrow: bone
   P('0001295', '0000995'), P('0000002', '0000995'), // endometrium, cervix: uterus
