@@ -9,7 +9,7 @@ const { SKULL_SHAPES } = require('./skull');
 const { LIMB_SHAPES } = require('./limbs');
 const { SKELETON_FRONT_SHAPES, SKELETON_BACK_SHAPES } = require('./skeleton');
 const { SKULL_FRONT_SHAPES } = require('./skull_front');
-const { WILLIS_SHAPES } = require('./willis');
+const { WILLIS_SHAPES, CRANIAL_NERVES } = require('./willis');
 const { UPPER_LIMB_NERVES, UPPER_LIMB_ARTERIES, LOWER_LIMB_NERVES, LOWER_LIMB_ARTERIES } = require('./limb_nerves');
 
 const U = (n) => `UBERON_${n}`;
@@ -188,6 +188,14 @@ const LIMB_ARTERY_AREAS = {
   VLV_popliteal_artery: [0.5, 0.38, 1, 0.48], VLV_posterior_tibial_artery: [0.5, 0.6, 1, 0.75],
 };
 
+// The cranial nerves are paired: each is pinned on one side, the odd ones on the patient's right (the
+// viewer's left), the even ones on the left, so that neighbours stand apart; the accessory nerve on its
+// root below the jugular foramen.
+const LEFT_HALF = [0, 0, 0.5, 1], RIGHT_HALF = [0.5, 0, 1, 1];
+const CRANIAL_NERVE_AREAS = Object.fromEntries(CRANIAL_NERVES.map((id, i) => [id, i % 2 === 0 ? LEFT_HALF : RIGHT_HALF]));
+CRANIAL_NERVE_AREAS.VLW_accessory_nerve = [0, 0.85, 0.5, 1];
+const BRAINSTEM = [U('0002037'), U('0000988'), U('0001896')];
+
 const LIMB_UPPER = new Set(['VLL_humerus', 'VLL_radius', 'VLL_ulna', 'VLL_carpals', 'VLL_metacarpals',
   'VLL_hand_phalanges']);
 
@@ -274,6 +282,9 @@ const PICTURES = [
   { file: 'anat_brain_midline.png', drawing: 'brain_midline', region: 'brain', crop: [6, 2, 116, 100], layers: BRAIN_MIDLINE, backdrop: [U('0000956')] },
   // Our own base of the brain with the arterial circle (lib/willis.js).
   { file: 'anat_brain_base.png', drawing: 'willis', region: 'brain', crop: [4, 0, 96, 126], layers: WILLIS_SHAPES, pinAreas: WILLIS_AREAS },
+  // The same view with the cranial nerves (and the optic chiasm) on the grey brainstem and cerebellum.
+  { file: 'anat_cranial_nerves.png', drawing: 'willis', region: 'brain', crop: [14, 2, 86, 124],
+    layers: [...BRAINSTEM, 'VLW_optic_chiasm', ...CRANIAL_NERVES], backdrop: BRAINSTEM, pinAreas: CRANIAL_NERVE_AREAS },
   {
     file: 'anat_brain_lateral.png', drawing: 'brain', region: 'brain', crop: [76, 58, 143.5, 124],
     layers: [

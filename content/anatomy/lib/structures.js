@@ -47,6 +47,19 @@ const LIST = [
   S('UBERON_0002038', 'substantia nigra', 'nervous'),
   S('UBERON_0000970', 'eye', 'nervous'),
   S('VLW_optic_chiasm', 'optic chiasm', 'nervous'),
+  // the cranial nerves at the base of the brain (our own drawing; ids of our own)
+  S('VLW_olfactory_bulb', 'olfactory bulb', 'nervous'),
+  S('VLW_optic_nerve', 'optic nerve', 'nervous'),
+  S('VLW_oculomotor_nerve', 'oculomotor nerve', 'nervous'),
+  S('VLW_trochlear_nerve', 'trochlear nerve', 'nervous'),
+  S('VLW_trigeminal_nerve', 'trigeminal nerve', 'nervous'),
+  S('VLW_abducens_nerve', 'abducens nerve', 'nervous'),
+  S('VLW_facial_nerve', 'facial nerve', 'nervous'),
+  S('VLW_vestibulocochlear_nerve', 'vestibulocochlear nerve', 'nervous'),
+  S('VLW_glossopharyngeal_nerve', 'glossopharyngeal nerve', 'nervous'),
+  S('VLW_vagus_nerve', 'vagus nerve', 'nervous'),
+  S('VLW_accessory_nerve', 'accessory nerve', 'nervous'),
+  S('VLW_hypoglossal_nerve', 'hypoglossal nerve', 'nervous'),
   // the nerves of the limbs (our own drawing; ids of our own)
   S('VLN_musculocutaneous_nerve', 'musculocutaneous nerve', 'nervous'),
   S('VLN_median_nerve', 'median nerve', 'nervous'),
@@ -277,6 +290,8 @@ const PART_OF = [
   // the named nerves: a nerve (the whole-body drawings' nerves, never asked beside them)
   ...['musculocutaneous', 'median', 'ulnar', 'radial', 'femoral', 'saphenous', 'sciatic', 'tibial', 'common_fibular']
     .map((n) => [`VLN_${n}_nerve`, 'UBERON_0001021']),
+  ...['optic', 'oculomotor', 'trochlear', 'trigeminal', 'abducens', 'facial', 'vestibulocochlear', 'glossopharyngeal', 'vagus',
+    'accessory', 'hypoglossal'].map((n) => [`VLW_${n}_nerve`, 'UBERON_0001021']),
   // others
   P('0002371', '0002481'), // bone marrow: bone
   P('0001295', '0000995'), P('0000002', '0000995'), // endometrium, cervix: uterus
