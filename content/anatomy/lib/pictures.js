@@ -10,6 +10,7 @@ const { LIMB_SHAPES } = require('./limbs');
 const { SKELETON_FRONT_SHAPES, SKELETON_BACK_SHAPES } = require('./skeleton');
 const { SKULL_FRONT_SHAPES } = require('./skull_front');
 const { WILLIS_SHAPES, CRANIAL_NERVES } = require('./willis');
+const { PELVIS_BONE_SHAPES } = require('./pelvis_bones');
 const { UPPER_LIMB_NERVES, UPPER_LIMB_ARTERIES, LOWER_LIMB_NERVES, LOWER_LIMB_ARTERIES } = require('./limb_nerves');
 
 const U = (n) => `UBERON_${n}`;
@@ -239,6 +240,9 @@ const PICTURES = [
   // The male close view cuts the caecum to a corner: it is asked in the wide view only.
   { file: 'anat_pelvis_male_close.png', drawing: 'male', region: 'pelvis', crop: [42, 84, 62, 104], layers: PELVIS_MALE.filter((id) => id !== U('0001153')) },
   { file: 'anat_pelvis_female_close.png', drawing: 'female', region: 'pelvis', crop: [42, 82, 62, 98], layers: PELVIS_FEMALE_CLOSE },
+  // Our own bony pelvis from the front (lib/pelvis_bones.js): the three parts of each hip bone, the
+  // sacrum and the coccyx.
+  { file: 'anat_bony_pelvis.png', drawing: 'pelvis_bones', region: 'pelvis', crop: [4, 0, 96, 80], layers: PELVIS_BONE_SHAPES },
   // Our own bones of the right limbs (lib/limbs.js), the arm and the leg.
   { file: 'anat_upper_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [-3, 2, 44, 216], layers: LIMB_SHAPES.filter((id) => LIMB_UPPER.has(id)) },
   { file: 'anat_lower_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [57, -2, 106, 256], layers: LIMB_SHAPES.filter((id) => !LIMB_UPPER.has(id)) },

@@ -232,6 +232,13 @@ const LIST = [
   S('VLB_lumbar_vertebrae', 'lumbar vertebrae', 'musculoskeletal'),
   S('VLB_sacrum', 'sacrum', 'musculoskeletal'),
   S('VLB_coccyx', 'coccyx', 'musculoskeletal'),
+  // the bony pelvis (our own drawing; ids of our own)
+  S('VLP_ilium', 'ilium', 'musculoskeletal'),
+  S('VLP_ischium', 'ischium', 'musculoskeletal'),
+  S('VLP_pubis', 'pubis', 'musculoskeletal'),
+  S('VLP_acetabulum', 'acetabulum', 'musculoskeletal'),
+  S('VLP_obturator_foramen', 'obturator foramen', 'musculoskeletal'),
+  S('VLP_pubic_symphysis', 'pubic symphysis', 'musculoskeletal'),
   // integumentary
   S('UBERON_0001013', 'adipose tissue', 'integumentary'),
   S('UBERON_0000014', 'skin', 'integumentary'),
@@ -292,6 +299,8 @@ const PART_OF = [
     .map((n) => [`VLN_${n}_nerve`, 'UBERON_0001021']),
   ...['optic', 'oculomotor', 'trochlear', 'trigeminal', 'abducens', 'facial', 'vestibulocochlear', 'glossopharyngeal', 'vagus',
     'accessory', 'hypoglossal'].map((n) => [`VLW_${n}_nerve`, 'UBERON_0001021']),
+  // the three parts of the hip bone, the socket they make and the opening they close round
+  ...['ilium', 'ischium', 'pubis', 'acetabulum', 'obturator_foramen'].map((b) => [`VLP_${b}`, 'VLL_hip_bone']),
   // others
   P('0002371', '0002481'), // bone marrow: bone
   P('0001295', '0000995'), P('0000002', '0000995'), // endometrium, cervix: uterus
