@@ -11,6 +11,7 @@ const { SKELETON_FRONT_SHAPES, SKELETON_BACK_SHAPES } = require('./skeleton');
 const { SKULL_FRONT_SHAPES } = require('./skull_front');
 const { WILLIS_SHAPES, CRANIAL_NERVES } = require('./willis');
 const { PELVIS_BONE_SHAPES } = require('./pelvis_bones');
+const { PELVIS_SAGITTAL_MALE, PELVIS_SAGITTAL_FEMALE } = require('./pelvis_sagittal');
 const { UPPER_LIMB_NERVES, UPPER_LIMB_ARTERIES, LOWER_LIMB_NERVES, LOWER_LIMB_ARTERIES } = require('./limb_nerves');
 
 const U = (n) => `UBERON_${n}`;
@@ -243,6 +244,12 @@ const PICTURES = [
   // Our own bony pelvis from the front (lib/pelvis_bones.js): the three parts of each hip bone, the
   // sacrum and the coccyx.
   { file: 'anat_bony_pelvis.png', drawing: 'pelvis_bones', region: 'pelvis', crop: [4, 0, 96, 80], layers: PELVIS_BONE_SHAPES },
+  // Our own male and female pelvis cut in the midline (lib/pelvis_sagittal.js). The male urethra is
+  // pinned between the prostate and the penis, where it is nothing else's part.
+  { file: 'anat_pelvis_male_sagittal.png', drawing: 'pelvis_sagittal_male', region: 'pelvis', crop: [0, -4, 100, 100],
+    layers: PELVIS_SAGITTAL_MALE, pinAreas: { VLP_urethra: [0.3, 0.66, 0.4, 0.76] } },
+  { file: 'anat_pelvis_female_sagittal.png', drawing: 'pelvis_sagittal_female', region: 'pelvis', crop: [6, -4, 100, 84],
+    layers: PELVIS_SAGITTAL_FEMALE },
   // Our own bones of the right limbs (lib/limbs.js), the arm and the leg.
   { file: 'anat_upper_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [-3, 2, 44, 216], layers: LIMB_SHAPES.filter((id) => LIMB_UPPER.has(id)) },
   { file: 'anat_lower_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [57, -2, 106, 256], layers: LIMB_SHAPES.filter((id) => !LIMB_UPPER.has(id)) },

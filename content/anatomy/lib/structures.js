@@ -180,6 +180,7 @@ const LIST = [
   S('UBERON_0000473', 'testis', 'reproductive'),
   S('UBERON_0001301', 'epididymis', 'reproductive'),
   S('UBERON_0001000', 'vas deferens', 'reproductive'),
+  S('UBERON_0000998', 'seminal vesicle', 'reproductive'),
   S('UBERON_0000995', 'uterus', 'reproductive'),
   S('UBERON_0001295', 'endometrium', 'reproductive'),
   S('UBERON_0000002', 'uterine cervix', 'reproductive'),
@@ -239,6 +240,10 @@ const LIST = [
   S('VLP_acetabulum', 'acetabulum', 'musculoskeletal'),
   S('VLP_obturator_foramen', 'obturator foramen', 'musculoskeletal'),
   S('VLP_pubic_symphysis', 'pubic symphysis', 'musculoskeletal'),
+  // the pelvis cut in the midline (our own drawings; ids of our own)
+  S('VLP_urethra', 'urethra', 'urinary'),
+  S('VLP_anal_canal', 'anal canal', 'digestive'),
+  S('VLP_rectouterine_pouch', 'rectouterine pouch', 'digestive'),
   // integumentary
   S('UBERON_0001013', 'adipose tissue', 'integumentary'),
   S('UBERON_0000014', 'skin', 'integumentary'),
