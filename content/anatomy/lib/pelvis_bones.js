@@ -57,4 +57,4 @@ function pelvisBonesSvg() {
     + `<g id="LAYER_EFO">${efo}</g></svg>`;
 }
 
-module.exports = { pelvisBonesSvg, PELVIS_BONE_SHAPES: SHAPES.map(([id]) => id) };
+module.exports = { rounded, pelvisBonesSvg, PELVIS_BONE_SHAPES: SHAPES.map(([id]) => id) };

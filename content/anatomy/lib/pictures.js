@@ -12,6 +12,7 @@ const { SKULL_FRONT_SHAPES } = require('./skull_front');
 const { WILLIS_SHAPES, CRANIAL_NERVES } = require('./willis');
 const { PELVIS_BONE_SHAPES } = require('./pelvis_bones');
 const { PELVIS_SAGITTAL_MALE, PELVIS_SAGITTAL_FEMALE } = require('./pelvis_sagittal');
+const { ABDOMEN_SECTION } = require('./sections');
 const { UPPER_LIMB_NERVES, UPPER_LIMB_ARTERIES, LOWER_LIMB_NERVES, LOWER_LIMB_ARTERIES } = require('./limb_nerves');
 
 const U = (n) => `UBERON_${n}`;
@@ -235,6 +236,8 @@ const PICTURES = [
   { file: 'anat_abdomen_female.png', drawing: 'female', region: 'abdomen', crop: [37, 52, 67, 88], layers: ABDOMEN, backdrop: [U('0002108')], pinAreas: ABDOMEN_AREAS },
   { file: 'anat_kidneys_male.png', drawing: 'male', region: 'retroperitoneum', crop: [38, 50, 68, 96], layers: URINARY, shapeEdits: AORTA_MALE, pinAreas: { [U('0000947')]: [0, 0.4, 1, 0.55] } },
   { file: 'anat_kidneys_female.png', drawing: 'female', region: 'retroperitoneum', crop: [37, 53, 67, 95], layers: URINARY, shapeEdits: AORTA_FEMALE, pinAreas: { [U('0000947')]: [0, 0.38, 1, 0.55] } },
+  // Our own cross-section of the abdomen at the first lumbar vertebra, seen from below (lib/sections.js).
+  { file: 'anat_abdomen_section.png', drawing: 'abdomen_section', region: 'abdomen', crop: [2, 4, 118, 84], layers: ABDOMEN_SECTION },
   { file: 'anat_pelvis_male.png', drawing: 'male', region: 'pelvis', crop: [38, 78, 66, 106], layers: PELVIS_MALE },
   { file: 'anat_pelvis_female.png', drawing: 'female', region: 'pelvis', crop: [39.5, 77, 64.5, 100], layers: PELVIS_FEMALE },
   // Closer views of the pelvis, where the small organs are easier to point at.
