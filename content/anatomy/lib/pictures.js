@@ -13,6 +13,7 @@ const { WILLIS_SHAPES, CRANIAL_NERVES } = require('./willis');
 const { PELVIS_BONE_SHAPES } = require('./pelvis_bones');
 const { PELVIS_SAGITTAL_MALE, PELVIS_SAGITTAL_FEMALE } = require('./pelvis_sagittal');
 const { ABDOMEN_SECTION } = require('./sections');
+const { LEG_MUSCLES } = require('./leg_muscles');
 const { UPPER_LIMB_NERVES, UPPER_LIMB_ARTERIES, LOWER_LIMB_NERVES, LOWER_LIMB_ARTERIES } = require('./limb_nerves');
 
 const U = (n) => `UBERON_${n}`;
@@ -314,8 +315,13 @@ const PICTURES = [
   { file: 'anat_muscles_front.png', drawing: 'muscles_front', region: 'muscles', crop: [0, 0, 100, 197], layers: null },
   // The map's soleus runs down to the heel: it is pinned at its top, beside the gastrocnemius.
   { file: 'anat_muscles_back.png', drawing: 'muscles_back', region: 'muscles', crop: [0, 0, 100, 221], layers: null, pinAreas: { VLM_soleus: [0, 0.885, 1, 0.93] } },
-  // The upper and lower halves of the muscle maps, closer (the front of the leg has only two muscles
-  // on the map, too few for a picture of its own).
+  // Our own muscles of the front of the right leg (lib/leg_muscles.js), on its bones: the three
+  // muscles of the front of the leg are pinned at different heights, so that their pins stand apart.
+  { file: 'anat_leg_muscles_front.png', drawing: 'leg_muscles', region: 'muscles', crop: [57, 10, 106, 215], layers: LEG_MUSCLES,
+    pinAreas: { VLM_fibularis_longus: [0, 0.63, 1, 0.71], VLM_tibialis_anterior: [0, 0.68, 1, 0.77],
+      VLM_extensor_digitorum_longus: [0, 0.78, 1, 0.87], VLM_sartorius: [0, 0.25, 1, 0.4] } },
+  // The upper and lower halves of the muscle maps, closer (the map's front of the leg has only two
+  // muscles, asked on the drawing above).
   { file: 'anat_muscles_front_upper.png', drawing: 'muscles_front', region: 'muscles', crop: [0, 20, 100, 110], layers: null },
   { file: 'anat_muscles_back_upper.png', drawing: 'muscles_back', region: 'muscles', crop: [0, 20, 100, 120], layers: null },
   { file: 'anat_muscles_back_lower.png', drawing: 'muscles_back', region: 'muscles', crop: [10, 105, 90, 221], layers: null, pinAreas: { VLM_soleus: [0, 0.78, 1, 0.87] } },

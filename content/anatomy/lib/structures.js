@@ -265,6 +265,12 @@ const LIST = [
   S('VLM_hamstrings', 'hamstrings', 'musculoskeletal'),
   S('VLM_gastrocnemius', 'gastrocnemius', 'musculoskeletal'),
   S('VLM_soleus', 'soleus', 'musculoskeletal'),
+  // the front of the leg (our own drawing)
+  S('VLM_sartorius', 'sartorius', 'musculoskeletal'),
+  S('VLM_tensor_fasciae_latae', 'tensor fasciae latae', 'musculoskeletal'),
+  S('VLM_tibialis_anterior', 'tibialis anterior', 'musculoskeletal'),
+  S('VLM_extensor_digitorum_longus', 'extensor digitorum longus', 'musculoskeletal'),
+  S('VLM_fibularis_longus', 'fibularis longus', 'musculoskeletal'),
 ];
 
 // Part-of table: [part, whole]. A picture never carries a structure together with one of its parts
