@@ -268,7 +268,7 @@ TEST_F(ShippedDrawingTest, AFixedSeedDrawsTheSameLongestQuiz) {
   const Case cases[] = {
       {"en", "AN02 Thorax", 2810304932276797262ull},
       {"en", "MD01 Medicine", 7087426038392726420ull},
-      {"ar", "AN04 Pelvis", 10278399002858397886ull},
+      {"ar", "AN04 Pelvis", 8464044220864723394ull},
   };
   for (const Case& c : cases) {
     LocalizationManager::ChangeLanguage(c.language);

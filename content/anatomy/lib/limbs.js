@@ -63,4 +63,4 @@ function limbsSvg() {
     + `<g id="LAYER_EFO">${efo}</g></svg>`;
 }
 
-module.exports = { limbsSvg, LIMB_SHAPES: SHAPES.map(([id]) => id) };
+module.exports = { limbsSvg, LIMB_SHAPES: SHAPES.map(([id]) => id), LIMB_BONES: SHAPES, LIMB_OUTLINE: OUTLINE };

@@ -9,7 +9,12 @@ const { SKULL_SHAPES } = require('./skull');
 const { LIMB_SHAPES } = require('./limbs');
 const { SKELETON_FRONT_SHAPES, SKELETON_BACK_SHAPES } = require('./skeleton');
 const { SKULL_FRONT_SHAPES } = require('./skull_front');
-const { WILLIS_SHAPES } = require('./willis');
+const { WILLIS_SHAPES, CRANIAL_NERVES } = require('./willis');
+const { PELVIS_BONE_SHAPES } = require('./pelvis_bones');
+const { PELVIS_SAGITTAL_MALE, PELVIS_SAGITTAL_FEMALE } = require('./pelvis_sagittal');
+const { ABDOMEN_SECTION } = require('./sections');
+const { LEG_MUSCLES } = require('./leg_muscles');
+const { UPPER_LIMB_NERVES, UPPER_LIMB_ARTERIES, LOWER_LIMB_NERVES, LOWER_LIMB_ARTERIES } = require('./limb_nerves');
 
 const U = (n) => `UBERON_${n}`;
 
@@ -86,11 +91,13 @@ const PELVIS_FEMALE = [
 
 const PELVIS_FEMALE_CLOSE = PELVIS_FEMALE;
 
+// The drawings' nerve is a thin line over the whole body; the category asks the nerves of the limbs by
+// name, so it is left out (a pin on it would have a named nerve for a second right answer).
 // Bone marrow is drawn as a whole femur, the same as bone: left out. So is adipose tissue, drawn
 // as slivers and hip masses, and bone itself: the category asks the bones by name on the limbs
 // (a pin on the tibia would have "Bone" for a second right answer).
 const BODY = () => [
-  U('0001021'), U('0000029'), U('0001134'), U('0007844'),
+  U('0000029'), U('0001134'), U('0007844'),
   U('0000955'), U('0002048'), U('0000948'), U('0002107'), U('0000945'), U('0002108'), U('0001155'),
   U('0001255'),
 ];
@@ -167,6 +174,32 @@ const WILLIS_AREAS = {
   VLW_posterior_communicating_artery: [0, 0.395, 1, 0.43],
 };
 
+// The limbs' nerves and arteries are pinned where each is known best: the median nerve at the elbow's
+// middle, the ulnar nerve on the forearm's medial side, the radial nerve where it comes out lateral to
+// the humerus; the femoral nerve below the inguinal ligament, the saphenous nerve on the medial side of
+// the leg, the sciatic nerve in the back of the thigh; the femoral artery in the femoral triangle, the
+// radial artery at the wrist (fractions of each picture).
+const LIMB_NERVE_AREAS = {
+  VLN_musculocutaneous_nerve: [0, 0.2, 1, 0.35], VLN_median_nerve: [0, 0.4, 1, 0.5], VLN_ulnar_nerve: [0, 0.6, 1, 0.7],
+  VLN_radial_nerve: [0, 0.4, 0.4, 0.6],
+  VLN_femoral_nerve: [0, 0.03, 0.4, 0.12], VLN_saphenous_nerve: [0, 0.55, 0.5, 0.75], VLN_common_fibular_nerve: [0.5, 0, 1, 1],
+  VLN_sciatic_nerve: [0, 0.15, 1, 0.3], VLN_tibial_nerve: [0, 0.55, 1, 0.7],
+};
+const LIMB_ARTERY_AREAS = {
+  VLV_axillary_artery: [0, 0, 1, 0.09], VLV_brachial_artery: [0, 0.25, 1, 0.4], VLV_radial_artery: [0, 0.72, 1, 0.84],
+  VLV_ulnar_artery: [0, 0.55, 1, 0.68],
+  VLV_femoral_artery: [0, 0.08, 0.5, 0.18], VLV_deep_femoral_artery: [0, 0.2, 0.5, 0.3], VLV_anterior_tibial_artery: [0, 0.6, 0.5, 0.75],
+  VLV_popliteal_artery: [0.5, 0.38, 1, 0.48], VLV_posterior_tibial_artery: [0.5, 0.6, 1, 0.75],
+};
+
+// The cranial nerves are paired: each is pinned on one side, the odd ones on the patient's right (the
+// viewer's left), the even ones on the left, so that neighbours stand apart; the accessory nerve on its
+// root below the jugular foramen.
+const LEFT_HALF = [0, 0, 0.5, 1], RIGHT_HALF = [0.5, 0, 1, 1];
+const CRANIAL_NERVE_AREAS = Object.fromEntries(CRANIAL_NERVES.map((id, i) => [id, i % 2 === 0 ? LEFT_HALF : RIGHT_HALF]));
+CRANIAL_NERVE_AREAS.VLW_accessory_nerve = [0, 0.85, 0.5, 1];
+const BRAINSTEM = [U('0002037'), U('0000988'), U('0001896')];
+
 const LIMB_UPPER = new Set(['VLL_humerus', 'VLL_radius', 'VLL_ulna', 'VLL_carpals', 'VLL_metacarpals',
   'VLL_hand_phalanges']);
 
@@ -204,15 +237,36 @@ const PICTURES = [
   { file: 'anat_abdomen_female.png', drawing: 'female', region: 'abdomen', crop: [37, 52, 67, 88], layers: ABDOMEN, backdrop: [U('0002108')], pinAreas: ABDOMEN_AREAS },
   { file: 'anat_kidneys_male.png', drawing: 'male', region: 'retroperitoneum', crop: [38, 50, 68, 96], layers: URINARY, shapeEdits: AORTA_MALE, pinAreas: { [U('0000947')]: [0, 0.4, 1, 0.55] } },
   { file: 'anat_kidneys_female.png', drawing: 'female', region: 'retroperitoneum', crop: [37, 53, 67, 95], layers: URINARY, shapeEdits: AORTA_FEMALE, pinAreas: { [U('0000947')]: [0, 0.38, 1, 0.55] } },
+  // Our own cross-section of the abdomen at the first lumbar vertebra, seen from below (lib/sections.js).
+  { file: 'anat_abdomen_section.png', drawing: 'abdomen_section', region: 'abdomen', crop: [2, 4, 118, 84], layers: ABDOMEN_SECTION },
   { file: 'anat_pelvis_male.png', drawing: 'male', region: 'pelvis', crop: [38, 78, 66, 106], layers: PELVIS_MALE },
   { file: 'anat_pelvis_female.png', drawing: 'female', region: 'pelvis', crop: [39.5, 77, 64.5, 100], layers: PELVIS_FEMALE },
   // Closer views of the pelvis, where the small organs are easier to point at.
   // The male close view cuts the caecum to a corner: it is asked in the wide view only.
   { file: 'anat_pelvis_male_close.png', drawing: 'male', region: 'pelvis', crop: [42, 84, 62, 104], layers: PELVIS_MALE.filter((id) => id !== U('0001153')) },
   { file: 'anat_pelvis_female_close.png', drawing: 'female', region: 'pelvis', crop: [42, 82, 62, 98], layers: PELVIS_FEMALE_CLOSE },
+  // Our own bony pelvis from the front (lib/pelvis_bones.js): the three parts of each hip bone, the
+  // sacrum and the coccyx.
+  { file: 'anat_bony_pelvis.png', drawing: 'pelvis_bones', region: 'pelvis', crop: [4, 0, 96, 80], layers: PELVIS_BONE_SHAPES },
+  // Our own male and female pelvis cut in the midline (lib/pelvis_sagittal.js). The male urethra is
+  // pinned between the prostate and the penis, where it is nothing else's part.
+  { file: 'anat_pelvis_male_sagittal.png', drawing: 'pelvis_sagittal_male', region: 'pelvis', crop: [0, -4, 100, 100],
+    layers: PELVIS_SAGITTAL_MALE, pinAreas: { VLP_urethra: [0.3, 0.66, 0.4, 0.76] } },
+  { file: 'anat_pelvis_female_sagittal.png', drawing: 'pelvis_sagittal_female', region: 'pelvis', crop: [6, -4, 100, 84],
+    layers: PELVIS_SAGITTAL_FEMALE },
   // Our own bones of the right limbs (lib/limbs.js), the arm and the leg.
   { file: 'anat_upper_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [-3, 2, 44, 216], layers: LIMB_SHAPES.filter((id) => LIMB_UPPER.has(id)) },
   { file: 'anat_lower_limb_bones.png', drawing: 'limbs', region: 'whole body', crop: [57, -2, 106, 256], layers: LIMB_SHAPES.filter((id) => !LIMB_UPPER.has(id)) },
+  // Our own nerves and arteries of the right limbs (lib/limb_nerves.js) on their bones, each kind on a
+  // picture of its own; the leg from the front and from behind.
+  { file: 'anat_upper_limb_nerves.png', drawing: 'limb_nerves', region: 'whole body', crop: [-3, 4, 44, 180], layers: UPPER_LIMB_NERVES,
+    pinAreas: LIMB_NERVE_AREAS },
+  { file: 'anat_upper_limb_arteries.png', drawing: 'limb_nerves', region: 'whole body', crop: [-3, 4, 44, 180], layers: UPPER_LIMB_ARTERIES,
+    pinAreas: LIMB_ARTERY_AREAS },
+  { file: 'anat_lower_limb_nerves.png', drawing: 'limb_nerves', region: 'whole body', crop: [57, 28, 165, 240], layers: LOWER_LIMB_NERVES,
+    pinAreas: LIMB_NERVE_AREAS },
+  { file: 'anat_lower_limb_arteries.png', drawing: 'limb_nerves', region: 'whole body', crop: [57, 28, 165, 240], layers: LOWER_LIMB_ARTERIES,
+    pinAreas: LIMB_ARTERY_AREAS },
   // Our own whole skeleton (lib/skeleton.js) from the front and from behind, and the trunk of each closer.
   { file: 'anat_skeleton_front.png', drawing: 'skeleton_front', region: 'whole body', crop: [0, -2, 100, 210], layers: SKELETON_FRONT_SHAPES,
     backdrop: SKELETON_SMALL, pinAreas: SKELETON_AREAS },
@@ -222,8 +276,8 @@ const PICTURES = [
   { file: 'anat_skeleton_back_trunk.png', drawing: 'skeleton_back', region: 'whole body', crop: [14, 24, 86, 126], layers: SKELETON_BACK_SHAPES },
   // The body pictures start above the head, so that a pin on the brain stays on the picture.
   { file: 'anat_body_male.png', drawing: 'male', region: 'whole body', crop: [0, -8, 106, 195.4], layers: BODY(), pinAreas: UPPER_NODES },
-  // The trunk, closer; nerves have no texts yet and are left out.
-  { file: 'anat_body_male_trunk.png', drawing: 'male', region: 'whole body', crop: [25, 20, 81, 100], layers: BODY().filter((id) => id !== U('0001021')), pinAreas: { ...UPPER_NODES_TRUNK, [U('0001134')]: [0, 0, 1, 0.85] } },
+  // The trunk, closer.
+  { file: 'anat_body_male_trunk.png', drawing: 'male', region: 'whole body', crop: [25, 20, 81, 100], layers: BODY(), pinAreas: { ...UPPER_NODES_TRUNK, [U('0001134')]: [0, 0, 1, 0.85] } },
   { file: 'anat_body_female.png', drawing: 'female', region: 'whole body', crop: [0, -8, 105.4, 194.7], layers: BODY(), pinAreas: UPPER_NODES },
   // The brain category asks the four lobes, so nothing that lies in one of them is asked beside
   // them (prefrontal cortex, gyri, amygdala, hippocampus), nor the cortex or the diencephalon,
@@ -243,6 +297,9 @@ const PICTURES = [
   { file: 'anat_brain_midline.png', drawing: 'brain_midline', region: 'brain', crop: [6, 2, 116, 100], layers: BRAIN_MIDLINE, backdrop: [U('0000956')] },
   // Our own base of the brain with the arterial circle (lib/willis.js).
   { file: 'anat_brain_base.png', drawing: 'willis', region: 'brain', crop: [4, 0, 96, 126], layers: WILLIS_SHAPES, pinAreas: WILLIS_AREAS },
+  // The same view with the cranial nerves (and the optic chiasm) on the grey brainstem and cerebellum.
+  { file: 'anat_cranial_nerves.png', drawing: 'willis', region: 'brain', crop: [14, 2, 86, 124],
+    layers: [...BRAINSTEM, 'VLW_optic_chiasm', ...CRANIAL_NERVES], backdrop: BRAINSTEM, pinAreas: CRANIAL_NERVE_AREAS },
   {
     file: 'anat_brain_lateral.png', drawing: 'brain', region: 'brain', crop: [76, 58, 143.5, 124],
     layers: [
@@ -258,8 +315,13 @@ const PICTURES = [
   { file: 'anat_muscles_front.png', drawing: 'muscles_front', region: 'muscles', crop: [0, 0, 100, 197], layers: null },
   // The map's soleus runs down to the heel: it is pinned at its top, beside the gastrocnemius.
   { file: 'anat_muscles_back.png', drawing: 'muscles_back', region: 'muscles', crop: [0, 0, 100, 221], layers: null, pinAreas: { VLM_soleus: [0, 0.885, 1, 0.93] } },
-  // The upper and lower halves of the muscle maps, closer (the front of the leg has only two muscles
-  // on the map, too few for a picture of its own).
+  // Our own muscles of the front of the right leg (lib/leg_muscles.js), on its bones: the three
+  // muscles of the front of the leg are pinned at different heights, so that their pins stand apart.
+  { file: 'anat_leg_muscles_front.png', drawing: 'leg_muscles', region: 'muscles', crop: [57, 10, 106, 215], layers: LEG_MUSCLES,
+    pinAreas: { VLM_fibularis_longus: [0, 0.63, 1, 0.71], VLM_tibialis_anterior: [0, 0.68, 1, 0.77],
+      VLM_extensor_digitorum_longus: [0, 0.78, 1, 0.87], VLM_sartorius: [0, 0.25, 1, 0.4] } },
+  // The upper and lower halves of the muscle maps, closer (the map's front of the leg has only two
+  // muscles, asked on the drawing above).
   { file: 'anat_muscles_front_upper.png', drawing: 'muscles_front', region: 'muscles', crop: [0, 20, 100, 110], layers: null },
   { file: 'anat_muscles_back_upper.png', drawing: 'muscles_back', region: 'muscles', crop: [0, 20, 100, 120], layers: null },
   { file: 'anat_muscles_back_lower.png', drawing: 'muscles_back', region: 'muscles', crop: [10, 105, 90, 221], layers: null, pinAreas: { VLM_soleus: [0, 0.78, 1, 0.87] } },

@@ -47,6 +47,29 @@ const LIST = [
   S('UBERON_0002038', 'substantia nigra', 'nervous'),
   S('UBERON_0000970', 'eye', 'nervous'),
   S('VLW_optic_chiasm', 'optic chiasm', 'nervous'),
+  // the cranial nerves at the base of the brain (our own drawing; ids of our own)
+  S('VLW_olfactory_bulb', 'olfactory bulb', 'nervous'),
+  S('VLW_optic_nerve', 'optic nerve', 'nervous'),
+  S('VLW_oculomotor_nerve', 'oculomotor nerve', 'nervous'),
+  S('VLW_trochlear_nerve', 'trochlear nerve', 'nervous'),
+  S('VLW_trigeminal_nerve', 'trigeminal nerve', 'nervous'),
+  S('VLW_abducens_nerve', 'abducens nerve', 'nervous'),
+  S('VLW_facial_nerve', 'facial nerve', 'nervous'),
+  S('VLW_vestibulocochlear_nerve', 'vestibulocochlear nerve', 'nervous'),
+  S('VLW_glossopharyngeal_nerve', 'glossopharyngeal nerve', 'nervous'),
+  S('VLW_vagus_nerve', 'vagus nerve', 'nervous'),
+  S('VLW_accessory_nerve', 'accessory nerve', 'nervous'),
+  S('VLW_hypoglossal_nerve', 'hypoglossal nerve', 'nervous'),
+  // the nerves of the limbs (our own drawing; ids of our own)
+  S('VLN_musculocutaneous_nerve', 'musculocutaneous nerve', 'nervous'),
+  S('VLN_median_nerve', 'median nerve', 'nervous'),
+  S('VLN_ulnar_nerve', 'ulnar nerve', 'nervous'),
+  S('VLN_radial_nerve', 'radial nerve', 'nervous'),
+  S('VLN_femoral_nerve', 'femoral nerve', 'nervous'),
+  S('VLN_saphenous_nerve', 'saphenous nerve', 'nervous'),
+  S('VLN_sciatic_nerve', 'sciatic nerve', 'nervous'),
+  S('VLN_tibial_nerve', 'tibial nerve', 'nervous'),
+  S('VLN_common_fibular_nerve', 'common fibular nerve', 'nervous'),
   // endocrine
   S('UBERON_0000007', 'pituitary gland', 'endocrine'),
   S('UBERON_0001905', 'pineal gland', 'endocrine'),
@@ -97,6 +120,18 @@ const LIST = [
   S('VLW_posterior_cerebral_artery', 'posterior cerebral artery', 'cardiovascular'),
   S('VLW_basilar_artery', 'basilar artery', 'cardiovascular'),
   S('VLW_vertebral_artery', 'vertebral artery', 'cardiovascular'),
+  // the arteries of the limbs (our own drawing; ids of our own)
+  S('VLV_axillary_artery', 'axillary artery', 'cardiovascular'),
+  S('VLV_brachial_artery', 'brachial artery', 'cardiovascular'),
+  S('VLV_radial_artery', 'radial artery', 'cardiovascular'),
+  S('VLV_ulnar_artery', 'ulnar artery', 'cardiovascular'),
+  S('VLV_superficial_palmar_arch', 'superficial palmar arch', 'cardiovascular'),
+  S('VLV_femoral_artery', 'femoral artery', 'cardiovascular'),
+  S('VLV_deep_femoral_artery', 'deep femoral artery', 'cardiovascular'),
+  S('VLV_popliteal_artery', 'popliteal artery', 'cardiovascular'),
+  S('VLV_anterior_tibial_artery', 'anterior tibial artery', 'cardiovascular'),
+  S('VLV_posterior_tibial_artery', 'posterior tibial artery', 'cardiovascular'),
+  S('VLV_dorsalis_pedis_artery', 'dorsalis pedis artery', 'cardiovascular'),
   S('UBERON_0002084', 'left ventricle', 'cardiovascular'),
   S('UBERON_0006618', 'atrial appendage', 'cardiovascular'),
   S('UBERON_0002135', 'mitral valve', 'cardiovascular'),
@@ -145,6 +180,7 @@ const LIST = [
   S('UBERON_0000473', 'testis', 'reproductive'),
   S('UBERON_0001301', 'epididymis', 'reproductive'),
   S('UBERON_0001000', 'vas deferens', 'reproductive'),
+  S('UBERON_0000998', 'seminal vesicle', 'reproductive'),
   S('UBERON_0000995', 'uterus', 'reproductive'),
   S('UBERON_0001295', 'endometrium', 'reproductive'),
   S('UBERON_0000002', 'uterine cervix', 'reproductive'),
@@ -197,6 +233,17 @@ const LIST = [
   S('VLB_lumbar_vertebrae', 'lumbar vertebrae', 'musculoskeletal'),
   S('VLB_sacrum', 'sacrum', 'musculoskeletal'),
   S('VLB_coccyx', 'coccyx', 'musculoskeletal'),
+  // the bony pelvis (our own drawing; ids of our own)
+  S('VLP_ilium', 'ilium', 'musculoskeletal'),
+  S('VLP_ischium', 'ischium', 'musculoskeletal'),
+  S('VLP_pubis', 'pubis', 'musculoskeletal'),
+  S('VLP_acetabulum', 'acetabulum', 'musculoskeletal'),
+  S('VLP_obturator_foramen', 'obturator foramen', 'musculoskeletal'),
+  S('VLP_pubic_symphysis', 'pubic symphysis', 'musculoskeletal'),
+  // the pelvis cut in the midline (our own drawings; ids of our own)
+  S('VLP_urethra', 'urethra', 'urinary'),
+  S('VLP_anal_canal', 'anal canal', 'digestive'),
+  S('VLP_rectouterine_pouch', 'rectouterine pouch', 'digestive'),
   // integumentary
   S('UBERON_0001013', 'adipose tissue', 'integumentary'),
   S('UBERON_0000014', 'skin', 'integumentary'),
@@ -218,6 +265,12 @@ const LIST = [
   S('VLM_hamstrings', 'hamstrings', 'musculoskeletal'),
   S('VLM_gastrocnemius', 'gastrocnemius', 'musculoskeletal'),
   S('VLM_soleus', 'soleus', 'musculoskeletal'),
+  // the front of the leg (our own drawing)
+  S('VLM_sartorius', 'sartorius', 'musculoskeletal'),
+  S('VLM_tensor_fasciae_latae', 'tensor fasciae latae', 'musculoskeletal'),
+  S('VLM_tibialis_anterior', 'tibialis anterior', 'musculoskeletal'),
+  S('VLM_extensor_digitorum_longus', 'extensor digitorum longus', 'musculoskeletal'),
+  S('VLM_fibularis_longus', 'fibularis longus', 'musculoskeletal'),
 ];
 
 // Part-of table: [part, whole]. A picture never carries a structure together with one of its parts
@@ -252,6 +305,13 @@ const PART_OF = [
   // the bones of the skull and its sutures: the skull (asked on the whole skeleton)
   ...['frontal_bone', 'parietal_bone', 'temporal_bone', 'occipital_bone', 'sphenoid_bone', 'ethmoid_bone', 'zygomatic_bone',
     'nasal_bone', 'maxilla', 'mandible', 'coronal_suture', 'squamous_suture', 'lambdoid_suture'].map((b) => [`VLK_${b}`, 'VLB_skull']),
+  // the named nerves: a nerve (the whole-body drawings' nerves, never asked beside them)
+  ...['musculocutaneous', 'median', 'ulnar', 'radial', 'femoral', 'saphenous', 'sciatic', 'tibial', 'common_fibular']
+    .map((n) => [`VLN_${n}_nerve`, 'UBERON_0001021']),
+  ...['optic', 'oculomotor', 'trochlear', 'trigeminal', 'abducens', 'facial', 'vestibulocochlear', 'glossopharyngeal', 'vagus',
+    'accessory', 'hypoglossal'].map((n) => [`VLW_${n}_nerve`, 'UBERON_0001021']),
+  // the three parts of the hip bone, the socket they make and the opening they close round
+  ...['ilium', 'ischium', 'pubis', 'acetabulum', 'obturator_foramen'].map((b) => [`VLP_${b}`, 'VLL_hip_bone']),
   // others
   P('0002371', '0002481'), // bone marrow: bone
   P('0001295', '0000995'), P('0000002', '0000995'), // endometrium, cervix: uterus
