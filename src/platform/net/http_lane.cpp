@@ -1,43 +1,52 @@
 #include "platform/net/http_lane.h"
 
-#include <httplib.h>
+#include <dlfcn.h>
 
-#include <charconv>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
+#include "platform/engine/log.h"
 #include "platform/engine/main_thread_queue.h"
+#include "platform/net/http_connection.h"
 
 namespace Velorin {
 
 struct HttpLane::Worker {
-  std::unique_ptr<httplib::Client> client;
+  std::unique_ptr<HttpConnection> connection;  // made at the worker's first request
   std::thread thread;
 };
 
 namespace {
 
-HttpResponse ToResponse(bool sent, httplib::Error error, httplib::Response& result, bool tooLarge) {
-  HttpResponse response;
-  if (tooLarge && result.status > 0) {
-    response.status = result.status;
-    response.transportError = "answer_too_large";
-    return response;
+// Where the connection module is: in the install, under the prefix the game runs from
+// (bin/velorin beside lib/...); else where the build made it.
+std::filesystem::path ModulePath() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    std::filesystem::path installed = program.parent_path().parent_path() / VELORIN_HTTP_MODULE_INSTALLED;
+    if (std::filesystem::is_regular_file(installed, error)) return installed;
   }
-  if (!sent) {
-    response.transportError = error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read
-                                  ? "timeout"
-                                  : "unreachable";
-    return response;
-  }
-  response.status = result.status;
-  response.body = std::move(result.body);
-  response.contentType = result.get_header_value("Content-Type");
-  const std::string retry = result.get_header_value("Retry-After");
-  int seconds = 0;
-  auto [end, ec] = std::from_chars(retry.data(), retry.data() + retry.size(), seconds);
-  if (!retry.empty() && ec == std::errc() && end == retry.data() + retry.size() && seconds >= 0)
-    response.retryAfterSeconds = seconds;
-  return response;
+  return VELORIN_HTTP_MODULE_BUILT;
+}
+
+// Loaded once, by the first worker that sends; nullptr (logged) when it cannot be, and every
+// request then ends unreachable.
+OpenHttpConnectionFunction OpenFunction() {
+  static const OpenHttpConnectionFunction open = []() -> OpenHttpConnectionFunction {
+    const std::filesystem::path path = ModulePath();
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* symbol = module ? dlsym(module, kOpenHttpConnectionSymbol) : nullptr;
+    if (!symbol) {
+      const char* why = dlerror();
+      Log::Error("Could not load the network module " + path.string() + ": " +
+                 (why ? why : "no entry point"));
+      return nullptr;
+    }
+    return reinterpret_cast<OpenHttpConnectionFunction>(symbol);
+  }();
+  return open;
 }
 
 }  // namespace
@@ -45,26 +54,21 @@ HttpResponse ToResponse(bool sent, httplib::Error error, httplib::Response& resu
 HttpLane::HttpLane(std::string baseUrl, HttpLaneOptions options)
     : baseUrl_(std::move(baseUrl)), options_(options) {
   const int threads = options_.threads < 1 ? 1 : options_.threads;
-  for (int i = 0; i < threads; ++i) {
-    auto worker = std::make_unique<Worker>();
-    worker->client = std::make_unique<httplib::Client>(baseUrl_);
-    worker->client->set_connection_timeout(options_.connectTimeoutSeconds, 0);
-    worker->client->set_read_timeout(options_.readWriteTimeoutSeconds, 0);
-    worker->client->set_write_timeout(options_.readWriteTimeoutSeconds, 0);
-    worker->client->set_keep_alive(true);
-    workers_.push_back(std::move(worker));
-  }
+  for (int i = 0; i < threads; ++i) workers_.push_back(std::make_unique<Worker>());
   for (auto& worker : workers_) worker->thread = std::thread([this, w = worker.get()] { Run(*w); });
 }
 
 HttpLane::~HttpLane() {
   {
+    // A connection a worker makes from here on is dropped unused (Run looks at stopping_ before
+    // it keeps one), so these are all that can be sending.
     std::lock_guard lock(mutex_);
     stopping_ = true;
     jobs_.clear();
+    for (auto& worker : workers_)
+      if (worker->connection) worker->connection->Stop();
   }
   wake_.notify_all();
-  for (auto& worker : workers_) worker->client->stop();
   for (auto& worker : workers_)
     if (worker->thread.joinable()) worker->thread.join();
 }
@@ -90,37 +94,28 @@ void HttpLane::Run(Worker& worker) {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    httplib::Request request;
-    request.method = job.request.method == "POST" ? "POST" : "GET";
-    request.path = job.request.path;
-    for (const auto& [name, value] : job.request.headers) request.headers.emplace(name, value);
-    if (request.method == "POST") {
-      request.body = job.request.body;
-      request.headers.emplace("Content-Type", job.request.contentType);
+    if (!worker.connection) {
+      // Outside the lock: the first one loads the module.
+      std::unique_ptr<HttpConnection> made;
+      if (OpenHttpConnectionFunction open = OpenFunction()) made.reset(open(baseUrl_.c_str(), options_));
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      worker.connection = std::move(made);
     }
-    // The body is read through a receiver that stops at the cap, so a huge answer is never
-    // held whole.
-    httplib::Response result;
     const std::size_t cap = job.request.maxAnswerBytes ? job.request.maxAnswerBytes : options_.maxAnswerBytes;
-    bool tooLarge = false;
-    request.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
-      if (result.body.size() + size > cap) {
-        tooLarge = true;
-        return false;
-      }
-      result.body.append(data, size);
-      return true;
-    };
-    httplib::Error error = httplib::Error::Success;
-    const bool sent = worker.client->send(request, result, error);
+    HttpResponse response;
+    if (worker.connection)
+      response = worker.connection->Send(job.request, cap);
+    else
+      response.transportError = "unreachable";
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
     }
-    MainThreadQueue::Post([mark = std::move(job.mark), done = std::move(job.done),
-                           response = ToResponse(sent, error, result, tooLarge)] {
-      if (done) done(response);
-    });
+    MainThreadQueue::Post(
+        [mark = std::move(job.mark), done = std::move(job.done), response = std::move(response)] {
+          if (done) done(response);
+        });
   }
 }
 

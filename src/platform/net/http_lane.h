@@ -3,7 +3,9 @@
 // keep-alive connection. Requests wait in the order sent; each answer is handed to the main
 // thread (MainThreadQueue), so callers never see a worker thread. Every connection has its
 // timeouts set (the library's built-in connect timeout is five minutes). Destroying the lane
-// cancels what is running, drops what waits, and joins the workers.
+// cancels what is running, drops what waits, and joins the workers. A worker opens its
+// connection at its first request (http_connection.h), so a lane that sends nothing loads no
+// HTTP library.
 #include <condition_variable>
 #include <deque>
 #include <functional>

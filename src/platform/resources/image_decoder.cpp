@@ -120,17 +120,28 @@ RWopsPtr OpenMemory(std::span<const std::uint8_t> bytes) {
   return RWopsPtr(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
 }
 
+// A decoded picture's size and pixels.
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<Rgba8> pixels;
+};
+
+TexturePtr MakeTexture(std::optional<Decoded> decoded, const std::string& name) {
+  if (!decoded) return nullptr;
+  return std::make_shared<Texture>(decoded->width, decoded->height, std::move(decoded->pixels), name);
+}
+
 // Copies the surface into a texture's RGBA pixels. Surfaces that are RGBA already are copied
 // row by row, other
 // direct-colour ones converted straight into the texture's buffer; only palettes and colour
 // keys take SDL's surface conversion, which makes a copy of its own.
-TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
+std::optional<Decoded> SurfaceToPixels(SDL_Surface* surface, const std::string& name) {
   const int width = surface->w;
   const int height = surface->h;
   // What the decoder made, whatever the header said.
   if (auto reason = TooLarge(width, height)) {
     Log::Warning("Could not decode picture " + name + ": " + *reason);
-    return nullptr;
+    return std::nullopt;
   }
   const int rowBytes = width * static_cast<int>(sizeof(Rgba8));
   std::vector<Rgba8> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -139,20 +150,20 @@ TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
   if (!SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_HasColorKey(surface)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
       Log::Warning("Could not read picture " + name + ": " + SDL_GetError());
-      return nullptr;
+      return std::nullopt;
     }
     const int converted = SDL_ConvertPixels(width, height, format, surface->pixels, surface->pitch,
                                             SDL_PIXELFORMAT_RGBA32, pixels.data(), rowBytes);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (converted != 0) {
       Log::Warning("Could not convert picture " + name + ": " + SDL_GetError());
-      return nullptr;
+      return std::nullopt;
     }
   } else {
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
     if (!rgba) {
       Log::Warning("Could not convert picture " + name + ": " + SDL_GetError());
-      return nullptr;
+      return std::nullopt;
     }
     // A freshly converted surface needs no lock.
     const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
@@ -162,7 +173,7 @@ TexturePtr SurfaceToTexture(SDL_Surface* surface, const std::string& name) {
                   static_cast<std::size_t>(rowBytes));
     }
   }
-  return std::make_shared<Texture>(width, height, std::move(pixels), name);
+  return Decoded{width, height, std::move(pixels)};
 }
 
 // The frames of a GIF as textures; nothing (logged) when it does not decode.
@@ -185,28 +196,34 @@ Result<PngPicture> DecodePngBytes(std::span<const std::uint8_t> bytes, std::int6
 }
 
 // `what` names the picture in warnings: its file, or the name of one held in memory.
-TexturePtr DecodeStillBytes(std::span<const std::uint8_t> bytes, ImageFormat format, const std::string& what,
-                            const std::string& name, std::int64_t maxSide = ImageDecoder::kMaxSide) {
+std::optional<Decoded> DecodeStillPixels(std::span<const std::uint8_t> bytes, ImageFormat format,
+                                         const std::string& what,
+                                         std::int64_t maxSide = ImageDecoder::kMaxSide) {
   if (format == ImageFormat::Gif) {
     std::optional<GifFrames> gif = DecodeGifBytes(bytes, what, 1);
-    if (!gif) return nullptr;
-    return std::make_shared<Texture>(gif->width, gif->height, std::move(gif->frames.front()), name);
+    if (!gif) return std::nullopt;
+    return Decoded{gif->width, gif->height, std::move(gif->frames.front())};
   }
   if (format == ImageFormat::Png) {
     Result<PngPicture> png = DecodePngBytes(bytes, maxSide);
     if (!png) {
       Log::Warning("Could not decode picture " + what + ": " + png.error());
-      return nullptr;
+      return std::nullopt;
     }
-    return std::make_shared<Texture>(png->width, png->height, std::move(png->pixels), name);
+    return Decoded{png->width, png->height, std::move(png->pixels)};
   }
   RWopsPtr source = OpenMemory(bytes);
   SurfacePtr surface(source ? IMG_Load_RW(source.get(), 0) : nullptr, SDL_FreeSurface);
   if (!surface) {
     Log::Warning("Could not decode picture " + what + ": " + IMG_GetError());
-    return nullptr;
+    return std::nullopt;
   }
-  return SurfaceToTexture(surface.get(), name);
+  return SurfaceToPixels(surface.get(), what);
+}
+
+TexturePtr DecodeStillBytes(std::span<const std::uint8_t> bytes, ImageFormat format, const std::string& what,
+                            const std::string& name, std::int64_t maxSide = ImageDecoder::kMaxSide) {
+  return MakeTexture(DecodeStillPixels(bytes, format, what, maxSide), name);
 }
 
 TexturePtr DecodeStill(const CheckedFile& checked, const std::filesystem::path& file,
@@ -220,6 +237,27 @@ TexturePtr ImageDecoder::DecodeImage(const std::filesystem::path& file, const st
   InitImageCodecsOnce();
   std::optional<CheckedFile> checked = ReadChecked(file, "picture");
   return checked ? DecodeStill(*checked, file, name) : nullptr;
+}
+
+TexturePtr ImageDecoder::OpenImage(const std::filesystem::path& file, const std::string& name) {
+  InitImageCodecsOnce();
+  std::optional<CheckedFile> checked = ReadChecked(file, "picture");
+  if (!checked) return nullptr;
+  const int width = static_cast<int>(checked->header.width);
+  const int height = static_cast<int>(checked->header.height);
+  auto kept = std::make_shared<CheckedFile>(std::move(*checked));
+  Texture::PixelSource source = [kept, file, width, height]() -> std::optional<std::vector<Rgba8>> {
+    std::optional<Decoded> decoded = DecodeStillPixels(kept->bytes, kept->header.format, file.string());
+    if (!decoded) return std::nullopt;
+    if (decoded->width != width || decoded->height != height) {
+      Log::Warning("Could not decode picture " + file.string() + ": its header says " +
+                   SizeText(width, height) + " pixels, its data " +
+                   SizeText(decoded->width, decoded->height));
+      return std::nullopt;
+    }
+    return std::move(decoded->pixels);
+  };
+  return std::make_shared<Texture>(width, height, std::move(source), name);
 }
 
 TexturePtr ImageDecoder::DecodeImageFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {

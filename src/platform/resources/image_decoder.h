@@ -42,6 +42,11 @@ class ImageDecoder {
   // A JPEG, PNG or GIF (its first frame), told apart by content, not by the file's extension.
   // Logs a warning with the reason and returns nullptr when it fails.
   static TexturePtr DecodeImage(const std::filesystem::path& file, const std::string& name);
+  // The same picture, its file read and its header checked now (a file that fails there warns
+  // and gives nullptr, as above) and its pixels decoded the first time they are read: a picture
+  // that is loaded but never drawn is never decoded. One that fails to decode then logs the
+  // same warning as DecodeImage and reads as transparent.
+  static TexturePtr OpenImage(const std::filesystem::path& file, const std::string& name);
   // A JPEG, PNG or GIF (its first frame) held in memory, within kMaxMemoryBytes and
   // kMaxMemorySide. `name` names the texture and the warning when it fails (nullptr then).
   static TexturePtr DecodeImageFromMemory(std::span<const std::uint8_t> bytes, const std::string& name);

@@ -106,7 +106,11 @@ std::shared_ptr<FontAsset> ReadFont(const fs::path& file, std::string name) {
 }
 
 // What a cached resource costs in memory: its pixels or its bytes.
-std::size_t TextureBytes(const Texture& texture) { return texture.pixels().size() * sizeof(Rgba8); }
+// What its pixels take once drawn, counted without decoding a picture not yet drawn.
+std::size_t TextureBytes(const Texture& texture) {
+  return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
+         sizeof(Rgba8);
+}
 std::size_t BytesOf(const TextAsset& asset) { return asset.text.size(); }
 std::size_t BytesOf(const Texture& texture) { return TextureBytes(texture); }
 std::size_t BytesOf(const FontAsset& asset) { return asset.bytes.size(); }
@@ -228,7 +232,7 @@ std::shared_ptr<TextAsset> ResourceLoader::LoadText(std::string_view name) {
 }
 
 TexturePtr ResourceLoader::LoadTexture(std::string_view name) {
-  return Load<Texture>(name, ResourceKind::Texture, ImageDecoder::DecodeImage);
+  return Load<Texture>(name, ResourceKind::Texture, ImageDecoder::OpenImage);
 }
 
 std::shared_ptr<AnimatedPreview> ResourceLoader::LoadPreview(std::string_view name) {

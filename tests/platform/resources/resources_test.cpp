@@ -97,6 +97,28 @@ TEST_F(ResourcesTest, TexturesDecodeToTheirPixels) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+// A picture is decoded when its pixels are first read, to the pixels a decode up front gives;
+// one loaded and never drawn is never decoded.
+TEST_F(ResourcesTest, APictureIsDecodedWhenItsPixelsAreFirstRead) {
+  for (const char* name : {"jpg/quad", "jpg/flat", "jpg/disguised"}) {
+    SCOPED_TRACE(name);
+    TexturePtr texture = Resources::LoadTexture(name);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->loaded());
+    EXPECT_GT(texture->width(), 0);
+    EXPECT_FALSE(texture->loaded()) << "its size needs no decoding";
+    const std::uint64_t version = texture->version();
+    const std::optional<fs::path> file = Resources::Current().Find(name, ResourceKind::Texture);
+    ASSERT_TRUE(file);
+    TexturePtr upFront = ImageDecoder::DecodeImage(*file, name);
+    ASSERT_NE(upFront, nullptr);
+    EXPECT_EQ(texture->pixels(), upFront->pixels());
+    EXPECT_TRUE(texture->loaded());
+    EXPECT_EQ(texture->version(), version);
+  }
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(ResourcesTest, AnUndecodablePictureWarnsAndIsNotCached) {
   EXPECT_EQ(Resources::LoadTexture("jpg/broken"), nullptr);
   EXPECT_TRUE(log.ContainsPrefix(LogLevel::Warning, "Could not decode picture "));
@@ -144,7 +166,13 @@ TEST_F(ResourcesTest, APictureAtTheLimitsReachesTheDecoder) {
   ScratchFolder scratch("at-limits");
   WriteFile(scratch.path() / "jpg/largest.png", CraftedImages::PngClaiming(8192, 4096, 0));
   Resources::SetRoot(scratch.path());
-  EXPECT_EQ(Resources::LoadTexture("jpg/largest"), nullptr);
+  // Its header is fine, so it loads; the decoder runs, and fails, when its pixels are first read.
+  TexturePtr texture = Resources::LoadTexture("jpg/largest");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_FALSE(texture->loaded());
+  EXPECT_TRUE(log.Messages(LogLevel::Warning).empty());
+  EXPECT_EQ(texture->GetPixel(8191, 4095), Rgba8{});
+  EXPECT_EQ(texture->GetPixel(0, 0), Rgba8{});
   const std::vector<std::string> warnings = log.Messages(LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_TRUE(warnings[0].starts_with("Could not decode picture ")) << warnings[0];
