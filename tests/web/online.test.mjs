@@ -73,17 +73,25 @@ const rows = (listing) => listing.split("\n").slice(1).filter(Boolean);
 before(async () => {
   if (!existsSync(serverBinary)) return;
   work = mkdtempSync(join(tmpdir(), "velorin-web-online-"));
-  // The web root: the build's files (linked, not copied, where the file system allows) and the
-  // scripts the tests write.
-  mkdirSync(join(work, "root/scripts"), { recursive: true });
-  for (const name of readdirSync(site)) {
-    if (!/\.(html|js|wasm|data)$/.test(name)) continue;
-    try {
-      linkSync(join(site, name), join(work, "root", name));
-    } catch {
-      copyFileSync(join(site, name), join(work, "root", name));
+  // The web root: the whole site as built (linked, not copied, where the file system allows),
+  // with the pictures and fonts fetched on first use, and the scripts the tests write.
+  const place = (from, to) => {
+    for (const entry of readdirSync(from, { withFileTypes: true })) {
+      if (entry.isDirectory()) {
+        mkdirSync(join(to, entry.name), { recursive: true });
+        place(join(from, entry.name), join(to, entry.name));
+      } else {
+        try {
+          linkSync(join(from, entry.name), join(to, entry.name));
+        } catch {
+          copyFileSync(join(from, entry.name), join(to, entry.name));
+        }
+      }
     }
-  }
+  };
+  mkdirSync(join(work, "root"), { recursive: true });
+  place(site, join(work, "root"));
+  mkdirSync(join(work, "root/scripts"), { recursive: true });
   mkdirSync(shots, { recursive: true });
   rmSync(join(root, "build/web/online-server.log"), { force: true });
   await startServer();
@@ -234,6 +242,8 @@ for (const [lang, tag] of [["en", "en"], ["ar", "ar"], ["zh", "zh-Hans"]]) {
     const { code, lines, targets: found, labels } = await drive(page, url, { shots });
     await page.close();
     assert.equal(code, 0, lines.join("\n"));
+    // Every picture and font the screens asked for arrived: none is drawn missing.
+    assert.deepEqual(lines.filter((l) => /could not fetch/i.test(l)), []);
     const small = [];
     for (const [screen, controls] of Object.entries(found)) {
       assert.ok(controls.length > 0, `no controls measured on ${screen}`);
