@@ -12,6 +12,7 @@
 
 #include "app/online_setup.h"
 #include "platform/automation/automation_runner.h"
+#include "platform/engine/browser_turn.h"
 #include "platform/engine/calendar.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
@@ -179,10 +180,12 @@ int main(int argc, char** argv) {
     PlayerPrefs::Use(std::make_unique<PreferencesStore>(
         (std::filesystem::path(options.dataDir) / "preferences.db").string()));
   }
+  GiveBrowserATurn();
   StartOnline(options.online, options.dataDir.empty()
                                   ? std::filesystem::path(PlayerPrefs::DefaultPath()).parent_path()
                                   : std::filesystem::path(options.dataDir));
   RegisterScenes(world);
+  GiveBrowserATurn();
 
   FrontendOptions frontendOptions;
   frontendOptions.width = options.width;
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
     }
     frontend = std::move(window);
   }
+  GiveBrowserATurn();
   frontend->SetResizeHandler([&world](int w, int h) { ScaleCanvases(world, w, h); });
   if (options.script.empty()) {
     world.LoadScene(kStartSceneIndex);

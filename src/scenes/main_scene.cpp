@@ -4,6 +4,7 @@
 #include "localization/localization_manager.h"
 #include "online/gs_manager.h"
 #include "online/social_manager.h"
+#include "platform/engine/browser_turn.h"
 #include "platform/resources/resources.h"
 #include "platform/social/login_panel.h"
 #include "platform/ui/canvas_scaler.h"
@@ -106,26 +107,34 @@ void StyleLoginPanel() {
 }
 
 void BuildMainScene(Scene&) {
+  // Each layout is a stage of its own for the browser's sake (GiveBrowserATurn).
   ScreenManager* screens = AddManagers();
   MusicManager* music = AddSoundManagers();
   SocialManager* social = AddOnlineManagers();
   StyleLoginPanel();
+  GiveBrowserATurn();
   GameObject* canvas = Build::RootCanvas("Canvas");
   BuildBackground(canvas);
   const HomeLayout home = BuildHomeLayout(canvas, social);
+  GiveBrowserATurn();
   BuildLanguageLayout(canvas);
   BuildAboutLayout(canvas);
   BuildFeedbackLayout(canvas);
+  GiveBrowserATurn();
   BuildQuizLayout(canvas);
   BuildReviewResultsLayout(canvas);
+  GiveBrowserATurn();
   BuildSearchLayout(canvas);
+  GiveBrowserATurn();
   WireSocial(social, home, BuildLeaderboardLayout(canvas, social));
   Popup_StartQuiz* startQuiz = BuildStartQuizPopupLayout(canvas);
   startQuiz->difficultyPopup = BuildQuizSelectionLayout(canvas);
   music->SoundImage = Handle<Image>(BuildMenuLayout(canvas).muteIcon);
+  GiveBrowserATurn();
   ListScreens(screens, canvas);
   KeepToSafeArea(*screens, canvas);
   FollowLanguageFonts(canvas);
+  GiveBrowserATurn();
   GiveControlsTheirSound(canvas);
 }
 

@@ -1,0 +1,7 @@
+#include "platform/engine/browser_turn.h"
+
+namespace Velorin {
+
+void GiveBrowserATurn() {}
+
+}  // namespace Velorin
