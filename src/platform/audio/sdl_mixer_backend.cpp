@@ -113,17 +113,17 @@ class Decoder {
       return MakeStream(AUDIO_F32SYS, static_cast<Uint8>(info->channels), static_cast<int>(info->rate), why);
     }
     if (starts("RIFF")) {
-      SDL_AudioSpec spec{};
+      SDL_AudioSpec clip{};
       Uint8* buffer = nullptr;
       Uint32 length = 0;
       SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-      if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+      if (!rw || !SDL_LoadWAV_RW(rw, 1, &clip, &buffer, &length)) {
         why = SDL_GetError();
         return false;
       }
       pcm_.assign(buffer, buffer + length);
       SDL_FreeWAV(buffer);
-      return MakeStream(spec.format, spec.channels, spec.freq, why);
+      return MakeStream(clip.format, clip.channels, clip.freq, why);
     }
     why = "neither OGG Vorbis nor WAV";
     return false;
