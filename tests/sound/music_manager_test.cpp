@@ -56,10 +56,7 @@ class MusicManagerTest : public Testing::TestWorld {
     return audio.IsMusicPlaying() ? audio.CurrentMusicName() : std::string();
   }
   void PressKey(Key key) {
-    InputEvent e;
-    e.type = InputType::Key;
-    e.key = key;
-    world.QueueInput(e);
+    world.QueueInput(Testing::KeyEvent(key));
     Frames(1);
   }
 
