@@ -195,7 +195,7 @@ for (const [lang, tag] of [["en", "en"], ["ar", "ar"], ["zh", "zh-Hans"]]) {
 }
 
 // The credit line under a question's picture is the smallest text of the game.
-test(`the picture credit is drawn at least ${minText} CSS pixels`, () => {
+test(`the picture credit is drawn at least ${minText} CSS pixels`, { skip: noServer }, () => {
   assert.ok(credits.length > 0, "the credit was not measured");
   const small = credits.filter((c) => c.size < minText).map((c) => c.what);
   assert.deepEqual(small, []);
