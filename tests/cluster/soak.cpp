@@ -25,13 +25,14 @@
 #include <thread>
 #include <vector>
 
-#include "server_config.h"
+#include "load_client.h"
 #include "tokens.h"
 #include "validation.h"
 
 namespace {
 
 using namespace Velorin::Server;
+using namespace Velorin::Server::Load;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =
@@ -74,29 +75,10 @@ struct Line {
   std::int64_t micros;
 };
 
-std::string DeviceIdFromRandom() {
-  std::string hex = NewRandomHex(16);
-  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-4" + hex.substr(13, 3) + "-8" + hex.substr(17, 3) +
-         "-" + hex.substr(20, 12);
-}
-
 std::int64_t EpochMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
-
-std::string Member(const std::string& json, const std::string& name) {
-  std::string key = "\"" + name + "\":";
-  auto at = json.find(key);
-  if (at == std::string::npos) return {};
-  at += key.size();
-  if (json[at] == '"') return json.substr(at + 1, json.find('"', at + 1) - at - 1);
-  return json.substr(at, json.find_first_of(",}", at) - at);
-}
-
-httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
-
-bool OwnTarget(const std::string& host) { return IsLoopbackHost(host) || host.starts_with("10.77.29."); }
 
 std::unique_ptr<httplib::SSLClient> Connect(const Options& o) {
   auto client = std::make_unique<httplib::SSLClient>(o.host, o.port);
@@ -111,24 +93,16 @@ std::unique_ptr<httplib::SSLClient> Connect(const Options& o) {
 }
 
 bool ReadOptions(int argc, char** argv, Options& o) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  Arguments args(argc, argv);
   std::string target;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    auto text = [&](std::string& out) { return i + 1 < args.size() && !(out = args[++i]).empty(); };
-    auto number = [&](int low, int high, int& out) {
-      auto n = i + 1 < args.size() ? ParseBoundedInt(args[++i], low, high) : std::nullopt;
-      if (n) out = *n;
-      return n.has_value();
-    };
+  while (args.Next()) {
     std::string limit;
-    bool ok = (args[i] == "--target" && text(target)) || (args[i] == "--ca" && text(o.ca)) ||
-              (args[i] == "--phase" && text(o.phase)) || (args[i] == "--record" && text(o.record)) ||
-              (args[i] == "--acked" && text(o.acked)) ||
-              (args[i] == "--players" && number(1, 100'000, o.players)) ||
-              (args[i] == "--connections" && number(1, 64, o.connections)) ||
-              (args[i] == "--seconds" && number(1, 120, o.seconds)) ||
-              (args[i] == "--fast" && number(0, 16, o.fast));
-    if (!ok && args[i] == "--events-limit" && text(limit)) {
+    bool ok = args.Text("--target", target) || args.Text("--ca", o.ca) || args.Text("--phase", o.phase) ||
+              args.Text("--record", o.record) || args.Text("--acked", o.acked) ||
+              args.Number("--players", 1, 100'000, o.players) ||
+              args.Number("--connections", 1, 64, o.connections) ||
+              args.Number("--seconds", 1, 120, o.seconds) || args.Number("--fast", 0, 16, o.fast);
+    if (!ok && args.Text("--events-limit", limit)) {
       auto slash = limit.find('/');
       auto perMinute = ParseBoundedInt(limit.substr(0, slash), 1, 1'000'000);
       auto burst =
@@ -138,18 +112,17 @@ bool ReadOptions(int argc, char** argv, Options& o) {
     }
     if (!ok) return false;
   }
-  if (!ParseListenAddress(target, o.host, o.port) || o.port == 0 || o.ca.empty()) return false;
-  if (!OwnTarget(o.host)) return false;
+  auto aim = ParseTarget(target, {"10.77.29."});
+  if (!aim || o.ca.empty()) return false;
+  o.host = aim->host;
+  o.port = aim->port;
   return o.phase == "events" || o.phase == "top" || o.phase == "rank" || o.phase == "soak";
 }
 
 // Posts one event; the status, and whether it was counted.
 int PostEvent(httplib::SSLClient& client, const Player& p, const std::string& id, int score, bool& counted) {
-  auto res = client.Post("/v1/events", Bearer(p.token),
-                         R"({"eventKey":"SubmitScoreForCategory","eventId":")" + id +
-                             R"(","attributes":{"score":)" + std::to_string(score) + R"(,"totalScore":)" +
-                             std::to_string(score) + R"(,"category":"Thorax"}})",
-                         "application/json");
+  auto res =
+      client.Post("/v1/events", Bearer(p.token), ScoreEventBody(id, score, "Thorax"), "application/json");
   if (!res) return -1;
   counted = res->body.starts_with(R"({"counted":true,)");
   return res->status;
@@ -175,12 +148,10 @@ int main(int argc, char** argv) {
     for (int c = 0; c < o.connections; ++c) {
       threads.emplace_back([&, c] {
         for (int i; (i = next++) < total;) {
-          // A kept-alive connection that the proxy closed as it was reused fails once; so
-          // does a sign-in racing a reload of the proxy. A few tries, a moment apart.
           // New players, each with one event, so that each has a line on the total board. A
           // kept-alive connection that the proxy closed as it was reused fails once, and so
           // does a request racing a reload of the proxy: a few tries, a moment apart.
-          const std::string device = DeviceIdFromRandom();
+          const std::string device = NewDeviceId();
           const std::string secret = NewSecretToken();
           const std::string firstEvent = NewRandomHex(16);
           auto tries = [&](auto request) {
@@ -198,29 +169,20 @@ int main(int argc, char** argv) {
             return res;
           };
           auto res = tries([&] {
-            return clients[c]->Post("/v1/auth/device",
-                                    R"({"deviceId":")" + device + R"(","deviceSecret":")" + secret + R"("})",
-                                    "application/json");
+            return clients[c]->Post("/v1/auth/device", DeviceAuthBody(device, secret), "application/json");
           });
           if (!(res && res->status == 200)) continue;
           players[i].token = Member(res->body, "authToken");
           players[i].id = Member(res->body, "userId");
-          bool counted = false;
           auto first = tries([&] {
-            httplib::Result r =
-                clients[c]->Post("/v1/events", Bearer(players[i].token),
-                                 R"({"eventKey":"SubmitScoreForCategory","eventId":")" + firstEvent +
-                                     R"(","attributes":{"score":1,"totalScore":1,"category":"Thorax"}})",
-                                 "application/json");
-            return r;
+            return clients[c]->Post("/v1/events", Bearer(players[i].token),
+                                    ScoreEventBody(firstEvent, 1, "Thorax"), "application/json");
           });
           if (!(first && first->status == 200)) continue;
-          (void)counted;
           players[i].ackedIds.push_back(firstEvent);
           auto own = tries([&] { return clients[c]->Get("/v1/leaderboards/me", Bearer(players[i].token)); });
           if (!(own && own->status == 200)) continue;
-          std::string before = Member(own->body, "totalScore");
-          players[i].before = before.empty() ? 0 : std::stoll(before);
+          players[i].before = std::stoll(TotalScore(own->body));
         }
       });
     }
@@ -353,11 +315,10 @@ int main(int argc, char** argv) {
       for (int attempt = 0; attempt < 20 && got == "?"; ++attempt) {
         auto res = clients[0]->Get("/v1/leaderboards/me", Bearer(p.token));
         if (res && res->status == 200)
-          got = Member(res->body, "totalScore");
+          got = TotalScore(res->body);
         else
           std::this_thread::sleep_for(std::chrono::milliseconds(200));
       }
-      if (got.empty()) got = "0";
       if (got != std::to_string(std::min<std::int64_t>(p.before + p.ackedSum, 2147483647))) {
         if (wrongTotals < 5) {
           std::fprintf(stderr, "velorin-soak: player %s total %s, expected %lld\n", p.id.c_str(), got.c_str(),
@@ -385,17 +346,12 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(micros.begin(), micros.end());
-  auto quantile = [&](double q) {
-    return micros.empty()
-               ? 0.0
-               : micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))] / 1000.0;
-  };
   std::printf(
       "phase %s: %lld answered 2xx in %.1f s = %.0f/s, p50 %.2f ms, p99 %.2f ms; 429 %lld, 5xx %lld, "
       "transport %lld, other %lld\n",
-      o.phase.c_str(), static_cast<long long>(ok), seconds, ok / std::max(seconds, 1e-9), quantile(0.5),
-      quantile(0.99), static_cast<long long>(limited), static_cast<long long>(server),
-      static_cast<long long>(transport), static_cast<long long>(other));
+      o.phase.c_str(), static_cast<long long>(ok), seconds, ok / std::max(seconds, 1e-9),
+      QuantileMs(micros, 0.5), QuantileMs(micros, 0.99), static_cast<long long>(limited),
+      static_cast<long long>(server), static_cast<long long>(transport), static_cast<long long>(other));
 
   bool correct = wrongAnswers == 0 && wrongTotals == 0 && unanswered == 0 && other == 0;
   for (int f = 0; f < o.fast; ++f) {

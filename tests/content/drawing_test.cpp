@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <set>
 
 #include "platform/engine/random.h"
@@ -226,16 +225,8 @@ TEST_F(DrawingTest, PinIsAnchoredOnItsStructure) {
 // The shipped pack, drawn the way the difficulty popup draws its longest quiz. The drawing is
 // pinned to the random generator's seed, so a change to how it is computed that changes what a
 // seed draws shows up here.
-class ShippedDrawingTest : public Testing::ContentWorld {
+class ShippedDrawingTest : public Testing::ShippedPackWorld {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(std::filesystem::path(VELORIN_RESOURCES) / "QuizData-en.txt"))
-      GTEST_SKIP() << "no content pack built yet";
-    Resources::SetRoot(VELORIN_RESOURCES);
-    StartManagers();
-    ASSERT_TRUE(Catalogue().HasData());
-  }
-
   // Every drawn question's classification and its wrong answers, in order, one line each.
   std::vector<std::string> DrawQuiz(const std::string& category, int count, std::uint32_t seed) {
     Random::InitState(seed);

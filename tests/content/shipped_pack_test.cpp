@@ -17,16 +17,8 @@ const ContentLanguage kLanguages[] = {
     ContentLanguage::English, ContentLanguage::Spanish, ContentLanguage::French, ContentLanguage::Italian,
     ContentLanguage::Arabic,  ContentLanguage::Chinese, ContentLanguage::Russian};
 
-class ShippedPackTest : public Testing::ContentWorld {
+class ShippedPackTest : public Testing::ShippedPackWorld {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(std::filesystem::path(VELORIN_RESOURCES) / "QuizData-en.txt"))
-      GTEST_SKIP() << "no content pack built yet";
-    Resources::SetRoot(VELORIN_RESOURCES);
-    StartManagers();
-    ASSERT_TRUE(Catalogue().HasData());
-  }
-
   static bool IsCompanion(const QuizCategory& c) { return c.name.ends_with(" Pathology"); }
   const std::vector<QuizCategory>& Categories() { return Catalogue().gameData->categories; }
 };

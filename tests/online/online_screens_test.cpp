@@ -23,7 +23,7 @@
 #include "scenes/scenes.h"
 #include "screens/screen.h"
 #include "support/online_fakes.h"
-#include "support/test_world.h"
+#include "support/scene_world.h"
 
 namespace Velorin {
 namespace {
@@ -50,14 +50,9 @@ TexturePtr Swatch(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 // The real main scene over the shipped resources, drawn in memory, with the online facilities
 // faked: a player whose device the backend already knows, logged out of the social network.
-class OnlineScreensTest : public Testing::TestWorld {
+class OnlineScreensTest : public Testing::SceneWorld {
  protected:
-  OnlineScreensTest() : previousRoot(Resources::Root()) {
-    Resources::SetRoot(VELORIN_RESOURCES);
-    RegisterScenes(world);
-    social->loggedIn = false;
-  }
-  ~OnlineScreensTest() override { Resources::SetRoot(previousRoot); }
+  OnlineScreensTest() { social->loggedIn = false; }
 
   void Start(const std::string& language) {
     PlayerPrefs::SetString("LanguageTag", language);
@@ -181,7 +176,6 @@ class OnlineScreensTest : public Testing::TestWorld {
 
   void TakeSheet(const std::string& language);
 
-  std::filesystem::path previousRoot;
   std::shared_ptr<Testing::FakeBackendClient> backend = Testing::InstallFakeBackend();
   std::shared_ptr<Testing::FakeSocialSdk> social = Testing::InstallFakeSocial();
   HeadlessFrontend front{world, FrontendOptions{.width = 540, .height = 960}};

@@ -20,6 +20,7 @@
 #include "screens/screen.h"
 #include "screens/screen_manager.h"
 #include "support/content_world.h"
+#include "support/scene_world.h"
 
 namespace Velorin {
 namespace {
@@ -209,15 +210,9 @@ TEST_F(PopupQuizSelectionTest, TheClockIsOnAgainAfterARestart) {
 }
 
 // The whole road through the real main scene and the shipped content to the quiz screen.
-class QuizSetupInMainSceneTest : public Testing::TestWorld {
+class QuizSetupInMainSceneTest : public Testing::SceneWorld {
  protected:
-  QuizSetupInMainSceneTest() : previousRoot(Resources::Root()) {
-    Resources::SetRoot(VELORIN_RESOURCES);
-    PlayerPrefs::SetString("LanguageTag", "en");
-    RegisterScenes(world);
-  }
-  ~QuizSetupInMainSceneTest() override { Resources::SetRoot(previousRoot); }
-  std::filesystem::path previousRoot;
+  QuizSetupInMainSceneTest() { PlayerPrefs::SetString("LanguageTag", "en"); }
 };
 
 TEST_F(QuizSetupInMainSceneTest, ACategoryTapLeadsThroughBothPopupsToTheQuizScreen) {

@@ -20,22 +20,19 @@
 #include "play/answer_btns.h"
 #include "play/screen_quiz.h"
 #include "scenes/scenes.h"
-#include "support/test_world.h"
+#include "support/scene_world.h"
 
 namespace Velorin::Testing {
 
-class QuizScene : public TestWorld {
+class QuizScene : public SceneWorld {
  protected:
-  QuizScene() : previousRoot(Resources::Root()) {
-    Resources::SetRoot(VELORIN_RESOURCES);
+  QuizScene() {
     PlayerPrefs::SetString("LanguageTag", "en");
     Screen_Quiz::timerEnabled = true;
-    RegisterScenes(world);
     world.LoadScene(kMainSceneIndex);
     Frames(1);
     quiz = Screen_Quiz::Instance.get();
   }
-  ~QuizScene() override { Resources::SetRoot(previousRoot); }
 
   // A text question of its own, the same in English and Arabic; kept by the fixture, so its
   // address stays put.
@@ -78,7 +75,6 @@ class QuizScene : public TestWorld {
   RecordingBackend& audio() { return *Audio::recording(); }
   GameObject* Find(const std::string& path) { return world.Find(path); }
 
-  std::filesystem::path previousRoot;
   std::deque<QuizQuestion> owned;
   Screen_Quiz* quiz = nullptr;
 };

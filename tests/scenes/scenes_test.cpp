@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,21 +27,13 @@
 #include "scenes/theme.h"
 #include "screens/hyperlink_handler.h"
 #include "sound/button_sound.h"
-#include "support/test_world.h"
+#include "support/scene_world.h"
 
 namespace Velorin {
 namespace {
 
 // The game's two scenes over the shipped resources.
-class ScenesTest : public Testing::TestWorld {
- protected:
-  ScenesTest() : previousRoot(Resources::Root()) {
-    Resources::SetRoot(VELORIN_RESOURCES);
-    RegisterScenes(world);
-  }
-  ~ScenesTest() override { Resources::SetRoot(previousRoot); }
-  std::filesystem::path previousRoot;
-};
+class ScenesTest : public Testing::SceneWorld {};
 
 // The contrast ratio of two colours, by the relative luminance of WCAG 2.
 double Contrast(Color a, Color b) {

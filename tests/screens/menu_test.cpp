@@ -1,7 +1,6 @@
 // The menu as the main scene builds it, over the shipped texts, flags and icons.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 #include "scenes/scenes.h"
 #include "scenes/theme.h"
 #include "screens/menu_button.h"
-#include "support/test_world.h"
+#include "support/scene_world.h"
 
 namespace Velorin {
 namespace {
@@ -24,18 +23,15 @@ constexpr const char* kEntries[] = {"MenuHome",     "MenuSearch", "MenuLeaderboa
                                     "MenuLanguage", "MenuAbout",  "MenuFeedback",
                                     "Mute",         "CloseMenu"};
 
-class MenuTest : public Testing::TestWorld {
+class MenuTest : public Testing::SceneWorld {
  protected:
-  MenuTest() : previousRoot(Resources::Root()) {
-    Resources::SetRoot(VELORIN_RESOURCES);
-    RegisterScenes(world);
+  MenuTest() {
     world.LoadScene(kMainSceneIndex);
     menu = MenuButton::Instance.get();
     // A window at the reference size, so world rectangles read in reference units.
     menu->gameObject()->parent()->GetComponent<CanvasScaler>()->Apply(1080, 1920);
     Frames(1);
   }
-  ~MenuTest() override { Resources::SetRoot(previousRoot); }
 
   // Opens the menu and lets the panel slide all the way in.
   void OpenMenu() {
@@ -54,7 +50,6 @@ class MenuTest : public Testing::TestWorld {
     return Part(entry, part)->worldRect().center().x < row ? -1 : 1;
   }
 
-  std::filesystem::path previousRoot;
   MenuButton* menu = nullptr;
 };
 

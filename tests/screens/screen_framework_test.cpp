@@ -66,10 +66,7 @@ class ScreenFrameworkTest : public Testing::TestWorld {
     return nullptr;
   }
   void Escape() {
-    InputEvent e;
-    e.type = InputType::Key;
-    e.key = Key::Escape;
-    world.QueueInput(e);
+    world.QueueInput(Testing::KeyEvent(Key::Escape));
     Frames(1);
   }
 

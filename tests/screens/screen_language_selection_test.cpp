@@ -23,13 +23,6 @@
 namespace Velorin {
 namespace {
 
-InputEvent EnterKey() {
-  InputEvent e;
-  e.type = InputType::Key;
-  e.key = Key::Enter;
-  return e;
-}
-
 // Stands in for the home screen: it counts how often it was opened.
 class StubHome : public Screen {
  public:
@@ -206,10 +199,10 @@ TEST_F(LanguageScreenTest, ContinueAndEnterOpenHome) {
   screen->Open({});
   Frames(1);
   EXPECT_EQ(screen->continueButton->onClick.listenerCount(), 1u);
-  world.QueueInput(EnterKey());
+  world.QueueInput(Testing::KeyEvent(Key::Enter));
   Frames(1);
   EXPECT_EQ(home->opened, 2);
-  world.QueueInput(EnterKey());
+  world.QueueInput(Testing::KeyEvent(Key::Enter));
   Frames(1);
   EXPECT_EQ(home->opened, 2) << "Enter only counts while the language screen is current";
 }

@@ -122,18 +122,9 @@ class SearchTest : public Testing::ContentWorld {
   }
   std::string Shown() const { return display->displayTxt->text; }
   void Pointer(InputType type, Vector2 position) {
-    InputEvent e;
-    e.type = type;
-    e.pointerId = 1;
-    e.position = position;
-    world.QueueInput(e);
+    world.QueueInput(Testing::PointerEvent(type, position, 1));
   }
-  void Press(Key key) {
-    InputEvent e;
-    e.type = InputType::Key;
-    e.key = key;
-    world.QueueInput(e);
-  }
+  void Press(Key key) { world.QueueInput(Testing::KeyEvent(key)); }
 
   Screen_Search* screen = nullptr;
   SearchDisplay* display = nullptr;

@@ -14,7 +14,7 @@
 #include "platform/ui/event_system.h"
 #include "scenes/scenes.h"
 #include "screens/menu_button.h"
-#include "support/test_world.h"
+#include "support/scene_world.h"
 
 namespace Velorin {
 namespace {
@@ -56,10 +56,7 @@ class MusicManagerTest : public Testing::TestWorld {
     return audio.IsMusicPlaying() ? audio.CurrentMusicName() : std::string();
   }
   void PressKey(Key key) {
-    InputEvent e;
-    e.type = InputType::Key;
-    e.key = key;
-    world.QueueInput(e);
+    world.QueueInput(Testing::KeyEvent(key));
     Frames(1);
   }
 
@@ -239,15 +236,7 @@ TEST_F(MusicManagerTest, KeyMIsALetterWhileAFieldTakesTheTyping) {
 }
 
 // The main scene over the shipped clips and icons.
-class MusicInMainSceneTest : public Testing::TestWorld {
- protected:
-  MusicInMainSceneTest() : previousRoot(Resources::Root()) {
-    Resources::SetRoot(VELORIN_RESOURCES);
-    RegisterScenes(world);
-  }
-  ~MusicInMainSceneTest() override { Resources::SetRoot(previousRoot); }
-  std::filesystem::path previousRoot;
-};
+class MusicInMainSceneTest : public Testing::SceneWorld {};
 
 TEST_F(MusicInMainSceneTest, MainSceneStartsTheMenuMusicWithEveryShippedClip) {
   world.LoadScene(kMainSceneIndex);

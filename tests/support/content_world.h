@@ -1,6 +1,10 @@
 #pragma once
 // A test world with the game's content managers: the localization manager with the seven
-// languages and the catalogue, over the small fixture catalogue in tests/fixtures/content.
+// languages and the catalogue, over the small fixture catalogue in tests/fixtures/content; and
+// the same over the content pack that ships in _App/Resources.
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,19 @@ class ContentWorld : public TestWorld {
   }
 
   GameManager& Catalogue() { return *GameManager::Instance; }
+};
+
+// The shipped pack, its managers started before each test; the test is skipped where the pack
+// is not built yet.
+class ShippedPackWorld : public ContentWorld {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::filesystem::path(VELORIN_RESOURCES) / "QuizData-en.txt"))
+      GTEST_SKIP() << "no content pack built yet";
+    Resources::SetRoot(VELORIN_RESOURCES);
+    StartManagers();
+    ASSERT_TRUE(Catalogue().HasData());
+  }
 };
 
 }  // namespace Velorin::Testing

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -15,6 +16,27 @@
 #include "platform/text/text_culture.h"
 
 namespace Velorin::Testing {
+
+// Input as the platform queues it: world.QueueInput(KeyEvent(Key::Enter)).
+inline InputEvent PointerEvent(InputType type, Vector2 at, int id = 0) {
+  InputEvent e;
+  e.type = type;
+  e.position = at;
+  e.pointerId = id;
+  return e;
+}
+inline InputEvent KeyEvent(Key key) {
+  InputEvent e;
+  e.type = InputType::Key;
+  e.key = key;
+  return e;
+}
+inline InputEvent TextEvent(std::string text) {
+  InputEvent e;
+  e.type = InputType::Text;
+  e.text = std::move(text);
+  return e;
+}
 
 class TestWorld : public ::testing::Test {
  protected:

@@ -3,69 +3,42 @@
 // network cut (the page and the game come from the service worker; the score waits in the
 // outbox), then online again: the score reaches the server, and is counted once however often
 // the game starts after that.
-import { after, before, test } from "node:test";
+import { before, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, execFileSync } from "node:child_process";
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, phone, root, site } from "./browser.mjs";
+import { noServer, onPhone, root, runGame, withServer } from "./browser.mjs";
 
-const serverBinary = process.env.VELORIN_SERVER || join(root, "build/dev/server/velorin-server");
-let work, server, browser, base;
+const env = withServer({ name: "offline", args: ["--dev-auto-approve", "Ada"] });
+// The test's scripts in a folder of their own in the site (the web root serves no link that
+// leads out of it).
+before(() => {
+  if (env.work) mkdirSync(join(env.work, "site/tests"));
+});
 
 // A script put together from the online end-to-end tests' parts, served beside the game.
 function script(name, parts) {
   const text = parts.map((p) => readFileSync(join(root, "tests/app/online", `${p}.part`), "utf8")).join("\n")
     .replaceAll("@LANG@", "en").replaceAll("@NAME@", "Ada");
-  writeFileSync(join(work, "site/tests", `${name}.script`), text + "\nquit\n");
+  writeFileSync(join(env.work, "site/tests", `${name}.script`), text + "\nquit\n");
   return `/tests/${name}.script`;
 }
-
-function inspect(what) {
-  return execFileSync(serverBinary, ["inspect", ...what, "--db", join(work, "server.db")]).toString();
-}
-
-before(async () => {
-  work = mkdtempSync(join(tmpdir(), "velorin-offline-"));
-  // The site as built, with the test's scripts in a folder of its own (the web root serves no
-  // link that leads out of it).
-  cpSync(site, join(work, "site"), { recursive: true, filter: (f) => !f.includes("CMakeFiles") });
-  mkdirSync(join(work, "site/tests"));
-  server = spawn(serverBinary, ["--listen", "127.0.0.1:0", "--port-file", join(work, "port"), "--db",
-    join(work, "server.db"), "--web-root", join(work, "site"), "--dev-auto-approve", "Ada"], { stdio: "ignore" });
-  for (let i = 0; i < 200 && !existsSync(join(work, "port")); i++) await new Promise((r) => setTimeout(r, 50));
-  await new Promise((r) => setTimeout(r, 50));
-  base = `http://127.0.0.1:${readFileSync(join(work, "port"), "utf8").trim()}`;
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.kill();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
 
 // Opens the game's page with a script and waits until the game exits; its console lines. The
 // game runs in the page's canvas at the browser's pace: the headless form's frames do not leave
 // the browser room to send requests.
 async function play(context, path) {
-  const page = await context.newPage();
-  const lines = [];
-  page.on("console", (m) => lines.push(m.text()));
-  await page.goto(`${base}/?script=${path}&seed=7`);
-  await page.waitForFunction(() => window.velorinExit !== null, null, { timeout: 180000 });
-  const code = await page.evaluate(() => window.velorinExit);
+  const { page, code, lines } = await runGame(context, `${env.base}/?script=${path}&seed=7`, 180000);
   assert.equal(code, 0, `${path}:\n${lines.join("\n")}`);
   return { page, lines };
 }
 
 test("a quiz played offline is counted once on the server when the network is back",
-  { skip: !existsSync(serverBinary) && `no ${serverBinary} (build the dev preset)` }, async () => {
+  { skip: noServer }, async () => {
     const login = script("login", ["en", "home", "login", "idle"]);
     const quiz = script("quiz", ["en", "home", "quiz"]);
     const back = script("back", ["en", "home", "idle"]);
-    const context = await browser.newContext(phone);
-    try {
+    await onPhone(env.browser, async (context) => {
       // First visit, online: the player logs in; the service worker keeps the whole game.
       const first = await play(context, login);
       const kept = await first.page.evaluate(async () => {
@@ -86,16 +59,14 @@ test("a quiz played offline is counted once on the server when the network is ba
       const score = offline.lines.map((l) => /^Score: (\d+)$/.exec(l)).find(Boolean)?.[1];
       assert.ok(score, `the quiz printed its score:\n${offline.lines.join("\n")}`);
       await offline.page.close();
-      assert.equal(inspect(["events"]).trim().split("\n").length - 1, 0, "nothing reached the server offline");
+      assert.equal(env.server.inspect("events").trim().split("\n").length - 1, 0, "nothing reached the server offline");
 
       // Online again: the next start delivers the score; one more start sends nothing again.
       await context.setOffline(false);
       await (await play(context, back)).page.close();
       await (await play(context, back)).page.close();
-      const events = inspect(["events"]).trim().split("\n").slice(1);
+      const events = env.server.inspect("events").trim().split("\n").slice(1);
       assert.equal(events.length, 1, `one event on the server:\n${events.join("\n")}`);
-      assert.match(inspect(["board", "quizRankingsTotal"]), new RegExp(`\\t${score}$`, "m"));
-    } finally {
-      await context.close();
-    }
+      assert.match(env.server.inspect("board", "quizRankingsTotal"), new RegExp(`\\t${score}$`, "m"));
+    });
   });

@@ -10,98 +10,30 @@
 // English): a screenshot under build/web/screens/ for a person to look at, every control a finger
 // can reach there measured at least 44 CSS pixels each way, and every label's text at least 12
 // CSS pixels (the least a phone's browser calls legible).
-import { after, before, test } from "node:test";
+import { before, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, execFileSync } from "node:child_process";
-import { closeSync, copyFileSync, existsSync, openSync, linkSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync,
-  writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, phone, root, site } from "./browser.mjs";
+import { noServer, phone, root, withServer } from "./browser.mjs";
 import { drive } from "./drive.mjs";
 
-// The native build's server: VELORIN_SERVER, else that of the preset scripts/test builds (ci-dev
-// on CI, dev elsewhere), else the other.
-const presets = process.env.CI === "true" ? ["ci-dev", "dev"] : ["dev", "ci-dev"];
-const serverBinary = process.env.VELORIN_SERVER ||
-  presets.map((p) => join(root, `build/${p}/server/velorin-server`)).find((f) => existsSync(f)) ||
-  join(root, "build/dev/server/velorin-server");
 const shots = join(root, "build/web/screens");
 const minTarget = 44;
 const minText = 12;
-let work, browser, server, port;
 
-function startServer() {
-  const portFile = join(work, "port");
-  rmSync(portFile, { force: true });
-  const args = ["--listen", `127.0.0.1:${port || 0}`, "--port-file", portFile, "--db", join(work, "server.db"),
-    "--web-root", join(work, "root"), "--dev-auto-approve", "Ada"];
-  // Its access log is kept as build/web/online-server.log.
-  const log = openSync(join(root, "build/web/online-server.log"), "a");
-  const child = spawn(serverBinary, args, { stdio: ["ignore", log, log] });
-  closeSync(log);
-  return new Promise((ok, no) => {
-    const started = Date.now();
-    const poll = () => {
-      if (existsSync(portFile) && readFileSync(portFile, "utf8").trim()) {
-        port = Number(readFileSync(portFile, "utf8").trim());
-        server = child;
-        ok();
-      } else if (child.exitCode !== null || Date.now() - started > 10000) {
-        no(new Error("velorin-server did not start"));
-      } else {
-        setTimeout(poll, 50);
-      }
-    };
-    poll();
-  });
-}
-
-async function stopServer() {
-  if (!server) return;
-  const child = server;
-  server = null;
-  const ended = new Promise((ok) => child.once("exit", ok));
-  child.kill("SIGTERM");
-  await ended;
-}
-
-const inspect = (...args) =>
-  execFileSync(serverBinary, ["inspect", ...args, "--db", join(work, "server.db")]).toString();
-const rows = (listing) => listing.split("\n").slice(1).filter(Boolean);
-
-before(async () => {
-  if (!existsSync(serverBinary)) return;
-  work = mkdtempSync(join(tmpdir(), "velorin-web-online-"));
-  // The web root: the whole site as built (linked, not copied, where the file system allows),
-  // with the pictures and fonts fetched on first use, and the scripts the tests write.
-  const place = (from, to) => {
-    for (const entry of readdirSync(from, { withFileTypes: true })) {
-      if (entry.isDirectory()) {
-        mkdirSync(join(to, entry.name), { recursive: true });
-        place(join(from, entry.name), join(to, entry.name));
-      } else {
-        try {
-          linkSync(join(from, entry.name), join(to, entry.name));
-        } catch {
-          copyFileSync(join(from, entry.name), join(to, entry.name));
-        }
-      }
-    }
-  };
-  mkdirSync(join(work, "root"), { recursive: true });
-  place(site, join(work, "root"));
-  mkdirSync(join(work, "root/scripts"), { recursive: true });
+// The web root: the whole site as built (linked, not copied, where the file system allows), with
+// the pictures and fonts fetched on first use, and the scripts the tests write. The server's
+// access log is kept as build/web/online-server.log.
+const env = withServer({ name: "web-online", args: ["--dev-auto-approve", "Ada"], link: true,
+  log: join(root, "build/web/online-server.log") });
+before(() => {
+  if (!env.work) return;
+  mkdirSync(join(env.work, "site/scripts"), { recursive: true });
   mkdirSync(shots, { recursive: true });
-  rmSync(join(root, "build/web/online-server.log"), { force: true });
-  await startServer();
-  browser = await launch();
 });
-after(async () => {
-  await browser?.close();
-  await stopServer();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+
+const inspect = (...what) => env.server.inspect(...what);
+const rows = (listing) => listing.split("\n").slice(1).filter(Boolean);
 
 // Script parts. A line "shot NAME", "tap NAME" or "targets NAME" is asked of the harness
 // (drive.mjs); the script holds still for a screenshot and waits for what a tap brings.
@@ -135,9 +67,9 @@ wait 0.6
 };
 
 function writeScript(name, text) {
-  writeFileSync(join(work, "root/scripts", name + ".script"), text + "quit\n");
-  return `http://127.0.0.1:${port}/velorin.html?script=scripts/${name}.script&seed=7&backend=${
-    encodeURIComponent(`http://127.0.0.1:${port}`)}`;
+  writeFileSync(join(env.work, "site/scripts", name + ".script"), text + "quit\n");
+  return `${env.server.base}/velorin.html?script=scripts/${name}.script&seed=7&backend=${
+    encodeURIComponent(env.server.base)}`;
 }
 
 // A new tab the game opened: its address once it has one, and whether it can reach the game's page.
@@ -152,9 +84,8 @@ async function newTab(context, opening) {
 let context, score;
 // The picture's credit line under a question, measured on the way (see the last test).
 const credits = [];
-test("a quiz played in the browser with the server up lands on the leaderboard", { skip: !existsSync(serverBinary) &&
-  `no velorin-server at ${serverBinary} (build the dev preset)` }, async () => {
-  context = await browser.newContext(phone);
+test("a quiz played in the browser with the server up lands on the leaderboard", { skip: noServer }, async () => {
+  context = await env.browser.newContext(phone);
   // The store page is outside this machine: the browser is answered here.
   await context.route("https://velorin.example/**", (r) => r.fulfill({ contentType: "text/html", body: "store" }));
   const page = await context.newPage();
@@ -192,7 +123,7 @@ test("a quiz played in the browser with the server up lands on the leaderboard",
 
   // The device flow's page and the store's, each in a tab of its own with no opener.
   const login = await tabs.login, store = await tabs.store;
-  assert.match(login.url, new RegExp(`^http://127\\.0\\.0\\.1:${port}/social/`), JSON.stringify(login));
+  assert.match(login.url, new RegExp(`^http://127\\.0\\.0\\.1:${env.server.port}/social/`), JSON.stringify(login));
   assert.equal(login.opener, false);
   assert.equal(store.url, "https://velorin.example/store/android?action=write-review");
   assert.equal(store.opener, false);
@@ -213,19 +144,19 @@ test("a quiz played in the browser with the server up lands on the leaderboard",
   // What the server stored, as the online end-to-end test checks it.
   score = lines.map((l) => /^Score: (\d+)$/.exec(l)).filter(Boolean).map((m) => m[1]).pop();
   assert.ok(score, lines.join("\n"));
-  await stopServer();
+  await env.server.stop();
   assert.match(inspect("board", "CategoryLeaderboard.category.Thorax"), new RegExp(`\\t${score}$`, "m"));
   assert.match(inspect("board", "quizRankingsTotal"), new RegExp(`\\tAda\\t${score}$`, "m"));
   assert.equal(rows(inspect("events")).length, 1, inspect("events"));
   const players = rows(inspect("players"));
   assert.equal(players.length, 1, players.join("\n"));
   assert.match(players[0], /\tAda\tFB:/);
-  await startServer();
+  await env.server.start();
 });
 
 for (const [lang, tag] of [["en", "en"], ["ar", "ar"], ["zh", "zh-Hans"]]) {
   test(`the screens in ${lang}: screenshots, tap targets of ${minTarget} and text of ${minText} CSS pixels`, {
-    skip: !existsSync(serverBinary) && "no velorin-server" }, async (t) => {
+    skip: noServer }, async (t) => {
     if (!score) return t.skip("needs the quiz played online first");
     const page = await context.newPage();
     // The board holds Ada alone, first, with what she has played so far.
@@ -264,7 +195,7 @@ for (const [lang, tag] of [["en", "en"], ["ar", "ar"], ["zh", "zh-Hans"]]) {
 }
 
 // The credit line under a question's picture is the smallest text of the game.
-test(`the picture credit is drawn at least ${minText} CSS pixels`, () => {
+test(`the picture credit is drawn at least ${minText} CSS pixels`, { skip: noServer }, () => {
   assert.ok(credits.length > 0, "the credit was not measured");
   const small = credits.filter((c) => c.size < minText).map((c) => c.what);
   assert.deepEqual(small, []);

@@ -3,39 +3,27 @@
 // gives the focus to a text field of the page at the same place, so the phone's keyboard shows
 // and the field stays in view above it; a control drawn smaller than a fingertip takes a touch
 // within 44 CSS pixels around its centre.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, phone, serve } from "./browser.mjs";
+import { onPhone, withStaticSite } from "./browser.mjs";
 import { drive } from "./drive.mjs";
 
-let server, browser, base;
-before(async () => {
-  server = await serve();
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = withStaticSite();
 
 // The rectangles the script prints, in CSS pixels, on a phone with these insets (CSS pixels).
-async function placesWith(insets) {
-  const context = await browser.newContext(phone);
-  try {
+function placesWith(insets) {
+  return onPhone(env.browser, async (context) => {
     const page = await context.newPage();
     if (insets) {
       const cdp = await context.newCDPSession(page);
       await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
     }
-    const { code, lines } = await drive(page, `${base}/velorin.html?script=/tests/web/scripts/safe_area.script&offline=1`);
+    const { code, lines } = await drive(page, `${env.base}/velorin.html?script=/tests/web/scripts/safe_area.script&offline=1`);
     assert.equal(code, 0, lines.join("\n"));
     const rects = lines.filter((l) => /^-?\d+ -?\d+ \d+ \d+$/.test(l)).map((l) => l.split(" ").map((n) => Number(n) / 3));
     assert.equal(rects.length, 2, lines.join("\n"));
     return { title: rects[0], menu: rects[1] };
-  } finally {
-    await context.close();
-  }
+  });
 }
 
 test("the notch's safe-area insets move the screens clear of it", async () => {
@@ -50,11 +38,10 @@ test("the notch's safe-area insets move the screens clear of it", async () => {
 });
 
 test("the search field takes text through the page's own field, which a phone's keyboard types into", async () => {
-  const context = await browser.newContext(phone);
-  try {
+  await onPhone(env.browser, async (context) => {
     const page = await context.newPage();
     let field = null, focused = null, rect = false, again = false, refocused = null;
-    const { code, lines } = await drive(page, `${base}/velorin.html?script=/tests/web/scripts/search_keyboard.script&offline=1`, {
+    const { code, lines } = await drive(page, `${env.base}/velorin.html?script=/tests/web/scripts/search_keyboard.script&offline=1`, {
       on: async (line) => {
         if (line === "field") rect = true;
         else if (line === "again") again = true;
@@ -86,17 +73,14 @@ test("the search field takes text through the page's own field, which a phone's 
     assert.deepEqual(refocused, { blurred: "", now: "velorin-text" });
     // A phone's keyboard covers at most the lower half of a portrait screen.
     assert.ok(field[1] + field[3] <= 844 / 2, `the field ends ${field[1] + field[3]} px down`);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("a touch just outside the small menu button's drawing opens the menu", async () => {
-  const context = await browser.newContext(phone);
-  try {
+  await onPhone(env.browser, async (context) => {
     const page = await context.newPage();
     let edge = false, drawn = null;
-    const { code, lines } = await drive(page, `${base}/velorin.html?script=/tests/web/scripts/menu_edge.script&offline=1`, {
+    const { code, lines } = await drive(page, `${env.base}/velorin.html?script=/tests/web/scripts/menu_edge.script&offline=1`, {
       on: async (line) => {
         if (line === "edge") edge = true;
         else if (edge && /^\d+ \d+ \d+ \d+$/.test(line)) {
@@ -110,7 +94,5 @@ test("a touch just outside the small menu button's drawing opens the menu", asyn
     });
     assert.ok(drawn, lines.join("\n"));
     assert.equal(code, 0, lines.join("\n"));
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -2,26 +2,16 @@
 // first drawn, and on a slow network a progress bar shows while it comes and goes once it is
 // there; English never asks for it. (The service worker stays out: its copy of every file would
 // race the game for the font.)
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, phone, serve } from "./browser.mjs";
+import { onPhone, withStaticSite } from "./browser.mjs";
 
-let server, browser, base;
-before(async () => {
-  server = await serve();
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = withStaticSite();
 
 // Runs a home screen script in a language, on a network as slow as `kbps` once the game has
 // started; the resource files it asked for and what the progress bar did.
 async function home(lang, kbps) {
-  const context = await browser.newContext(phone);
-  try {
+  return onPhone(env.browser, async (context) => {
     const page = await context.newPage();
     const lines = [], asked = [];
     page.on("console", (m) => lines.push(m.text()));
@@ -36,7 +26,7 @@ async function home(lang, kbps) {
         }).catch(() => {});
       }
     });
-    await page.goto(`${base}/velorin.html?script=/tests/web/scripts/home_${lang}.script&offline=1&sw=0`);
+    await page.goto(`${env.base}/velorin.html?script=/tests/web/scripts/home_${lang}.script&offline=1&sw=0`);
     let barShown = false;
     const watch = setInterval(() => {
       page.evaluate(() => { const b = document.getElementById("resourceProgress"); return !!b && !b.hidden; })
@@ -48,9 +38,7 @@ async function home(lang, kbps) {
     assert.equal(code, 0, lines.join("\n"));
     const barAtEnd = await page.evaluate(() => { const b = document.getElementById("resourceProgress"); return !!b && !b.hidden; });
     return { asked, barShown, barAtEnd, lines };
-  } finally {
-    await context.close();
-  }
+  });
 }
 
 test("the Chinese font comes when Chinese is drawn, with a progress bar on a slow network", async () => {

@@ -2,34 +2,24 @@
 // of the home screen in English, Arabic and Chinese under build/web/screens/ for a person to
 // look at: crisp text at pixel ratio 3, nothing clipped, Arabic mirrored, Chinese glyphs; and a
 // real touch on the screen reaching the game as a tap.
-import { after, before, test } from "node:test";
+import { before, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { launch, phone, root, serve } from "./browser.mjs";
+import { onPhone, root, withStaticSite } from "./browser.mjs";
 
 const shots = join(root, "build/web/screens");
-let server, browser, base;
-before(async () => {
-  server = await serve();
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await launch();
-  mkdirSync(shots, { recursive: true });
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = withStaticSite();
+before(() => mkdirSync(shots, { recursive: true }));
 
 for (const lang of ["en", "ar", "zh-Hans"]) {
   test(`home in ${lang} fills the phone's screen at its pixel ratio`, async () => {
-    const context = await browser.newContext(phone);
-    try {
+    await onPhone(env.browser, async (context) => {
       const page = await context.newPage();
       const lines = [];
       page.on("console", (m) => lines.push(m.text()));
       const ready = page.waitForEvent("console", { predicate: (m) => m.text() === lang, timeout: 60000 });
-      await page.goto(`${base}/velorin.html?script=/tests/web/scripts/home_${lang}.script&offline=1`);
+      await page.goto(`${env.base}/velorin.html?script=/tests/web/scripts/home_${lang}.script&offline=1`);
       await ready;
       const canvas = await page.evaluate(() => {
         const c = document.getElementById("canvas");
@@ -38,26 +28,21 @@ for (const lang of ["en", "ar", "zh-Hans"]) {
       await page.screenshot({ path: join(shots, `home_${lang}.png`) });
       assert.deepEqual(canvas, { width: 1170, height: 2532, cssWidth: 390, cssHeight: 844 },
         "the canvas's backing store is the screen's device pixels\n" + lines.join("\n"));
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
 test("a real tap on the phone's screen opens the category under the finger", async () => {
-  const context = await browser.newContext(phone);
-  try {
+  await onPhone(env.browser, async (context) => {
     const page = await context.newPage();
     const lines = [];
     page.on("console", (m) => lines.push(m.text()));
     const ready = page.waitForEvent("console", { predicate: (m) => m.text() === "en", timeout: 60000 });
-    await page.goto(`${base}/velorin.html?script=/tests/web/scripts/touch_category.script&offline=1`);
+    await page.goto(`${env.base}/velorin.html?script=/tests/web/scripts/touch_category.script&offline=1`);
     await ready;
     // The Head & Neck card, top left of the grid, in CSS pixels.
     await page.touchscreen.tap(108, 167);
     await page.waitForFunction(() => window.velorinExit !== null, null, { timeout: 30000 });
     assert.equal(await page.evaluate(() => window.velorinExit), 0, lines.join("\n"));
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -1,20 +1,11 @@
 // Every automation script under tests/app that runs offline, in the web build in headless
 // Chromium, as CTest runs them headless: each on a browser profile of its own (an empty store),
 // the second starts on the first starts'.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, phone, runGame, serve } from "./browser.mjs";
+import { onPhone, runGame, withStaticSite } from "./browser.mjs";
 
-let server, browser, base;
-before(async () => {
-  server = await serve();
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = withStaticSite();
 
 // As tests/CMakeLists.txt runs them: the script, and the seed of those that need one.
 const scripts = [
@@ -25,31 +16,23 @@ const scripts = [
 
 async function passes(context, name, seed) {
   const query = `script=/tests/app/${name}.script&headless=1&offline=1` + (seed ? `&seed=${seed}` : "");
-  const { page, code, lines } = await runGame(context, base, query);
+  const { page, code, lines } = await runGame(context, `${env.base}/velorin.html?${query}`);
   await page.close();
   assert.equal(code, 0, `${name}.script in the browser:\n${lines.join("\n")}`);
 }
 
 for (const [name, seed] of scripts) {
   test(`${name}.script passes in the browser`, async () => {
-    const context = await browser.newContext(phone);
-    try {
-      await passes(context, name, seed);
-    } finally {
-      await context.close();
-    }
+    await onPhone(env.browser, (context) => passes(context, name, seed));
   });
 }
 
 // A second start on the store the first left: a reload keeps the language and the progress.
 for (const [first, second] of [["first_run", "second_start"], ["first_run_continue", "second_start_english"]]) {
   test(`${second}.script passes on the store ${first}.script left`, async () => {
-    const context = await browser.newContext(phone);
-    try {
+    await onPhone(env.browser, async (context) => {
       await passes(context, first);
       await passes(context, second);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }

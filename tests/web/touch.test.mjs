@@ -1,21 +1,12 @@
 // Real fingers and a page that goes out of sight, in the game on a phone profile: a swipe in the
 // search preview moves between the rows, and a hidden page stops the frame loop and pauses the
 // open question as the pause button does.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, phone, serve } from "./browser.mjs";
+import { onPhone, withStaticSite } from "./browser.mjs";
 import { countDraws, drive, setHidden } from "./drive.mjs";
 
-let server, browser, base;
-before(async () => {
-  server = await serve();
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = withStaticSite();
 
 // A finger's drag across the screen, in CSS pixels, through the DevTools protocol's touch
 // events (what a phone's touchscreen sends): down, ten moves a frame apart, up.
@@ -32,30 +23,26 @@ async function swipe(page, from, to) {
 }
 
 test("a real swipe in the search preview shows the next row, and one back the previous", async () => {
-  const context = await browser.newContext(phone);
-  try {
+  await onPhone(env.browser, async (context) => {
     const page = await context.newPage();
     // Across the picture, in the middle of the screen.
     const left = { x: 300, y: 420 }, right = { x: 90, y: 420 };
-    const { code, lines } = await drive(page, `${base}/velorin.html?script=/tests/web/scripts/search_swipe.script&offline=1`, {
+    const { code, lines } = await drive(page, `${env.base}/velorin.html?script=/tests/web/scripts/search_swipe.script&offline=1`, {
       on: async (line) => {
         if (line === "swipe left") await swipe(page, left, right);
         if (line === "swipe right") await swipe(page, right, left);
       },
     });
     assert.equal(code, 0, lines.join("\n"));
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("a hidden page stops the frame loop and pauses the open question", async () => {
-  const context = await browser.newContext(phone);
-  try {
+  await onPhone(env.browser, async (context) => {
     await context.addInitScript(countDraws);
     const page = await context.newPage();
     let hiddenDraws = null, shownDraws = null;
-    const { code, lines } = await drive(page, `${base}/velorin.html?script=/tests/web/scripts/quiz_away.script&offline=1`, {
+    const { code, lines } = await drive(page, `${env.base}/velorin.html?script=/tests/web/scripts/quiz_away.script&offline=1`, {
       on: async (line) => {
         if (line !== "hide") return;
         // The question's clock and its pulsing pin draw while the page shows.
@@ -77,7 +64,5 @@ test("a hidden page stops the frame loop and pauses the open question", async ()
     const clock = lines.filter((l) => /^\d+$/.test(l));
     assert.equal(clock.length, 2, lines.join("\n"));
     assert.equal(clock[0], clock[1]);
-  } finally {
-    await context.close();
-  }
+  });
 });

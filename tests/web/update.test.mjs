@@ -2,37 +2,19 @@
 // version whole and playable offline; one that can replaces the old version whole once no page of
 // it is open. The site is a copy of the build served by velorin-server, changed between visits
 // the way a new build changes it.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, phone, root, site } from "./browser.mjs";
+import { noServer, onPhone, withServer } from "./browser.mjs";
 
-const serverBinary = process.env.VELORIN_SERVER || join(root, "build/dev/server/velorin-server");
-let work, server, browser, base;
-
-before(async () => {
-  work = mkdtempSync(join(tmpdir(), "velorin-update-"));
-  cpSync(site, join(work, "site"), { recursive: true, filter: (f) => !f.includes("CMakeFiles") });
-  server = spawn(serverBinary, ["--listen", "127.0.0.1:0", "--port-file", join(work, "port"), "--db",
-    join(work, "server.db"), "--web-root", join(work, "site")], { stdio: "ignore" });
-  for (let i = 0; i < 200 && !existsSync(join(work, "port")); i++) await new Promise((r) => setTimeout(r, 50));
-  await new Promise((r) => setTimeout(r, 50));
-  base = `http://127.0.0.1:${readFileSync(join(work, "port"), "utf8").trim()}`;
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.kill();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+// Copied, not linked: publish() below writes the pages and the service worker anew.
+const env = withServer({ name: "update" });
 
 // A new build of the site: the version changed in the page and the service worker, whose list of
 // files `files` may change.
 function publish(from, to, files = (list) => list) {
-  const sitePath = (name) => join(work, "site", name);
+  const sitePath = (name) => join(env.work, "site", name);
   for (const page of ["index.html", "velorin.html"]) {
     writeFileSync(sitePath(page), readFileSync(sitePath(page), "utf8").replaceAll(from, to));
     rmSync(sitePath(page) + ".br", { force: true });
@@ -66,15 +48,14 @@ const look = (page) => page.evaluate(async () => {
 
 async function open(context) {
   const page = await context.newPage();
-  await page.goto(`${base}/?offline=1`);
+  await page.goto(`${env.base}/?offline=1`);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 120000 });
   return page;
 }
 
 test("a failed update keeps the old version whole; a good one replaces it whole",
-  { skip: !existsSync(serverBinary) && `no ${serverBinary} (build the dev preset)` }, async () => {
-    const context = await browser.newContext(phone);
-    try {
+  { skip: noServer }, async () => {
+    await onPhone(env.browser, async (context) => {
       let page = await open(context);
       const first = await look(page);
       assert.deepEqual(first.caches, [`velorin-${first.version}`], JSON.stringify(first));
@@ -110,7 +91,5 @@ test("a failed update keeps the old version whole; a good one replaces it whole"
       const after = await look(page);
       assert.equal(after.version, "600d600d600d", JSON.stringify(after));
       assert.deepEqual(after.caches, ["velorin-600d600d600d"], "the old version's files are gone");
-    } finally {
-      await context.close();
-    }
+    });
   });

@@ -32,14 +32,7 @@ class FontFallbackTest : public ::testing::Test {
   }
 
   static TextRequest Request(const std::shared_ptr<FontAsset>& font, std::string text, float width = 200) {
-    TextRequest r;
-    r.font = font;
-    r.spans.resize(1);
-    r.spans[0].text = std::move(text);
-    r.fontSize = 16;
-    r.width = width;
-    r.height = 200;
-    return r;
+    return Testing::OneSpan(font, std::move(text), width, 200);
   }
   float Width(const std::shared_ptr<FontAsset>& font, const std::string& s) {
     return text.Measure(Request(font, s)).x;

@@ -1,7 +1,7 @@
 #pragma once
 // A headless frontend of 200 × 200 pixels over the test world, with a canvas at scale 1 (canvas
 // units are screen pixels), an event system, the packaged font, and helpers to place coloured
-// boxes and to read the last frame's pixels from the bottom-left.
+// boxes, to ask for a line of text and to read the last frame's pixels from the bottom-left.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/ui_fixture.h"
 #include "support/test_world.h"
 
@@ -32,6 +33,19 @@ inline std::shared_ptr<FontAsset> LoadTestFont(const std::string& file = "DejaVu
   std::ifstream in(font->path, std::ios::binary);
   font->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return font;
+}
+
+// One span of text in `font` at 16 pixels, in a box of `width` × `height`.
+inline TextRequest OneSpan(const std::shared_ptr<FontAsset>& font, std::string text, float width,
+                           float height) {
+  TextRequest r;
+  r.font = font;
+  r.spans.resize(1);
+  r.spans[0].text = std::move(text);
+  r.fontSize = 16;
+  r.width = width;
+  r.height = height;
+  return r;
 }
 
 // A texture of one colour.

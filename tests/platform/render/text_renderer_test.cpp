@@ -12,14 +12,7 @@ namespace {
 class TextRendererTest : public ::testing::Test {
  protected:
   TextRequest Request(std::string text, float width = 100, float height = 100) {
-    TextRequest r;
-    r.font = font;
-    r.spans.resize(1);
-    r.spans[0].text = std::move(text);
-    r.fontSize = 16;
-    r.width = width;
-    r.height = height;
-    return r;
+    return Testing::OneSpan(font, std::move(text), width, height);
   }
 
   std::shared_ptr<FontAsset> font = Testing::LoadTestFont();

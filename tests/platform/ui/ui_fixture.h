@@ -39,13 +39,7 @@ class UiTest : public TestWorld {
     events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
   }
 
-  void Pointer(InputType type, Vector2 at, int id = 0) {
-    InputEvent e;
-    e.type = type;
-    e.position = at;
-    e.pointerId = id;
-    world.QueueInput(e);
-  }
+  void Pointer(InputType type, Vector2 at, int id = 0) { world.QueueInput(PointerEvent(type, at, id)); }
   void Press(Vector2 at, int id = 0) { Pointer(InputType::PointerDown, at, id); }
   void Move(Vector2 at, int id = 0) { Pointer(InputType::PointerMove, at, id); }
   void Release(Vector2 at, int id = 0) { Pointer(InputType::PointerUp, at, id); }
@@ -55,18 +49,8 @@ class UiTest : public TestWorld {
     Release(at);
     Frames(1);
   }
-  void Type(std::string text) {
-    InputEvent e;
-    e.type = InputType::Text;
-    e.text = std::move(text);
-    world.QueueInput(e);
-  }
-  void KeyPress(Key key) {
-    InputEvent e;
-    e.type = InputType::Key;
-    e.key = key;
-    world.QueueInput(e);
-  }
+  void Type(std::string text) { world.QueueInput(TextEvent(std::move(text))); }
+  void KeyPress(Key key) { world.QueueInput(KeyEvent(key)); }
 
   GameObject* canvas = nullptr;
   CanvasScaler* scaler = nullptr;
