@@ -14,8 +14,8 @@
 // muscles the little-finger side.
 // The arm from behind (the front view mirrored about x = 46: lateral side on the viewer's right): the
 // deltoid over the shoulder, the triceps filling the back of the arm down to the olecranon, the
-// brachioradialis at the lateral edge below the elbow and the extensors of the wrist and fingers over
-// the back of the forearm.
+// brachioradialis at the lateral edge below the elbow, the extensors of the wrist and fingers over
+// the back of the forearm and, medial to them along the ulna's border, the edge of the flexors.
 // The leg from behind (the front view of lib/limbs.js mirrored about x = 110, as in lib/limb_nerves.js:
 // lateral side on the viewer's right): the gluteus medius above and lateral to the gluteus maximus,
 // which covers the buttock down past the greater trochanter; the adductors on the medial side of
@@ -54,7 +54,9 @@ const ARM_FRONT = [
 const ARM_REAR = [
   ['VLM_triceps_brachii', rounded([[8, 30], [24, 30], [27, 56], [26.5, 80], [22, 92], [14, 92], [9.5, 80], [8.5, 56]])],
   ['VLM_brachioradialis', belly([[5, 70, 1.6], [5.6, 84, 2.6], [6.4, 100, 2.6], [7.2, 118, 1.6]])],
-  ['VLM_forearm_extensors', rounded([[10, 92], [24, 92], [28, 106], [29, 126], [27, 146], [20, 150], [12, 146], [9.5, 126],
+  // The flexors show from behind along the ulna's border, medial to the extensors.
+  ['VLM_forearm_flexors', belly([[29.4, 92, 1.6], [30.2, 106, 2.6], [30.4, 124, 2.6], [29.6, 140, 1.8], [28.6, 148, 1.2]])],
+  ['VLM_forearm_extensors', rounded([[10, 92], [24, 92], [27, 106], [27.4, 126], [26, 146], [20, 150], [12, 146], [9.5, 126],
     [9, 106]])],
 ];
 
@@ -72,12 +74,12 @@ const LEG_REAR = [
     + rounded([[71.5, 130], [79.5, 130], [79.6, 148], [78, 164], [74.5, 170], [70, 160], [69, 142]])],
 ];
 
+// Each muscle once, with the parts of its views: the arm's from the front and from behind, the leg's from
+// behind, in the painting order of the front view and then of the back views.
+const shape = (list, id) => (list.find(([i]) => i === id) || [])[1] || '';
+const ARM_IDS = [...new Set([...ARM_FRONT, ...ARM_REAR].map(([id]) => id))];
 const SHAPES = [
-  ...ARM_FRONT.filter(([id]) => id !== 'VLM_brachioradialis'),
-  ['VLM_brachioradialis', ARM_FRONT.find(([id]) => id === 'VLM_brachioradialis')[1]
-    + armBack(ARM_REAR.find(([id]) => id === 'VLM_brachioradialis')[1])],
-  ['VLM_triceps_brachii', armBack(ARM_REAR[0][1])],
-  ['VLM_forearm_extensors', armBack(ARM_REAR[2][1])],
+  ...ARM_IDS.map((id) => [id, shape(ARM_FRONT, id) + (shape(ARM_REAR, id) && armBack(shape(ARM_REAR, id)))]),
   ['VLM_deltoid', DELTOID + armBack(DELTOID)],
   ...LEG_REAR.map(([id, d]) => [id, legBack(d)]),
 ];
@@ -106,6 +108,6 @@ module.exports = {
   // In painting order, as the drawing lists them.
   ARM_MUSCLES_FRONT: ['VLM_brachialis', 'VLM_biceps_brachii', 'VLM_forearm_flexors', 'VLM_thenar_muscles', 'VLM_hypothenar_muscles',
     'VLM_brachioradialis', 'VLM_deltoid'],
-  ARM_MUSCLES_BACK: ['VLM_brachioradialis', 'VLM_triceps_brachii', 'VLM_forearm_extensors', 'VLM_deltoid'],
+  ARM_MUSCLES_BACK: ['VLM_brachioradialis', 'VLM_forearm_flexors', 'VLM_triceps_brachii', 'VLM_forearm_extensors', 'VLM_deltoid'],
   LEG_MUSCLES_BACK: ids(LEG_REAR),
 };

@@ -378,17 +378,15 @@ const PICTURES = [
   // (lib/limb_muscles.js), each whole and closer. The soleus is pinned beside the gastrocnemius, above
   // the Achilles tendon it ends in; the two medial hamstrings at different heights.
   { file: 'anat_arm_muscles_front.png', drawing: 'limb_muscles', region: 'muscles', crop: [-3, 2, 44, 192], layers: ARM_MUSCLES_FRONT },
-  { file: 'anat_arm_muscles_front_upper.png', drawing: 'limb_muscles', region: 'muscles', crop: [-3, 2, 44, 102], layers: ARM_MUSCLES_FRONT,
-    backdrop: ['VLM_forearm_flexors'] },
-  { file: 'anat_forearm_muscles_front.png', drawing: 'limb_muscles', region: 'muscles', crop: [-3, 84, 44, 190], layers: ARM_MUSCLES_FRONT,
-    backdrop: ['VLM_brachialis', 'VLM_biceps_brachii'] },
+  { file: 'anat_arm_muscles_front_upper.png', drawing: 'limb_muscles', region: 'muscles', crop: [-3, 2, 44, 122], layers: ARM_MUSCLES_FRONT },
+  { file: 'anat_forearm_muscles_front.png', drawing: 'limb_muscles', region: 'muscles', crop: [-3, 60, 44, 190], layers: ARM_MUSCLES_FRONT },
   { file: 'anat_arm_muscles_back.png', drawing: 'limb_muscles', region: 'muscles', crop: [48, 2, 95, 192], layers: ARM_MUSCLES_BACK },
   { file: 'anat_leg_muscles_back.png', drawing: 'limb_muscles', region: 'muscles', crop: [110, -2, 166, 214], layers: LEG_MUSCLES_BACK,
     pinAreas: legBackAreas([110, -2, 166, 214]) },
   { file: 'anat_thigh_muscles_back.png', drawing: 'limb_muscles', region: 'muscles', crop: [110, -2, 166, 130], layers: LEG_MUSCLES_BACK,
     pinAreas: legBackAreas([110, -2, 166, 130]) },
-  { file: 'anat_calf_muscles_back.png', drawing: 'limb_muscles', region: 'muscles', crop: [110, 110, 166, 214], layers: LEG_MUSCLES_BACK,
-    backdrop: ['VLM_semimembranosus'], pinAreas: legBackAreas([110, 110, 166, 214]) },
+  { file: 'anat_calf_muscles_back.png', drawing: 'limb_muscles', region: 'muscles', crop: [110, 96, 166, 214], layers: LEG_MUSCLES_BACK,
+    backdrop: ['VLM_semitendinosus'], pinAreas: legBackAreas([110, 96, 166, 214]) },
 ];
 
 module.exports = { PICTURES };
