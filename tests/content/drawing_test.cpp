@@ -257,9 +257,9 @@ TEST_F(ShippedDrawingTest, AFixedSeedDrawsTheSameLongestQuiz) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"en", "AN02 Thorax", 2810304932276797262ull},
+      {"en", "AN02 Thorax", 14179398165740312986ull},
       {"en", "MD01 Medicine", 7087426038392726420ull},
-      {"ar", "AN04 Pelvis", 8464044220864723394ull},
+      {"ar", "AN04 Pelvis", 2295220775022214592ull},
   };
   for (const Case& c : cases) {
     LocalizationManager::ChangeLanguage(c.language);

@@ -10,10 +10,12 @@ const FRONT = {
   BICEPS: 'VLM_biceps_brachii', TRICEPS: 'VLM_triceps_brachii', FRONT_DELTOIDS: 'VLM_deltoid',
   ABDUCTORS: 'VLM_hip_adductors', QUADRICEPS: 'VLM_quadriceps_femoris', FOREARM: 'VLM_forearm_flexors',
 };
+// The map's hamstrings are one shape: the three are asked by name on our own drawing of the back of
+// the leg (lib/limb_muscles.js), so the map leaves them grey.
 const BACK = {
   TRAPEZIUS: 'VLM_trapezius', BACK_DELTOIDS: 'VLM_deltoid', UPPER_BACK: 'VLM_latissimus_dorsi',
   TRICEPS: 'VLM_triceps_brachii', LOWER_BACK: 'VLM_erector_spinae', FOREARM: 'VLM_forearm_extensors',
-  GLUTEAL: 'VLM_gluteus_maximus', ABDUCTOR: 'VLM_hip_adductors', HAMSTRING: 'VLM_hamstrings',
+  GLUTEAL: 'VLM_gluteus_maximus', ABDUCTOR: 'VLM_hip_adductors',
   CALVES: 'VLM_gastrocnemius', LEFT_SOLEUS: 'VLM_soleus', RIGHT_SOLEUS: 'VLM_soleus',
 };
 

@@ -12,7 +12,8 @@ const { SKULL_FRONT_SHAPES } = require('./skull_front');
 const { WILLIS_SHAPES, CRANIAL_NERVES } = require('./willis');
 const { PELVIS_BONE_SHAPES } = require('./pelvis_bones');
 const { PELVIS_SAGITTAL_MALE, PELVIS_SAGITTAL_FEMALE } = require('./pelvis_sagittal');
-const { ABDOMEN_SECTION } = require('./sections');
+const { THORAX_SECTION, ABDOMEN_SECTION } = require('./sections');
+const { ARM_MUSCLES_FRONT, ARM_MUSCLES_BACK, LEG_MUSCLES_BACK } = require('./limb_muscles');
 const { LEG_MUSCLES } = require('./leg_muscles');
 const { UPPER_LIMB_NERVES, UPPER_LIMB_ARTERIES, LOWER_LIMB_NERVES, LOWER_LIMB_ARTERIES } = require('./limb_nerves');
 
@@ -54,6 +55,12 @@ const SAGITTAL = [
 const THORAX = [
   U('0001103'), U('0000947'), U('0001043'), U('0002048'), U('0002185'), U('0003126'), U('0000948'),
 ];
+// The male drawing runs the oesophagus on the patient's right of the trachea: it is asked on the
+// female view and on the cross-section.
+const THORAX_MALE = THORAX.filter((id) => id !== U('0001043'));
+// The drawings' diaphragm is a block reaching far below the lungs: it is cut to the band under their
+// bases that the domes make seen from the front (y in drawing units).
+const DIAPHRAGM_BAND = (y) => ({ [U('0001103')]: { clip: [0, 0, 200, y] } });
 
 // The left atrial appendage is part of the left atrium, which is asked here: it is not coloured.
 // The drawings' pulmonary valve is a sliver beside the left atrium: left out. The coronary artery is
@@ -77,9 +84,11 @@ const URINARY = [
   U('0000947'), U('0002113'), U('0002369'), U('0002106'), U('0001264'), U('0002114'), U('0001255'),
 ];
 
+// The drawing's prostate is a disc over the bladder: the bladder is painted over it, so that what shows
+// of it is the part below the bladder's neck, where it lies.
 const PELVIS_MALE = [
-  U('0001155'), U('0002116'), U('0001153'), U('0001154'), U('0001000'), U('0001255'),
-  U('0002367'), U('0000989'), U('0000473'), U('0001301'),
+  U('0001155'), U('0002116'), U('0001153'), U('0001154'), U('0001000'), U('0002367'),
+  U('0001255'), U('0000989'), U('0000473'), U('0001301'),
 ];
 
 // The uterus is asked, so its lining and cervix are not (one category never
@@ -90,6 +99,10 @@ const PELVIS_FEMALE = [
 ];
 
 const PELVIS_FEMALE_CLOSE = PELVIS_FEMALE;
+// The female drawing's bladder rises far above the uterus: it is cut below the fundus, which lies over it,
+// and pinned beside the uterus, clear of the space between its walls (x in drawing units).
+const BLADDER_BELOW_UTERUS = { [U('0001255')]: { clip: [0, 88.6, 200, 200] } };
+const bladderBesideUterus = ([x0, , x1]) => ({ [U('0001255')]: [(46 - x0) / (x1 - x0), 0, (49 - x0) / (x1 - x0), 1] });
 
 // The drawings' nerve is a thin line over the whole body; the category asks the nerves of the limbs by
 // name, so it is left out (a pin on it would have a named nerve for a second right answer).
@@ -200,6 +213,11 @@ const CRANIAL_NERVE_AREAS = Object.fromEntries(CRANIAL_NERVES.map((id, i) => [id
 CRANIAL_NERVE_AREAS.VLW_accessory_nerve = [0, 0.85, 0.5, 1];
 const BRAINSTEM = [U('0002037'), U('0000988'), U('0001896')];
 
+// Drawing units of the back of the leg, as fractions of each picture's crop: the soleus between the
+// gastrocnemius and the tendon, the semimembranosus below the semitendinosus.
+const LEG_BACK_Y = { VLM_soleus: [172, 188], VLM_semitendinosus: [60, 96], VLM_semimembranosus: [100, 122] };
+const legBackAreas = ([, y0, , y1]) => Object.fromEntries(Object.entries(LEG_BACK_Y)
+  .map(([id, [a, b]]) => [id, [0, Math.max(0, (a - y0) / (y1 - y0)), 1, Math.min(1, (b - y0) / (y1 - y0))]]));
 const LIMB_UPPER = new Set(['VLL_humerus', 'VLL_radius', 'VLL_ulna', 'VLL_carpals', 'VLL_metacarpals',
   'VLL_hand_phalanges']);
 
@@ -217,11 +235,16 @@ const PICTURES = [
   { file: 'anat_neck_female.png', drawing: 'female', region: 'head and neck', crop: [44, 17, 61, 36], layers: [U('0001736'), U('0001043'), U('0003126'), U('0002046')], pinAreas: { [U('0003126')]: [0, 0.78, 1, 1] } },
   { file: 'anat_neck_male.png', drawing: 'male', region: 'head and neck', crop: [44.5, 17, 61.5, 36], layers: [U('0001736'), U('0003126'), U('0002046')], pinAreas: { [U('0003126')]: [0, 0.78, 1, 1] } },
   // The bronchus is pinned on the left main bronchus, clear of the carina (where the trachea ends).
-  { file: 'anat_thorax_male.png', drawing: 'male', region: 'thorax', crop: [36, 26, 70, 66], layers: THORAX, backdrop: [U('0000948')], pinAreas: { [U('0003126')]: [0, 0.2, 1, 1], [U('0002185')]: [0.545, 0.3, 0.75, 0.5] } },
-  { file: 'anat_thorax_female.png', drawing: 'female', region: 'thorax', crop: [36, 24, 69, 63], layers: THORAX, backdrop: [U('0000948')], pinAreas: { [U('0003126')]: [0, 0.2, 1, 1], [U('0002185')]: [0.545, 0.3, 0.75, 0.6] } },
+  { file: 'anat_thorax_male.png', drawing: 'male', region: 'thorax', crop: [36, 26, 70, 66], layers: THORAX_MALE, backdrop: [U('0000948')],
+    shapeEdits: DIAPHRAGM_BAND(58.9), pinAreas: { [U('0003126')]: [0, 0.2, 1, 1], [U('0002185')]: [0.545, 0.3, 0.75, 0.5] } },
+  { file: 'anat_thorax_female.png', drawing: 'female', region: 'thorax', crop: [36, 24, 69, 63], layers: THORAX, backdrop: [U('0000948')],
+    shapeEdits: DIAPHRAGM_BAND(60.2), pinAreas: { [U('0003126')]: [0, 0.2, 1, 1], [U('0002185')]: [0.545, 0.3, 0.75, 0.6] } },
   { file: 'anat_heart_male.png', drawing: 'male', region: 'heart', crop: [46.5, 38.5, 59.5, 53.5], layers: HEART, backdrop: [U('0000948')], pinAreas: CORONARY_LOW },
   { file: 'anat_heart_female.png', drawing: 'female', region: 'heart', crop: [47, 39.5, 59, 53.5], layers: HEART, backdrop: [U('0000948')], pinAreas: CORONARY_LOW },
   { file: 'anat_heart_section.png', drawing: 'heart', region: 'heart', crop: [12, 4, 100, 106], layers: HEART_SECTION, backdrop: [U('0000948')] },
+  // The chambers, septa and valves closer.
+  { file: 'anat_heart_section_close.png', drawing: 'heart', region: 'heart', crop: [20, 30, 90, 98], layers: HEART_SECTION,
+    backdrop: [U('0000948'), U('0002016')] },
   // Our own view of the four valves from above (lib/valves.js).
   { file: 'anat_heart_valves.png', drawing: 'valves', region: 'heart', crop: [4, 2, 98, 92], layers: [U('0002146'), U('0002137'), U('0002135'), U('0002134')] },
   { file: 'anat_heart_conduction.png', drawing: 'heart', region: 'conduction', crop: [12, 22, 96, 106], layers: HEART_CONDUCTION,
@@ -230,8 +253,18 @@ const PICTURES = [
   // diaphragm the aorta's branches, the inferior vena cava, the renal and portal veins.
   { file: 'anat_aortic_arch.png', drawing: 'vessels', region: 'thorax', crop: [24, -8, 84, 90],
     layers: [U('0001585'), U('0000947'), 'VLV_brachiocephalic_trunk', 'VLV_left_common_carotid_artery', 'VLV_left_subclavian_artery'] },
+  // Our own cross-section of the thorax at the eighth thoracic vertebra, seen from below (lib/sections.js):
+  // the heart is the ground of its four chambers; and the middle of it, closer.
+  { file: 'anat_thorax_section.png', drawing: 'thorax_section', region: 'thorax', crop: [2, 6, 118, 86], layers: THORAX_SECTION,
+    backdrop: [U('0000948')] },
+  { file: 'anat_thorax_section_close.png', drawing: 'thorax_section', region: 'thorax', crop: [26, 6, 94, 82], layers: THORAX_SECTION,
+    backdrop: [U('0000948'), 'VLB_ribs'] },
   { file: 'anat_abdominal_vessels.png', drawing: 'vessels', region: 'abdomen', crop: [8, 82, 92, 194],
     layers: ['VLV_renal_artery', 'VLV_inferior_vena_cava', U('0000947'), 'VLV_common_iliac_artery', 'VLV_coeliac_trunk', 'VLV_renal_vein',
+      'VLV_superior_mesenteric_artery', 'VLV_portal_vein'] },
+  // The vessels about the renal arteries, closer.
+  { file: 'anat_renal_vessels.png', drawing: 'vessels', region: 'abdomen', crop: [8, 82, 88, 132],
+    layers: ['VLV_renal_artery', 'VLV_inferior_vena_cava', U('0000947'), 'VLV_coeliac_trunk', 'VLV_renal_vein',
       'VLV_superior_mesenteric_artery', 'VLV_portal_vein'] },
   { file: 'anat_abdomen_male.png', drawing: 'male', region: 'abdomen', crop: [37, 52, 69, 88], layers: ABDOMEN, backdrop: [U('0002108')], pinAreas: ABDOMEN_AREAS },
   { file: 'anat_abdomen_female.png', drawing: 'female', region: 'abdomen', crop: [37, 52, 67, 88], layers: ABDOMEN, backdrop: [U('0002108')], pinAreas: ABDOMEN_AREAS },
@@ -239,12 +272,20 @@ const PICTURES = [
   { file: 'anat_kidneys_female.png', drawing: 'female', region: 'retroperitoneum', crop: [37, 53, 67, 95], layers: URINARY, shapeEdits: AORTA_FEMALE, pinAreas: { [U('0000947')]: [0, 0.38, 1, 0.55] } },
   // Our own cross-section of the abdomen at the first lumbar vertebra, seen from below (lib/sections.js).
   { file: 'anat_abdomen_section.png', drawing: 'abdomen_section', region: 'abdomen', crop: [2, 4, 118, 84], layers: ABDOMEN_SECTION },
+  // Each half of the same cut, closer: the patient's right with the liver, and the left with the stomach; what
+  // the edge cuts is grey.
+  { file: 'anat_abdomen_section_right.png', drawing: 'abdomen_section', region: 'abdomen', crop: [4, 6, 70, 78], layers: ABDOMEN_SECTION,
+    backdrop: [U('0000945')] },
+  { file: 'anat_abdomen_section_left.png', drawing: 'abdomen_section', region: 'abdomen', crop: [50, 6, 116, 78], layers: ABDOMEN_SECTION,
+    backdrop: [U('0002107'), 'VLV_inferior_vena_cava'] },
   { file: 'anat_pelvis_male.png', drawing: 'male', region: 'pelvis', crop: [38, 78, 66, 106], layers: PELVIS_MALE },
-  { file: 'anat_pelvis_female.png', drawing: 'female', region: 'pelvis', crop: [39.5, 77, 64.5, 100], layers: PELVIS_FEMALE },
+  { file: 'anat_pelvis_female.png', drawing: 'female', region: 'pelvis', crop: [39.5, 77, 64.5, 100], layers: PELVIS_FEMALE,
+    shapeEdits: BLADDER_BELOW_UTERUS, pinAreas: bladderBesideUterus([39.5, 77, 64.5, 100]) },
   // Closer views of the pelvis, where the small organs are easier to point at.
   // The male close view cuts the caecum to a corner: it is asked in the wide view only.
   { file: 'anat_pelvis_male_close.png', drawing: 'male', region: 'pelvis', crop: [42, 84, 62, 104], layers: PELVIS_MALE.filter((id) => id !== U('0001153')) },
-  { file: 'anat_pelvis_female_close.png', drawing: 'female', region: 'pelvis', crop: [42, 82, 62, 98], layers: PELVIS_FEMALE_CLOSE },
+  { file: 'anat_pelvis_female_close.png', drawing: 'female', region: 'pelvis', crop: [42, 82, 62, 98], layers: PELVIS_FEMALE_CLOSE,
+    shapeEdits: BLADDER_BELOW_UTERUS, pinAreas: bladderBesideUterus([42, 82, 62, 98]) },
   // Our own bony pelvis from the front (lib/pelvis_bones.js): the three parts of each hip bone, the
   // sacrum and the coccyx.
   { file: 'anat_bony_pelvis.png', drawing: 'pelvis_bones', region: 'pelvis', crop: [4, 0, 96, 80], layers: PELVIS_BONE_SHAPES },
@@ -295,10 +336,18 @@ const PICTURES = [
     layers: BRAIN_MEDIAL,
   },
   { file: 'anat_brain_midline.png', drawing: 'brain_midline', region: 'brain', crop: [6, 2, 116, 100], layers: BRAIN_MIDLINE, backdrop: [U('0000956')] },
+  // Its middle closer: the diencephalon, the pituitary, the brainstem and the fourth ventricle.
+  { file: 'anat_brain_midline_close.png', drawing: 'brain_midline', region: 'brain', crop: [38, 34, 104, 98], layers: BRAIN_MIDLINE,
+    backdrop: [U('0000956')] },
   // Our own base of the brain with the arterial circle (lib/willis.js).
   { file: 'anat_brain_base.png', drawing: 'willis', region: 'brain', crop: [4, 0, 96, 126], layers: WILLIS_SHAPES, pinAreas: WILLIS_AREAS },
+  // The arterial circle closer.
+  { file: 'anat_arterial_circle.png', drawing: 'willis', region: 'brain', crop: [20, 18, 80, 70], layers: WILLIS_SHAPES },
   // The same view with the cranial nerves (and the optic chiasm) on the grey brainstem and cerebellum.
   { file: 'anat_cranial_nerves.png', drawing: 'willis', region: 'brain', crop: [14, 2, 86, 124],
+    layers: [...BRAINSTEM, 'VLW_optic_chiasm', ...CRANIAL_NERVES], backdrop: BRAINSTEM, pinAreas: CRANIAL_NERVE_AREAS },
+  // The nerves of the brainstem closer.
+  { file: 'anat_cranial_nerves_close.png', drawing: 'willis', region: 'brain', crop: [20, 34, 80, 114],
     layers: [...BRAINSTEM, 'VLW_optic_chiasm', ...CRANIAL_NERVES], backdrop: BRAINSTEM, pinAreas: CRANIAL_NERVE_AREAS },
   {
     file: 'anat_brain_lateral.png', drawing: 'brain', region: 'brain', crop: [76, 58, 143.5, 124],
@@ -325,6 +374,19 @@ const PICTURES = [
   { file: 'anat_muscles_front_upper.png', drawing: 'muscles_front', region: 'muscles', crop: [0, 20, 100, 110], layers: null },
   { file: 'anat_muscles_back_upper.png', drawing: 'muscles_back', region: 'muscles', crop: [0, 20, 100, 120], layers: null },
   { file: 'anat_muscles_back_lower.png', drawing: 'muscles_back', region: 'muscles', crop: [10, 105, 90, 221], layers: null, pinAreas: { VLM_soleus: [0, 0.78, 1, 0.87] } },
+  // Our own muscles of the right arm from the front and from behind, and of the back of the right leg
+  // (lib/limb_muscles.js), each whole and closer. The soleus is pinned beside the gastrocnemius, above
+  // the Achilles tendon it ends in; the two medial hamstrings at different heights.
+  { file: 'anat_arm_muscles_front.png', drawing: 'limb_muscles', region: 'muscles', crop: [-3, 2, 44, 192], layers: ARM_MUSCLES_FRONT },
+  { file: 'anat_arm_muscles_front_upper.png', drawing: 'limb_muscles', region: 'muscles', crop: [-3, 2, 44, 122], layers: ARM_MUSCLES_FRONT },
+  { file: 'anat_forearm_muscles_front.png', drawing: 'limb_muscles', region: 'muscles', crop: [-3, 60, 44, 190], layers: ARM_MUSCLES_FRONT },
+  { file: 'anat_arm_muscles_back.png', drawing: 'limb_muscles', region: 'muscles', crop: [48, 2, 95, 192], layers: ARM_MUSCLES_BACK },
+  { file: 'anat_leg_muscles_back.png', drawing: 'limb_muscles', region: 'muscles', crop: [110, -2, 166, 214], layers: LEG_MUSCLES_BACK,
+    pinAreas: legBackAreas([110, -2, 166, 214]) },
+  { file: 'anat_thigh_muscles_back.png', drawing: 'limb_muscles', region: 'muscles', crop: [110, -2, 166, 130], layers: LEG_MUSCLES_BACK,
+    pinAreas: legBackAreas([110, -2, 166, 130]) },
+  { file: 'anat_calf_muscles_back.png', drawing: 'limb_muscles', region: 'muscles', crop: [110, 96, 166, 214], layers: LEG_MUSCLES_BACK,
+    backdrop: ['VLM_semitendinosus'], pinAreas: legBackAreas([110, 96, 166, 214]) },
 ];
 
 module.exports = { PICTURES };

@@ -247,30 +247,40 @@ const LIST = [
   // integumentary
   S('UBERON_0001013', 'adipose tissue', 'integumentary'),
   S('UBERON_0000014', 'skin', 'integumentary'),
-  // the muscle map
-  S('VLM_pectoralis_major', 'pectoralis major', 'musculoskeletal'),
-  S('VLM_rectus_abdominis', 'rectus abdominis', 'musculoskeletal'),
-  S('VLM_external_oblique', 'external oblique', 'musculoskeletal'),
-  S('VLM_deltoid', 'deltoid', 'musculoskeletal'),
-  S('VLM_biceps_brachii', 'biceps brachii', 'musculoskeletal'),
-  S('VLM_triceps_brachii', 'triceps brachii', 'musculoskeletal'),
-  S('VLM_forearm_flexors', 'forearm flexors', 'musculoskeletal'),
-  S('VLM_forearm_extensors', 'forearm extensors', 'musculoskeletal'),
-  S('VLM_quadriceps_femoris', 'quadriceps femoris', 'musculoskeletal'),
-  S('VLM_hip_adductors', 'hip adductors', 'musculoskeletal'),
-  S('VLM_trapezius', 'trapezius', 'musculoskeletal'),
-  S('VLM_latissimus_dorsi', 'latissimus dorsi', 'musculoskeletal'),
-  S('VLM_erector_spinae', 'erector spinae', 'musculoskeletal'),
-  S('VLM_gluteus_maximus', 'gluteus maximus', 'musculoskeletal'),
-  S('VLM_hamstrings', 'hamstrings', 'musculoskeletal'),
-  S('VLM_gastrocnemius', 'gastrocnemius', 'musculoskeletal'),
-  S('VLM_soleus', 'soleus', 'musculoskeletal'),
+  // the muscles (the muscle map and our own drawings), filed by region: wrong answers come from the same kind
+  S('VLM_pectoralis_major', 'pectoralis major', 'trunk_muscles'),
+  S('VLM_rectus_abdominis', 'rectus abdominis', 'trunk_muscles'),
+  S('VLM_external_oblique', 'external oblique', 'trunk_muscles'),
+  S('VLM_deltoid', 'deltoid', 'upper_limb_muscles'),
+  S('VLM_biceps_brachii', 'biceps brachii', 'upper_limb_muscles'),
+  S('VLM_triceps_brachii', 'triceps brachii', 'upper_limb_muscles'),
+  S('VLM_forearm_flexors', 'forearm flexors', 'upper_limb_muscles'),
+  S('VLM_forearm_extensors', 'forearm extensors', 'upper_limb_muscles'),
+  S('VLM_quadriceps_femoris', 'quadriceps femoris', 'lower_limb_muscles'),
+  S('VLM_hip_adductors', 'hip adductors', 'lower_limb_muscles'),
+  S('VLM_trapezius', 'trapezius', 'trunk_muscles'),
+  S('VLM_latissimus_dorsi', 'latissimus dorsi', 'trunk_muscles'),
+  S('VLM_erector_spinae', 'erector spinae', 'trunk_muscles'),
+  S('VLM_gluteus_maximus', 'gluteus maximus', 'lower_limb_muscles'),
+  S('VLM_hamstrings', 'hamstrings', 'lower_limb_muscles'),
+  S('VLM_gastrocnemius', 'gastrocnemius', 'lower_limb_muscles'),
+  S('VLM_soleus', 'soleus', 'lower_limb_muscles'),
   // the front of the leg (our own drawing)
-  S('VLM_sartorius', 'sartorius', 'musculoskeletal'),
-  S('VLM_tensor_fasciae_latae', 'tensor fasciae latae', 'musculoskeletal'),
-  S('VLM_tibialis_anterior', 'tibialis anterior', 'musculoskeletal'),
-  S('VLM_extensor_digitorum_longus', 'extensor digitorum longus', 'musculoskeletal'),
-  S('VLM_fibularis_longus', 'fibularis longus', 'musculoskeletal'),
+  S('VLM_sartorius', 'sartorius', 'lower_limb_muscles'),
+  S('VLM_tensor_fasciae_latae', 'tensor fasciae latae', 'lower_limb_muscles'),
+  S('VLM_tibialis_anterior', 'tibialis anterior', 'lower_limb_muscles'),
+  S('VLM_extensor_digitorum_longus', 'extensor digitorum longus', 'lower_limb_muscles'),
+  S('VLM_fibularis_longus', 'fibularis longus', 'lower_limb_muscles'),
+  // the arm and the back of the leg (our own drawing)
+  S('VLM_brachialis', 'brachialis', 'upper_limb_muscles'),
+  S('VLM_brachioradialis', 'brachioradialis', 'upper_limb_muscles'),
+  S('VLM_thenar_muscles', 'thenar muscles', 'upper_limb_muscles'),
+  S('VLM_hypothenar_muscles', 'hypothenar muscles', 'upper_limb_muscles'),
+  S('VLM_gluteus_medius', 'gluteus medius', 'lower_limb_muscles'),
+  S('VLM_biceps_femoris', 'biceps femoris', 'lower_limb_muscles'),
+  S('VLM_semitendinosus', 'semitendinosus', 'lower_limb_muscles'),
+  S('VLM_semimembranosus', 'semimembranosus', 'lower_limb_muscles'),
+  S('VLM_achilles_tendon', 'Achilles tendon', 'lower_limb_muscles'),
 ];
 
 // Part-of table: [part, whole]. A picture never carries a structure together with one of its parts
@@ -312,6 +322,8 @@ const PART_OF = [
     'accessory', 'hypoglossal'].map((n) => [`VLW_${n}_nerve`, 'UBERON_0001021']),
   // the three parts of the hip bone, the socket they make and the opening they close round
   ...['ilium', 'ischium', 'pubis', 'acetabulum', 'obturator_foramen'].map((b) => [`VLP_${b}`, 'VLL_hip_bone']),
+  // the three hamstrings
+  ...['biceps_femoris', 'semitendinosus', 'semimembranosus'].map((m) => [`VLM_${m}`, 'VLM_hamstrings']),
   // others
   P('0002371', '0002481'), // bone marrow: bone
   P('0001295', '0000995'), P('0000002', '0000995'), // endometrium, cervix: uterus
