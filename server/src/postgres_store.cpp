@@ -1,8 +1,6 @@
 #include "postgres_store.h"
 
 #include <libpq-fe.h>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +8,8 @@
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
+
+#include "rank_key.h"
 
 namespace Velorin::Server {
 namespace {
@@ -230,27 +230,13 @@ PlayerRecord ReadPlayer(const Rows& rows, int row) {
   return PlayerRecord{rows.Text(row, 0), rows.Text(row, 1), rows.Text(row, 2)};
 }
 
-// A board line's place: higher scores first, then the earlier, then the smaller player id.
-struct RankKey {
-  std::int64_t score = 0;
-  std::int64_t updatedAt = 0;
-  std::string playerId;
-  bool operator<(const RankKey& other) const {
-    if (score != other.score) return score > other.score;
-    if (updatedAt != other.updatedAt) return updatedAt < other.updatedAt;
-    return playerId < other.playerId;
-  }
-};
-
 }  // namespace
 
 struct PostgresStore::RankIndex {
   std::mutex mutex;
   bool loaded = false;
   std::int64_t seen = 0;  // the highest change number applied
-  __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
-                   __gnu_pbds::tree_order_statistics_node_update>
-      lines;
+  RankTree lines;
   std::unordered_map<std::string, RankKey> byPlayer;
 
   // Rows of (score, updated_at, player_id, change) in change order; those already applied are
