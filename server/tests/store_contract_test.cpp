@@ -1,7 +1,6 @@
 // The rules every store keeps, run against each one: SQLite always, PostgreSQL when
 // VELORIN_TEST_POSTGRES names a server to make throwaway databases on (scripts/test starts one).
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -13,6 +12,7 @@
 
 #include "postgres_store.h"
 #include "sqlite_store.h"
+#include "throwaway_postgres.h"
 #include "tokens.h"
 
 namespace Velorin::Server {
@@ -51,28 +51,12 @@ class SqliteHome : public StoreHome {
 
 class PostgresHome : public StoreHome {
  public:
-  explicit PostgresHome(std::string server)
-      : server_(std::move(server)), name_("velorin_t_" + NewRandomHex(6)) {
-    Admin(("CREATE DATABASE " + name_).c_str());
-  }
-  ~PostgresHome() override { Admin(("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str()); }
-  std::unique_ptr<Store> Open() override { return std::make_unique<PostgresStore>(Connection()); }
-  void Raw(const char* sql) override { Run(Connection(), sql); }
+  explicit PostgresHome(std::string server) : database_(std::move(server), "velorin_t_") {}
+  std::unique_ptr<Store> Open() override { return std::make_unique<PostgresStore>(database_.Connection()); }
+  void Raw(const char* sql) override { database_.Run(sql); }
 
  private:
-  // In a libpq connection string the last value of a keyword wins.
-  std::string Connection() const { return server_ + " dbname=" + name_; }
-  void Admin(const char* sql) const { Run(server_, sql); }
-  static void Run(const std::string& connection, const char* sql) {
-    PGconn* db = PQconnectdb(connection.c_str());
-    PGresult* result = PQexec(db, sql);
-    EXPECT_TRUE(PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK)
-        << PQerrorMessage(db);
-    PQclear(result);
-    PQfinish(db);
-  }
-  std::string server_;
-  std::string name_;
+  Testing::ThrowawayDatabase database_;
 };
 
 class StoreContract : public ::testing::TestWithParam<std::string> {
@@ -81,9 +65,9 @@ class StoreContract : public ::testing::TestWithParam<std::string> {
     if (GetParam() == "sqlite") {
       home_ = std::make_unique<SqliteHome>();
     } else {
-      const char* server = std::getenv("VELORIN_TEST_POSTGRES");
-      if (!server || !*server) GTEST_SKIP() << "VELORIN_TEST_POSTGRES is not set (scripts/test sets it)";
-      home_ = std::make_unique<PostgresHome>(server);
+      auto server = Testing::TestPostgresServer();
+      if (!server) GTEST_SKIP() << Testing::kNoTestPostgres;
+      home_ = std::make_unique<PostgresHome>(*server);
     }
     store_ = home_->Open();
   }
@@ -309,9 +293,9 @@ TEST_P(StoreContract, AnotherIdentityMovesTheDeviceNotThePlayer) {
 // Several processes share a PostgreSQL database: each one's own ranks take in what the others
 // committed, at its next own-rank read, and still equal the list's.
 TEST(PostgresRanks, AnotherProcessSeesCommittedEventsAtItsNextRead) {
-  const char* server = std::getenv("VELORIN_TEST_POSTGRES");
-  if (!server || !*server) GTEST_SKIP() << "VELORIN_TEST_POSTGRES is not set (scripts/test sets it)";
-  PostgresHome home(server);
+  auto server = Testing::TestPostgresServer();
+  if (!server) GTEST_SKIP() << Testing::kNoTestPostgres;
+  PostgresHome home(*server);
   auto writer = home.Open();
   auto reader = home.Open();
   std::vector<std::string> players;
