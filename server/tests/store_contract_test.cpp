@@ -187,6 +187,44 @@ TEST_P(StoreContract, OwnRanksMatchTheListAfterEveryEvent) {
   }
 }
 
+// Around a player: the lines ranked rank-count ... rank+count of the list, cut at both ends of
+// the board, through runs of equal scores (some reached at the same moment, so only the player
+// id tells them apart) and past the player's own run of ties.
+TEST_P(StoreContract, AroundAPlayerIsTheListsSliceAtTheEndsAndThroughTies) {
+  const std::string board = "CategoryLeaderboard.category.ECG";
+  // (score, when): three lines of 50 at one moment, two more of 50 later, ties at 20 and a last.
+  const std::pair<int, int> lines[] = {{90, 1}, {50, 2}, {50, 2}, {50, 2}, {50, 3},
+                                       {50, 4}, {70, 5}, {20, 6}, {20, 6}, {10, 7}};
+  std::vector<std::string> players;
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    players.push_back(PlayerOf(static_cast<int>(i)));
+    store_->SubmitScore({players.back(), std::string(32, 'a'), "ECG", lines[i].first, lines[i].first},
+                        1000 + lines[i].second);
+  }
+  std::vector<BoardLine> list = store_->Top(board, 100);
+  ASSERT_EQ(list.size(), std::size(lines));
+  for (const std::string& player : players) {
+    std::int64_t rank = store_->OwnLine(board, player)->rank;
+    for (int count : {1, 2, 4, 12}) {
+      std::vector<BoardLine> around = store_->AroundPlayer(board, player, count);
+      std::int64_t first = std::max<std::int64_t>(1, rank - count);
+      std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(list.size()), rank + count);
+      ASSERT_EQ(around.size(), static_cast<std::size_t>(last - first + 1))
+          << "rank " << rank << " count " << count;
+      for (std::size_t i = 0; i < around.size(); ++i) {
+        const BoardLine& want = list[static_cast<std::size_t>(first - 1) + i];
+        EXPECT_EQ(around[i].rank, want.rank) << "rank " << rank << " count " << count;
+        EXPECT_EQ(around[i].player.id, want.player.id) << "rank " << rank << " count " << count;
+        EXPECT_EQ(around[i].player.displayName, want.player.displayName);
+        EXPECT_EQ(around[i].score, want.score);
+        EXPECT_EQ(around[i].updatedAt, want.updatedAt);
+      }
+    }
+  }
+  EXPECT_TRUE(store_->AroundPlayer(board, PlayerOf(99), 5).empty());  // a player without a line
+  EXPECT_TRUE(store_->AroundPlayer("CategoryLeaderboard.category.Thorax", players[0], 5).empty());
+}
+
 // A board's version stays while nothing its top lines show changes, and moves with a score that
 // changes a line and with an identity transaction (a name may have changed), so a top answer
 // kept under it is never stale.
