@@ -113,7 +113,25 @@ constexpr StatementText kStatements[] = {
      " updated_at = excluded.updated_at, change = nextval('score_changes')"
      " WHERE excluded.score > 0 AND scores.score < 2147483647"},
     {"top", "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
-            " WHERE s.board = $1 ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT $2 OFFSET $3"},
+            " WHERE s.board = $1 ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT $2"},
+    // The player's line (side 0) and up to $3 lines on each side of it in rank order (-1 ahead,
+    // 1 behind), each run read from the rank index by key: equal scores by (updated_at,
+    // player_id), then the higher or lower scores. No row when the player has no line.
+    {"around",
+     "WITH me AS (SELECT score, updated_at FROM scores WHERE board = $1 AND player_id = $2)"
+     " SELECT " VELORIN_PG_LINE_COLUMNS ", s.side FROM ("
+     " (SELECT 0 AS side, $2 AS player_id, score, updated_at FROM me)"
+     " UNION ALL (SELECT -1, player_id, score, updated_at FROM scores WHERE board = $1"
+     "  AND score = (SELECT score FROM me) AND (updated_at, player_id) < ((SELECT updated_at FROM me), $2)"
+     "  ORDER BY updated_at DESC, player_id DESC LIMIT $3)"
+     " UNION ALL (SELECT -1, player_id, score, updated_at FROM scores WHERE board = $1"
+     "  AND score > (SELECT score FROM me) ORDER BY score, updated_at DESC, player_id DESC LIMIT $3)"
+     " UNION ALL (SELECT 1, player_id, score, updated_at FROM scores WHERE board = $1"
+     "  AND score = (SELECT score FROM me) AND (updated_at, player_id) > ((SELECT updated_at FROM me), $2)"
+     "  ORDER BY updated_at, player_id LIMIT $3)"
+     " UNION ALL (SELECT 1, player_id, score, updated_at FROM scores WHERE board = $1"
+     "  AND score < (SELECT score FROM me) ORDER BY score DESC, updated_at, player_id LIMIT $3)"
+     ") s JOIN players p ON p.id = s.player_id"},
     {"friendsTop",
      "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
      " WHERE s.board = $1 AND (s.player_id = $2 OR s.player_id IN ("
@@ -604,7 +622,7 @@ std::optional<GameStore::BoardVersion> PostgresStore::VersionOf(const std::strin
 
 std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {
   Lease c(*this);
-  Rows rows = c->Run("top", {board, count, 0});
+  Rows rows = c->Run("top", {board, count});
   std::vector<BoardLine> lines;
   for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, i + 1));
   return lines;
@@ -685,11 +703,49 @@ std::vector<BoardLine> PostgresStore::AroundPlayer(const std::string& board, con
                                                    int count) {
   Lease c(*this);
   std::vector<BoardLine> lines;
-  auto own = OwnLineOn(c.get(), board, playerId);
+  Rows rows = c->Run("around", {board, playerId, count});
+  std::optional<BoardLine> own;
+  std::vector<BoardLine> ahead;
+  std::vector<BoardLine> behind;
+  for (int i = 0; i < rows.count(); ++i) {
+    BoardLine line = ReadLine(rows, i, 0);
+    std::int64_t side = rows.Int(i, 5);
+    if (side == 0) {
+      own = std::move(line);
+    } else {
+      (side < 0 ? ahead : behind).push_back(std::move(line));
+    }
+  }
   if (!own) return lines;
-  std::int64_t first = std::max<std::int64_t>(1, own->rank - count);
-  Rows rows = c->Run("top", {board, own->rank + count - first + 1, first - 1});
-  for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, first + i));
+  // Read after the lines, so the index has at least every change they show.
+  RankIndex& index = CurrentRankIndex(c.get(), board);
+  std::int64_t rank = 0;
+  {
+    std::lock_guard lock(index.mutex);
+    rank =
+        static_cast<std::int64_t>(index.lines.order_of_key(RankKey{own->score, own->updatedAt, playerId})) +
+        1;
+  }
+  // Each side nearest first, in the index's own order, so the ranks counted from the player's
+  // are the ranks own-rank reads give.
+  auto key = [](const BoardLine& line) { return RankKey{line.score, line.updatedAt, line.player.id}; };
+  std::sort(ahead.begin(), ahead.end(),
+            [&](const BoardLine& a, const BoardLine& b) { return key(b) < key(a); });
+  std::sort(behind.begin(), behind.end(),
+            [&](const BoardLine& a, const BoardLine& b) { return key(a) < key(b); });
+  ahead.resize(
+      std::min<std::size_t>(ahead.size(), static_cast<std::size_t>(std::min<std::int64_t>(count, rank - 1))));
+  behind.resize(std::min<std::size_t>(behind.size(), static_cast<std::size_t>(count)));
+  for (std::size_t i = ahead.size(); i-- > 0;) {
+    ahead[i].rank = rank - 1 - static_cast<std::int64_t>(i);
+    lines.push_back(std::move(ahead[i]));
+  }
+  own->rank = rank;
+  lines.push_back(std::move(*own));
+  for (std::size_t i = 0; i < behind.size(); ++i) {
+    behind[i].rank = rank + 1 + static_cast<std::int64_t>(i);
+    lines.push_back(std::move(behind[i]));
+  }
   return lines;
 }
 
