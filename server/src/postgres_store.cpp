@@ -351,6 +351,19 @@ class PostgresStore::Lease {
 
 namespace {
 
+// Counts a write of this process when it ends, committed or not, so versions read before it
+// are read again.
+class LocalChange {
+ public:
+  explicit LocalChange(std::atomic<std::uint64_t>& count) : count_(count) {}
+  ~LocalChange() { ++count_; }
+  LocalChange(const LocalChange&) = delete;
+  LocalChange& operator=(const LocalChange&) = delete;
+
+ private:
+  std::atomic<std::uint64_t>& count_;
+};
+
 class Transaction {
  public:
   explicit Transaction(PostgresStore::Connection& c) : c_(c) { c_.Run("begin", {}); }
@@ -559,6 +572,7 @@ void PostgresStore::InIdentityTransaction(const std::function<void(IdentitySteps
     }
     Connection& c;
   };
+  LocalChange change(localChanges_);
   Lease c(*this);
   Transaction transaction(*c);
   Steps steps(*c);
@@ -603,6 +617,7 @@ bool PostgresStore::ApplyEventOn(Connection* c, GroupCommit::Item& item) {
 
 bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
   GroupCommit::Item mine = events_.Submit(event, now, [this](const std::vector<GroupCommit::Item*>& group) {
+    LocalChange change(localChanges_);
     Lease c(*this);
     Transaction transaction(*c);
     // Held to the commit, so change numbers are taken in the order they become visible.
@@ -615,9 +630,27 @@ bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
 }
 
 std::optional<GameStore::BoardVersion> PostgresStore::VersionOf(const std::string& board) {
+  // A version read before this process's last write, or longer ago than the bound, is read
+  // again; the time is taken before the query, whose answer has every commit made before it.
+  const auto asked = std::chrono::steady_clock::now();
+  const std::uint64_t local = localChanges_.load();
+  {
+    std::lock_guard lock(versionsMutex_);
+    auto it = versions_.find(board);
+    if (it != versions_.end() && it->second.local == local && asked - it->second.asked < kVersionReuse) {
+      return it->second.version;
+    }
+  }
   Lease c(*this);
   Rows rows = c->Run("boardVersion", {board});
-  return BoardVersion{rows.Int(0, 0), rows.Int(0, 1)};
+  BoardVersion version{rows.Int(0, 0), rows.Int(0, 1)};
+  std::lock_guard lock(versionsMutex_);
+  // Boards are bounded by --max-boards, and so is what is kept; a read that lands after a
+  // newer one keeps the newer.
+  if (versions_.size() >= 512) versions_.clear();
+  KnownVersion& known = versions_[board];
+  if (known.asked <= asked) known = {version, asked, local};
+  return version;
 }
 
 std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {

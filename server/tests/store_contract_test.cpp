@@ -364,6 +364,39 @@ TEST(PostgresRanks, AnotherProcessSeesCommittedEventsAtItsNextRead) {
   }
 }
 
+// A board's version is read from the database again after a write of the process's own, and
+// otherwise once it is older than the bound: another process's committed score or name shows
+// in the version, and so in the top answer kept under it, within that bound.
+TEST(PostgresVersions, AnotherProcessesChangeShowsWithinTheBound) {
+  auto server = Testing::TestPostgresServer();
+  if (!server) GTEST_SKIP() << Testing::kNoTestPostgres;
+  PostgresHome home(*server);
+  auto writer = home.Open();
+  auto reader = home.Open();
+  const std::string total = "quizRankingsTotal";
+  std::string player =
+      writer->AuthenticateDevice("00000000-0000-4000-8000-000000000001", Sha256("s"), "Anonymous", 1)
+          .player.id;
+  writer->SubmitScore({player, std::string(32, '1'), "ECG", 10, 10}, 2000);
+  auto first = reader->VersionOf(total);
+  EXPECT_EQ(writer->VersionOf(total), first);
+  auto settle = [] {
+    std::this_thread::sleep_for(PostgresStore::kVersionReuse + std::chrono::milliseconds(5));
+  };
+
+  writer->SubmitScore({player, std::string(32, '2'), "ECG", 5, 5}, 2001);
+  EXPECT_NE(writer->VersionOf(total), first);  // the writer's own at once
+  settle();
+  auto second = reader->VersionOf(total);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second, writer->VersionOf(total));
+
+  writer->ConnectIdentity(player, writer->ProviderUserByName("Ada", true), true, 2002);
+  settle();
+  EXPECT_NE(reader->VersionOf(total), second);
+  EXPECT_EQ(reader->Top(total, 1).at(0).player.displayName, "Ada");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
 
