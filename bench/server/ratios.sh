@@ -10,6 +10,7 @@
 #   open     start to listening on the seeded file  / start on an empty file; and after a kill -9
 #   pg-rank  own rank on PostgreSQL (--postgres)    / the ceiling; p99 beside it
 #   pg-top   top-100 on PostgreSQL                  / the ceiling
+#   pg-around the lines around a player's own on PostgreSQL (count=5) / the ceiling; p99 beside it
 # By hand, never from scripts/test; every phase is bounded by --seconds, the seeds are kept in
 # --cache and copied for each run, so the events sent never grow them:
 #   bench/server/ratios.sh build/dev [--players "10000 100000 1000000"] [--seconds 5]
@@ -88,6 +89,7 @@ drive() {
 }
 rate() { awk -v p="$1" '$1 == p { sub("/s", "", $4); print $4; exit }' <<<"$2"; }
 p99() { awk -v p="$1" '$1 == p { print $9; exit }' <<<"$2"; }
+failures() { awk -v p="$1" '$1 == p { print $NF; exit }' <<<"$2"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 groups() {
   awk '/score events committed in/ { e = $2; g = $7 } END { if (g > 0) printf "%.1f", e / g; else print "-" }' \
@@ -155,10 +157,15 @@ for n in $players; do
     start --postgres "$uri"
     pg=$(drive --players 256 --phase rank)
     pgtop=$(drive --players 256 --phase top)
+    # An older server's around-me may time out at a large board; its failures are counted, not fatal.
+    pgaround=$(drive --players 256 --phase around || true)
     stop
     line+=$(printf ' | pg-rank %6.0f/s = %s, p99 %s ms | pg-top %6.0f/s = %s' "$(rate rank "$pg")" \
       "$(ratio "$(rate rank "$pg")" "$ceil")" "$(p99 rank "$pg")" "$(rate top "$pgtop")" \
       "$(ratio "$(rate top "$pgtop")" "$ceil")")
+    line+=$(printf ' | pg-around %6.0f/s = %s, p99 %s ms, %s failed' "$(rate around "$pgaround")" \
+      "$(ratio "$(rate around "$pgaround")" "$ceil")" "$(p99 around "$pgaround")" \
+      "$(failures around "$pgaround")")
     psql "$postgres" -qc "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null
   fi
   summary+=("$line")

@@ -1,8 +1,6 @@
 #include "postgres_store.h"
 
 #include <libpq-fe.h>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +8,8 @@
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
+
+#include "rank_key.h"
 
 namespace Velorin::Server {
 namespace {
@@ -113,7 +113,25 @@ constexpr StatementText kStatements[] = {
      " updated_at = excluded.updated_at, change = nextval('score_changes')"
      " WHERE excluded.score > 0 AND scores.score < 2147483647"},
     {"top", "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
-            " WHERE s.board = $1 ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT $2 OFFSET $3"},
+            " WHERE s.board = $1 ORDER BY s.score DESC, s.updated_at, s.player_id LIMIT $2"},
+    // The player's line (side 0) and up to $3 lines on each side of it in rank order (-1 ahead,
+    // 1 behind), each run read from the rank index by key: equal scores by (updated_at,
+    // player_id), then the higher or lower scores. No row when the player has no line.
+    {"around",
+     "WITH me AS (SELECT score, updated_at FROM scores WHERE board = $1 AND player_id = $2)"
+     " SELECT " VELORIN_PG_LINE_COLUMNS ", s.side FROM ("
+     " (SELECT 0 AS side, $2 AS player_id, score, updated_at FROM me)"
+     " UNION ALL (SELECT -1, player_id, score, updated_at FROM scores WHERE board = $1"
+     "  AND score = (SELECT score FROM me) AND (updated_at, player_id) < ((SELECT updated_at FROM me), $2)"
+     "  ORDER BY updated_at DESC, player_id DESC LIMIT $3)"
+     " UNION ALL (SELECT -1, player_id, score, updated_at FROM scores WHERE board = $1"
+     "  AND score > (SELECT score FROM me) ORDER BY score, updated_at DESC, player_id DESC LIMIT $3)"
+     " UNION ALL (SELECT 1, player_id, score, updated_at FROM scores WHERE board = $1"
+     "  AND score = (SELECT score FROM me) AND (updated_at, player_id) > ((SELECT updated_at FROM me), $2)"
+     "  ORDER BY updated_at, player_id LIMIT $3)"
+     " UNION ALL (SELECT 1, player_id, score, updated_at FROM scores WHERE board = $1"
+     "  AND score < (SELECT score FROM me) ORDER BY score DESC, updated_at, player_id LIMIT $3)"
+     ") s JOIN players p ON p.id = s.player_id"},
     {"friendsTop",
      "SELECT " VELORIN_PG_LINE_COLUMNS " FROM scores s JOIN players p ON p.id = s.player_id"
      " WHERE s.board = $1 AND (s.player_id = $2 OR s.player_id IN ("
@@ -230,27 +248,13 @@ PlayerRecord ReadPlayer(const Rows& rows, int row) {
   return PlayerRecord{rows.Text(row, 0), rows.Text(row, 1), rows.Text(row, 2)};
 }
 
-// A board line's place: higher scores first, then the earlier, then the smaller player id.
-struct RankKey {
-  std::int64_t score = 0;
-  std::int64_t updatedAt = 0;
-  std::string playerId;
-  bool operator<(const RankKey& other) const {
-    if (score != other.score) return score > other.score;
-    if (updatedAt != other.updatedAt) return updatedAt < other.updatedAt;
-    return playerId < other.playerId;
-  }
-};
-
 }  // namespace
 
 struct PostgresStore::RankIndex {
   std::mutex mutex;
   bool loaded = false;
   std::int64_t seen = 0;  // the highest change number applied
-  __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
-                   __gnu_pbds::tree_order_statistics_node_update>
-      lines;
+  RankTree lines;
   std::unordered_map<std::string, RankKey> byPlayer;
 
   // Rows of (score, updated_at, player_id, change) in change order; those already applied are
@@ -346,6 +350,19 @@ class PostgresStore::Lease {
 };
 
 namespace {
+
+// Counts a write of this process when it ends, committed or not, so versions read before it
+// are read again.
+class LocalChange {
+ public:
+  explicit LocalChange(std::atomic<std::uint64_t>& count) : count_(count) {}
+  ~LocalChange() { ++count_; }
+  LocalChange(const LocalChange&) = delete;
+  LocalChange& operator=(const LocalChange&) = delete;
+
+ private:
+  std::atomic<std::uint64_t>& count_;
+};
 
 class Transaction {
  public:
@@ -555,6 +572,7 @@ void PostgresStore::InIdentityTransaction(const std::function<void(IdentitySteps
     }
     Connection& c;
   };
+  LocalChange change(localChanges_);
   Lease c(*this);
   Transaction transaction(*c);
   Steps steps(*c);
@@ -599,6 +617,7 @@ bool PostgresStore::ApplyEventOn(Connection* c, GroupCommit::Item& item) {
 
 bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
   GroupCommit::Item mine = events_.Submit(event, now, [this](const std::vector<GroupCommit::Item*>& group) {
+    LocalChange change(localChanges_);
     Lease c(*this);
     Transaction transaction(*c);
     // Held to the commit, so change numbers are taken in the order they become visible.
@@ -611,14 +630,32 @@ bool PostgresStore::SubmitScore(const ScoreEvent& event, std::int64_t now) {
 }
 
 std::optional<GameStore::BoardVersion> PostgresStore::VersionOf(const std::string& board) {
+  // A version read before this process's last write, or longer ago than the bound, is read
+  // again; the time is taken before the query, whose answer has every commit made before it.
+  const auto asked = std::chrono::steady_clock::now();
+  const std::uint64_t local = localChanges_.load();
+  {
+    std::lock_guard lock(versionsMutex_);
+    auto it = versions_.find(board);
+    if (it != versions_.end() && it->second.local == local && asked - it->second.asked < kVersionReuse) {
+      return it->second.version;
+    }
+  }
   Lease c(*this);
   Rows rows = c->Run("boardVersion", {board});
-  return BoardVersion{rows.Int(0, 0), rows.Int(0, 1)};
+  BoardVersion version{rows.Int(0, 0), rows.Int(0, 1)};
+  std::lock_guard lock(versionsMutex_);
+  // Boards are bounded by --max-boards, and so is what is kept; a read that lands after a
+  // newer one keeps the newer.
+  if (versions_.size() >= 512) versions_.clear();
+  KnownVersion& known = versions_[board];
+  if (known.asked <= asked) known = {version, asked, local};
+  return version;
 }
 
 std::vector<BoardLine> PostgresStore::Top(const std::string& board, int count) {
   Lease c(*this);
-  Rows rows = c->Run("top", {board, count, 0});
+  Rows rows = c->Run("top", {board, count});
   std::vector<BoardLine> lines;
   for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, i + 1));
   return lines;
@@ -699,11 +736,49 @@ std::vector<BoardLine> PostgresStore::AroundPlayer(const std::string& board, con
                                                    int count) {
   Lease c(*this);
   std::vector<BoardLine> lines;
-  auto own = OwnLineOn(c.get(), board, playerId);
+  Rows rows = c->Run("around", {board, playerId, count});
+  std::optional<BoardLine> own;
+  std::vector<BoardLine> ahead;
+  std::vector<BoardLine> behind;
+  for (int i = 0; i < rows.count(); ++i) {
+    BoardLine line = ReadLine(rows, i, 0);
+    std::int64_t side = rows.Int(i, 5);
+    if (side == 0) {
+      own = std::move(line);
+    } else {
+      (side < 0 ? ahead : behind).push_back(std::move(line));
+    }
+  }
   if (!own) return lines;
-  std::int64_t first = std::max<std::int64_t>(1, own->rank - count);
-  Rows rows = c->Run("top", {board, own->rank + count - first + 1, first - 1});
-  for (int i = 0; i < rows.count(); ++i) lines.push_back(ReadLine(rows, i, first + i));
+  // Read after the lines, so the index has at least every change they show.
+  RankIndex& index = CurrentRankIndex(c.get(), board);
+  std::int64_t rank = 0;
+  {
+    std::lock_guard lock(index.mutex);
+    rank =
+        static_cast<std::int64_t>(index.lines.order_of_key(RankKey{own->score, own->updatedAt, playerId})) +
+        1;
+  }
+  // Each side nearest first, in the index's own order, so the ranks counted from the player's
+  // are the ranks own-rank reads give.
+  auto key = [](const BoardLine& line) { return RankKey{line.score, line.updatedAt, line.player.id}; };
+  std::sort(ahead.begin(), ahead.end(),
+            [&](const BoardLine& a, const BoardLine& b) { return key(b) < key(a); });
+  std::sort(behind.begin(), behind.end(),
+            [&](const BoardLine& a, const BoardLine& b) { return key(a) < key(b); });
+  ahead.resize(
+      std::min<std::size_t>(ahead.size(), static_cast<std::size_t>(std::min<std::int64_t>(count, rank - 1))));
+  behind.resize(std::min<std::size_t>(behind.size(), static_cast<std::size_t>(count)));
+  for (std::size_t i = ahead.size(); i-- > 0;) {
+    ahead[i].rank = rank - 1 - static_cast<std::int64_t>(i);
+    lines.push_back(std::move(ahead[i]));
+  }
+  own->rank = rank;
+  lines.push_back(std::move(*own));
+  for (std::size_t i = 0; i < behind.size(); ++i) {
+    behind[i].rank = rank + 1 + static_cast<std::int64_t>(i);
+    lines.push_back(std::move(behind[i]));
+  }
   return lines;
 }
 

@@ -17,8 +17,13 @@
 // one indexed query that finds nothing when nothing changed; counting the lines ahead in SQL
 // instead grows with the board (12 ms at 1,000,000 players). The same numbers, with a count of
 // identity transactions kept in the database, version a board's top lines for every process.
+// A version is read from the database again once it is kVersionReuse old, or at once after a
+// write of this process: a top answer kept under it shows this process's changes at the next
+// read and another process's within that bound, without a query for every top request.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +38,8 @@ namespace Velorin::Server {
 class PostgresStore final : public Store {
  public:
   static constexpr int kSchemaVersion = 3;
+  // How long a board's version read from the database stands for the database's own.
+  static constexpr std::chrono::milliseconds kVersionReuse{20};
 
   // Connects with a libpq connection string or URI; throws StoreError when it cannot.
   explicit PostgresStore(const std::string& connection, int connections = 8);
@@ -99,6 +106,16 @@ class PostgresStore final : public Store {
   std::mutex poolMutex_;
   std::condition_variable poolChanged_;
   std::vector<std::unique_ptr<Connection>> idle_;
+  // Board versions as last read, each with when it was asked for and the count of this
+  // process's writes at that moment.
+  struct KnownVersion {
+    BoardVersion version;
+    std::chrono::steady_clock::time_point asked{};
+    std::uint64_t local = 0;
+  };
+  std::atomic<std::uint64_t> localChanges_{0};
+  std::mutex versionsMutex_;
+  std::map<std::string, KnownVersion, std::less<>> versions_;
   std::mutex indexesMutex_;
   std::map<std::string, std::unique_ptr<RankIndex>, std::less<>> indexes_;
 

@@ -1,14 +1,13 @@
 #include "sqlite_store.h"
 
 #include <sqlite3.h>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/storage/sqlite_file.h"
+#include "rank_key.h"
 
 namespace Velorin::Server {
 namespace {
@@ -151,24 +150,10 @@ BoardLine ReadLine(const Use& use, std::int64_t rank) {
   return line;
 }
 
-// A board line's place: higher scores first, then the earlier, then the smaller player id.
-struct RankKey {
-  std::int64_t score = 0;
-  std::int64_t updatedAt = 0;
-  std::string playerId;
-  bool operator<(const RankKey& other) const {
-    if (score != other.score) return score > other.score;
-    if (updatedAt != other.updatedAt) return updatedAt < other.updatedAt;
-    return playerId < other.playerId;
-  }
-};
-
 }  // namespace
 
 struct SqliteStore::RankIndex {
-  __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
-                   __gnu_pbds::tree_order_statistics_node_update>
-      lines;
+  RankTree lines;
 };
 
 struct SqliteStore::RankChange {

@@ -2,16 +2,16 @@
 // an administrator, then connections refused for a while. Needs VELORIN_TEST_POSTGRES (a
 // throwaway cluster; scripts/test starts one).
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "postgres_store.h"
 #include "server_app.h"
+#include "throwaway_postgres.h"
 #include "tokens.h"
 
 namespace Velorin::Server {
@@ -19,37 +19,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Admin(const std::string& connection, const std::string& sql) {
-  PGconn* db = PQconnectdb(connection.c_str());
-  PGresult* result = PQexec(db, sql.c_str());
-  EXPECT_TRUE(PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK)
-      << PQerrorMessage(db);
-  PQclear(result);
-  PQfinish(db);
-}
-
 class PostgresRecovery : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* server = std::getenv("VELORIN_TEST_POSTGRES");
-    if (!server || !*server) GTEST_SKIP() << "VELORIN_TEST_POSTGRES is not set (scripts/test sets it)";
-    server_ = server;
-    name_ = "velorin_r_" + NewRandomHex(6);
-    Admin(server_, "CREATE DATABASE " + name_);
+    auto server = Testing::TestPostgresServer();
+    if (!server) GTEST_SKIP() << Testing::kNoTestPostgres;
+    database_.emplace(*server, "velorin_r_");
   }
-  void TearDown() override {
-    if (!name_.empty()) Admin(server_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-  }
-  std::string Connection() const { return server_ + " dbname=" + name_; }
-  void EndSessions() {
-    Admin(server_, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name_ + "'");
-  }
-  void AllowConnections(bool on) {
-    Admin(server_, "ALTER DATABASE " + name_ + " ALLOW_CONNECTIONS " + (on ? "true" : "false"));
-  }
+  std::string Connection() const { return database_->Connection(); }
 
-  std::string server_;
-  std::string name_;
+  std::optional<Testing::ThrowawayDatabase> database_;
 };
 
 // Every connection of the pool ended at once: each call after it is served, or at worst
@@ -58,7 +37,7 @@ TEST_F(PostgresRecovery, EndedSessionsAreMadeAgainWithTheirStatements) {
   PostgresStore store(Connection(), 4);
   std::string player =
       store.AuthenticateDevice("00000000-0000-4000-8000-000000000001", Sha256("s"), "Anonymous", 1).player.id;
-  EndSessions();
+  database_->EndSessions();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   int served = 0;
   auto until = Clock::now() + std::chrono::seconds(3);
@@ -98,8 +77,8 @@ TEST_F(PostgresRecovery, AwayMeans503ThenServiceComesBackByItself) {
   ASSERT_TRUE(first);
   ASSERT_EQ(first->status, 200);
 
-  AllowConnections(false);
-  EndSessions();
+  database_->AllowConnections(false);
+  database_->EndSessions();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   for (int n = 2; n < 12; ++n) {
     auto away = signIn(n);
@@ -108,7 +87,7 @@ TEST_F(PostgresRecovery, AwayMeans503ThenServiceComesBackByItself) {
     EXPECT_EQ(away->get_header_value("Retry-After"), "1");
   }
 
-  AllowConnections(true);
+  database_->AllowConnections(true);
   auto back = Clock::now();
   int status = 0;
   for (int n = 100; status != 200 && Clock::now() - back < std::chrono::seconds(5); ++n) {

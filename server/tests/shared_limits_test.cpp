@@ -2,13 +2,12 @@
 // of them, a process that goes away takes no bucket with it, and the health answer says when
 // the database is away. Needs VELORIN_TEST_POSTGRES (a throwaway cluster; scripts/test starts one).
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <httplib.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,34 +15,21 @@
 #include "postgres_store.h"
 #include "rate_limit.h"
 #include "server_app.h"
+#include "throwaway_postgres.h"
 #include "tokens.h"
 
 namespace Velorin::Server {
 namespace {
 
-void Admin(const std::string& connection, const std::string& sql) {
-  PGconn* db = PQconnectdb(connection.c_str());
-  PGresult* result = PQexec(db, sql.c_str());
-  EXPECT_TRUE(PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK)
-      << PQerrorMessage(db);
-  PQclear(result);
-  PQfinish(db);
-}
-
 class SharedLimits : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* server = std::getenv("VELORIN_TEST_POSTGRES");
-    if (!server || !*server) GTEST_SKIP() << "VELORIN_TEST_POSTGRES is not set (scripts/test sets it)";
-    server_ = server;
-    name_ = "velorin_l_" + NewRandomHex(6);
-    Admin(server_, "CREATE DATABASE " + name_);
+    auto server = Testing::TestPostgresServer();
+    if (!server) GTEST_SKIP() << Testing::kNoTestPostgres;
+    database_.emplace(*server, "velorin_l_");
   }
-  void TearDown() override {
-    apps_.clear();
-    if (!name_.empty()) Admin(server_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-  }
-  std::string Connection() const { return server_ + " dbname=" + name_; }
+  void TearDown() override { apps_.clear(); }
+  std::string Connection() const { return database_->Connection(); }
 
   // One more server process on the shared database, as the cluster runs them.
   ServerApp& Start(bool shared = true) {
@@ -82,8 +68,7 @@ class SharedLimits : public ::testing::Test {
     return res ? res->status : -1;
   }
 
-  std::string server_;
-  std::string name_;
+  std::optional<Testing::ThrowawayDatabase> database_;
   std::string secret_ = NewSecretToken();
   std::vector<std::unique_ptr<ServerApp>> apps_;
 };
@@ -133,15 +118,15 @@ TEST_F(SharedLimits, HealthFollowsTheDatabase) {
   EXPECT_EQ(up->status, 200);
   EXPECT_EQ(up->body, R"({"ok":true,"api":1,"database":true})");
 
-  Admin(server_, "ALTER DATABASE " + name_ + " ALLOW_CONNECTIONS false");
-  Admin(server_, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name_ + "'");
+  database_->AllowConnections(false);
+  database_->EndSessions();
   auto down = client.Get("/v1/health");
   ASSERT_TRUE(down);
   EXPECT_EQ(down->status, 503);
   EXPECT_EQ(down->body, R"({"ok":false,"api":1,"database":false})");
   EXPECT_EQ(down->get_header_value("Retry-After"), "1");
 
-  Admin(server_, "ALTER DATABASE " + name_ + " ALLOW_CONNECTIONS true");
+  database_->AllowConnections(true);
   int status = 0;
   for (int i = 0; i < 50 && status != 200; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -1,7 +1,6 @@
 // The rules every store keeps, run against each one: SQLite always, PostgreSQL when
 // VELORIN_TEST_POSTGRES names a server to make throwaway databases on (scripts/test starts one).
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -13,6 +12,7 @@
 
 #include "postgres_store.h"
 #include "sqlite_store.h"
+#include "throwaway_postgres.h"
 #include "tokens.h"
 
 namespace Velorin::Server {
@@ -51,28 +51,12 @@ class SqliteHome : public StoreHome {
 
 class PostgresHome : public StoreHome {
  public:
-  explicit PostgresHome(std::string server)
-      : server_(std::move(server)), name_("velorin_t_" + NewRandomHex(6)) {
-    Admin(("CREATE DATABASE " + name_).c_str());
-  }
-  ~PostgresHome() override { Admin(("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str()); }
-  std::unique_ptr<Store> Open() override { return std::make_unique<PostgresStore>(Connection()); }
-  void Raw(const char* sql) override { Run(Connection(), sql); }
+  explicit PostgresHome(std::string server) : database_(std::move(server), "velorin_t_") {}
+  std::unique_ptr<Store> Open() override { return std::make_unique<PostgresStore>(database_.Connection()); }
+  void Raw(const char* sql) override { database_.Run(sql); }
 
  private:
-  // In a libpq connection string the last value of a keyword wins.
-  std::string Connection() const { return server_ + " dbname=" + name_; }
-  void Admin(const char* sql) const { Run(server_, sql); }
-  static void Run(const std::string& connection, const char* sql) {
-    PGconn* db = PQconnectdb(connection.c_str());
-    PGresult* result = PQexec(db, sql);
-    EXPECT_TRUE(PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK)
-        << PQerrorMessage(db);
-    PQclear(result);
-    PQfinish(db);
-  }
-  std::string server_;
-  std::string name_;
+  Testing::ThrowawayDatabase database_;
 };
 
 class StoreContract : public ::testing::TestWithParam<std::string> {
@@ -81,9 +65,9 @@ class StoreContract : public ::testing::TestWithParam<std::string> {
     if (GetParam() == "sqlite") {
       home_ = std::make_unique<SqliteHome>();
     } else {
-      const char* server = std::getenv("VELORIN_TEST_POSTGRES");
-      if (!server || !*server) GTEST_SKIP() << "VELORIN_TEST_POSTGRES is not set (scripts/test sets it)";
-      home_ = std::make_unique<PostgresHome>(server);
+      auto server = Testing::TestPostgresServer();
+      if (!server) GTEST_SKIP() << Testing::kNoTestPostgres;
+      home_ = std::make_unique<PostgresHome>(*server);
     }
     store_ = home_->Open();
   }
@@ -203,6 +187,44 @@ TEST_P(StoreContract, OwnRanksMatchTheListAfterEveryEvent) {
   }
 }
 
+// Around a player: the lines ranked rank-count ... rank+count of the list, cut at both ends of
+// the board, through runs of equal scores (some reached at the same moment, so only the player
+// id tells them apart) and past the player's own run of ties.
+TEST_P(StoreContract, AroundAPlayerIsTheListsSliceAtTheEndsAndThroughTies) {
+  const std::string board = "CategoryLeaderboard.category.ECG";
+  // (score, when): three lines of 50 at one moment, two more of 50 later, ties at 20 and a last.
+  const std::pair<int, int> lines[] = {{90, 1}, {50, 2}, {50, 2}, {50, 2}, {50, 3},
+                                       {50, 4}, {70, 5}, {20, 6}, {20, 6}, {10, 7}};
+  std::vector<std::string> players;
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    players.push_back(PlayerOf(static_cast<int>(i)));
+    store_->SubmitScore({players.back(), std::string(32, 'a'), "ECG", lines[i].first, lines[i].first},
+                        1000 + lines[i].second);
+  }
+  std::vector<BoardLine> list = store_->Top(board, 100);
+  ASSERT_EQ(list.size(), std::size(lines));
+  for (const std::string& player : players) {
+    std::int64_t rank = store_->OwnLine(board, player)->rank;
+    for (int count : {1, 2, 4, 12}) {
+      std::vector<BoardLine> around = store_->AroundPlayer(board, player, count);
+      std::int64_t first = std::max<std::int64_t>(1, rank - count);
+      std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(list.size()), rank + count);
+      ASSERT_EQ(around.size(), static_cast<std::size_t>(last - first + 1))
+          << "rank " << rank << " count " << count;
+      for (std::size_t i = 0; i < around.size(); ++i) {
+        const BoardLine& want = list[static_cast<std::size_t>(first - 1) + i];
+        EXPECT_EQ(around[i].rank, want.rank) << "rank " << rank << " count " << count;
+        EXPECT_EQ(around[i].player.id, want.player.id) << "rank " << rank << " count " << count;
+        EXPECT_EQ(around[i].player.displayName, want.player.displayName);
+        EXPECT_EQ(around[i].score, want.score);
+        EXPECT_EQ(around[i].updatedAt, want.updatedAt);
+      }
+    }
+  }
+  EXPECT_TRUE(store_->AroundPlayer(board, PlayerOf(99), 5).empty());  // a player without a line
+  EXPECT_TRUE(store_->AroundPlayer("CategoryLeaderboard.category.Thorax", players[0], 5).empty());
+}
+
 // A board's version stays while nothing its top lines show changes, and moves with a score that
 // changes a line and with an identity transaction (a name may have changed), so a top answer
 // kept under it is never stale.
@@ -309,9 +331,9 @@ TEST_P(StoreContract, AnotherIdentityMovesTheDeviceNotThePlayer) {
 // Several processes share a PostgreSQL database: each one's own ranks take in what the others
 // committed, at its next own-rank read, and still equal the list's.
 TEST(PostgresRanks, AnotherProcessSeesCommittedEventsAtItsNextRead) {
-  const char* server = std::getenv("VELORIN_TEST_POSTGRES");
-  if (!server || !*server) GTEST_SKIP() << "VELORIN_TEST_POSTGRES is not set (scripts/test sets it)";
-  PostgresHome home(server);
+  auto server = Testing::TestPostgresServer();
+  if (!server) GTEST_SKIP() << Testing::kNoTestPostgres;
+  PostgresHome home(*server);
   auto writer = home.Open();
   auto reader = home.Open();
   std::vector<std::string> players;
@@ -340,6 +362,39 @@ TEST(PostgresRanks, AnotherProcessSeesCommittedEventsAtItsNextRead) {
   for (const BoardLine& line : writer->Top("quizRankingsTotal", 100)) {
     EXPECT_EQ(restarted->OwnLine("quizRankingsTotal", line.player.id)->rank, line.rank);
   }
+}
+
+// A board's version is read from the database again after a write of the process's own, and
+// otherwise once it is older than the bound: another process's committed score or name shows
+// in the version, and so in the top answer kept under it, within that bound.
+TEST(PostgresVersions, AnotherProcessesChangeShowsWithinTheBound) {
+  auto server = Testing::TestPostgresServer();
+  if (!server) GTEST_SKIP() << Testing::kNoTestPostgres;
+  PostgresHome home(*server);
+  auto writer = home.Open();
+  auto reader = home.Open();
+  const std::string total = "quizRankingsTotal";
+  std::string player =
+      writer->AuthenticateDevice("00000000-0000-4000-8000-000000000001", Sha256("s"), "Anonymous", 1)
+          .player.id;
+  writer->SubmitScore({player, std::string(32, '1'), "ECG", 10, 10}, 2000);
+  auto first = reader->VersionOf(total);
+  EXPECT_EQ(writer->VersionOf(total), first);
+  auto settle = [] {
+    std::this_thread::sleep_for(PostgresStore::kVersionReuse + std::chrono::milliseconds(5));
+  };
+
+  writer->SubmitScore({player, std::string(32, '2'), "ECG", 5, 5}, 2001);
+  EXPECT_NE(writer->VersionOf(total), first);  // the writer's own at once
+  settle();
+  auto second = reader->VersionOf(total);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second, writer->VersionOf(total));
+
+  writer->ConnectIdentity(player, writer->ProviderUserByName("Ada", true), true, 2002);
+  settle();
+  EXPECT_NE(reader->VersionOf(total), second);
+  EXPECT_EQ(reader->Top(total, 1).at(0).player.displayName, "Ada");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values("sqlite", "postgres"),
