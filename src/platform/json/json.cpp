@@ -68,15 +68,21 @@ std::string NumberText(Number value) {
 // a document of plain strings then never touches. The first pass of the parser has made sure
 // every string is closed and holds no raw control character or bad UTF-8.
 simdjson::error_code StringOf(ondemand::value& value, std::string_view& text) {
-  // The token runs from the opening quote to the next structural character, past the closing one.
+  // The token runs from the opening quote to the next structural character; only whitespace can
+  // stand between the closing quote and that one.
   std::string_view token = value.raw_json_token();
   if (token.empty() || token.front() != '"') return simdjson::INCORRECT_TYPE;
-  const char* begin = token.data() + 1;
-  const auto* quote = static_cast<const char*>(std::memchr(begin, '"', token.size() - 1));
-  if (quote != nullptr && std::memchr(begin, '\\', static_cast<std::size_t>(quote - begin)) == nullptr) {
-    if (auto error = value.get_raw_json_string().error()) return error;
-    text = std::string_view(begin, static_cast<std::size_t>(quote - begin));
-    return simdjson::SUCCESS;
+  std::size_t end = token.size();
+  while (end > 1 && (token[end - 1] == ' ' || token[end - 1] == '\n' || token[end - 1] == '\r' ||
+                     token[end - 1] == '\t'))
+    --end;
+  if (end >= 2 && token[end - 1] == '"') {
+    std::string_view inside = token.substr(1, end - 2);
+    if (inside.find('\\') == std::string_view::npos) {
+      if (auto error = value.get_raw_json_string().error()) return error;
+      text = inside;
+      return simdjson::SUCCESS;
+    }
   }
   return value.get_string().get(text);
 }
@@ -383,17 +389,18 @@ class Reader {
     ondemand::object object;
     if (source.get_object().get(object)) return Mismatch(type, source);
     // Documents usually list members in declaration order, so the field after the last match
-    // is tried first and the full search is only for shuffled or unknown members.
+    // is tried first, against the name as it stands (equal byte for byte up to its closing
+    // quote, it holds no escape), and the full search is only for shuffled or unknown members.
     std::size_t next = 0;
     for (auto member : object) {
       ondemand::field entry;
-      std::string_view key;
       if (auto error = std::move(member).get(entry)) return Fail(error);
-      if (auto error = KeyOf(entry, key)) return Fail(error);
       const FieldInfo* field = nullptr;
-      if (next < type.fieldCount && type.fields[next].name == key) {
+      if (next < type.fieldCount && entry.key().unsafe_is_equal(type.fields[next].name)) {
         field = &type.fields[next];
       } else {
+        std::string_view key;
+        if (auto error = KeyOf(entry, key)) return Fail(error);
         for (std::size_t i = 0; i < type.fieldCount; ++i) {
           if (type.fields[i].name == key) {
             field = &type.fields[i];
