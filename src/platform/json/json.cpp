@@ -108,11 +108,11 @@ struct ParsedNumber {
   }
 };
 
-// get_number() checks the text exactly as the DOM parser does, without stepping past it. In this
-// simdjson it loses the value of a number with more than 19 significant digits, and get_double()
-// misreads some of those, so the integer getters give integers and a fraction is read from the
-// text, rounded to the nearest double as the DOM parser rounds it (a fraction too small for a
-// double is zero; one too large has been refused already).
+// get_number() checks the text exactly as the DOM parser does, without stepping past it. In
+// simdjson 3.0 it loses the value of a number with more than 19 significant digits, and
+// get_double() misreads some of those, so the integer getters give integers and a fraction is
+// read from the text, rounded to the nearest double as the DOM parser rounds it (a fraction too
+// small for a double is zero; one too large has been refused already).
 simdjson::error_code NumberOf(ondemand::value& value, ParsedNumber& number) {
   if (auto error = value.get_number().error()) return error;
   if (auto error = value.get_number_type().get(number.kind)) return error;
@@ -741,7 +741,7 @@ void WriteValue(std::string& out, const void* value, const TypeInfo& type, bool 
 // own account of it.
 bool ReadDocument(std::string_view text, std::size_t spare, Reader& reader, void* out, const TypeInfo& type) {
   // simdjson reads a number, string or atom at the top level apart from those inside arrays and
-  // objects, and this version lets faults through there ("false." as false); such a document is
+  // objects, and simdjson 3.0 lets faults through there ("false." as false); such a document is
   // read as the one element of an array, where every value is checked alike.
   std::size_t first = text.find_first_not_of(" \t\n\r");
   const bool scalar = first == std::string_view::npos || (text[first] != '[' && text[first] != '{');
