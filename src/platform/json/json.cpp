@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -111,8 +112,7 @@ struct ParsedNumber {
 // get_number() checks the text exactly as the DOM parser does, without stepping past it. In
 // simdjson 3.0 it loses the value of a number with more than 19 significant digits, and
 // get_double() misreads some of those, so the integer getters give integers and a fraction is
-// read from the text, rounded to the nearest double as the DOM parser rounds it (a fraction too
-// small for a double is zero; one too large has been refused already).
+// read from the text, rounded to the nearest double as the DOM parser rounds it.
 simdjson::error_code NumberOf(ondemand::value& value, ParsedNumber& number) {
   if (auto error = value.get_number().error()) return error;
   if (auto error = value.get_number_type().get(number.kind)) return error;
@@ -127,7 +127,10 @@ simdjson::error_code NumberOf(ondemand::value& value, ParsedNumber& number) {
   std::string_view token = value.raw_json_token();
   auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), number.floating);
   if (ec == std::errc::result_out_of_range) {
-    number.floating = token.front() == '-' ? -0.0 : 0.0;
+    // Too small for a normal double (one too large has been refused already). The C library still
+    // rounds it, to a subnormal number or to zero with its sign; the number ends at the structural
+    // character or blank after it.
+    number.floating = std::strtod(token.data(), nullptr);
   } else if (ec != std::errc()) {
     return simdjson::NUMBER_ERROR;
   }
