@@ -322,6 +322,24 @@ TEST(JsonTest, AFaultAnywhereInTheDocumentIsRefusedWithItsPlace) {
   EXPECT_EQ(Json::Read<Catalog>(R"({"ti\u0074le":"T"})").value().title, "T");
 }
 
+// A string with room for the parser's padding is read where it stands; what lies in that room
+// (here the end of a longer text it held before) is never taken for part of the document.
+TEST(JsonTest, ATextReadInPlaceEndsWhereTheStringEnds) {
+  const std::string whole = R"({"title":"a","items":[{"name":"b"}]})";
+  for (std::size_t cut : {whole.size(), whole.size() - 1, whole.size() - 2}) {
+    SCOPED_TRACE(cut);
+    std::string text;
+    text.reserve(whole.size() + JsonDetail::ReadPadding());
+    text = whole;
+    text.resize(cut);
+    ASSERT_GE(text.capacity() - text.size(), JsonDetail::ReadPadding());
+    Result<Catalog> inPlace = Json::Read<Catalog>(text);
+    Result<Catalog> copied = Json::Read<Catalog>(std::string_view(text));
+    EXPECT_EQ(inPlace.ok(), cut == whole.size()) << inPlace.error();
+    EXPECT_EQ(inPlace.error(), copied.error());
+  }
+}
+
 // Every number reads as the nearest double, however many digits it has; a fraction too small for
 // a double reads as zero with its sign.
 TEST(JsonTest, NumbersReadAsTheNearestDouble) {
