@@ -1,5 +1,6 @@
-// Loading a quiz-data-sized document (about 10 MB): reading the bytes, simdjson's parse alone,
-// and the object mapper filling records. The mapper should stay within three times the parse.
+// Loading a quiz-data-sized document (about 10 MB): reading the bytes, simdjson's parse alone (the
+// DOM, and the On-Demand walk the mapper makes), and the object mapper filling records. The mapper
+// should stay within three times the parse.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -150,6 +151,45 @@ void BM_SimdjsonParseAndWalk(benchmark::State& state) {
   SetThroughput(state);
 }
 BENCHMARK(BM_SimdjsonParseAndWalk)->Unit(benchmark::kMillisecond);
+
+// On-Demand's walk over every value, touching each string where it stands: the pass the mapper
+// makes, without storing anything.
+std::size_t WalkOnDemand(simdjson::ondemand::value value) {
+  switch (value.type().value_unsafe()) {
+    case simdjson::ondemand::json_type::object: {
+      std::size_t sum = 0;
+      for (auto member : value.get_object().value_unsafe()) {
+        simdjson::ondemand::field field = std::move(member).value_unsafe();
+        sum += field.key().raw() != nullptr;
+        sum += WalkOnDemand(field.value());
+      }
+      return sum;
+    }
+    case simdjson::ondemand::json_type::array: {
+      std::size_t sum = 0;
+      for (auto item : value.get_array().value_unsafe()) sum += WalkOnDemand(std::move(item).value_unsafe());
+      return sum;
+    }
+    case simdjson::ondemand::json_type::string:
+      return value.raw_json_token().size();
+    default:
+      return 1;
+  }
+}
+
+void BM_SimdjsonOnDemandWalk(benchmark::State& state) {
+  const simdjson::padded_string text(Document());
+  for (auto _ : state) {
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document document;
+    simdjson::ondemand::value root;
+    if (parser.iterate(text).get(document) || document.get_value().get(root))
+      state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(WalkOnDemand(root));
+  }
+  SetThroughput(state);
+}
+BENCHMARK(BM_SimdjsonOnDemandWalk)->Unit(benchmark::kMillisecond);
 
 // The parse with its buffers already allocated: simdjson's best case.
 void BM_SimdjsonParseReusedParser(benchmark::State& state) {

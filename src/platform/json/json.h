@@ -89,7 +89,6 @@ struct TypeInfo {
   std::size_t (*size)(const void* array) = nullptr;
   const void* (*at)(const void* array, std::size_t index) = nullptr;
   void (*clear)(void* array) = nullptr;
-  void (*reserve)(void* array, std::size_t count) = nullptr;
   void* (*append)(void* array) = nullptr;
   // Optionals (element is the held type): the held value or null, and a fresh one to fill.
   const void* (*held)(const void* optional) = nullptr;
@@ -167,10 +166,6 @@ void VectorClear(void* array) {
   static_cast<Vec*>(array)->clear();
 }
 template <class Vec>
-void VectorReserve(void* array, std::size_t count) {
-  static_cast<Vec*>(array)->reserve(count);
-}
-template <class Vec>
 void* VectorAppend(void* array) {
   return &static_cast<Vec*>(array)->emplace_back();
 }
@@ -244,7 +239,6 @@ constexpr TypeInfo MakeTypeInfo() {
     info.size = &VectorSize<T>;
     info.at = &VectorAt<T>;
     info.clear = &VectorClear<T>;
-    info.reserve = &VectorReserve<T>;
     info.append = &VectorAppend<T>;
   } else if constexpr (IsOptional<T>::value) {
     info.kind = Kind::Optional;

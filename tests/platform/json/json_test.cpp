@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -244,6 +245,128 @@ TEST(JsonTest, MalformedDocumentsGiveTheBytePositionLineAndColumn) {
     EXPECT_EQ(read.error().rfind(std::string(c.error) + ":", 0), 0u)
         << c.json << "\n  gave: " << read.error();
   }
+}
+
+// The whole document is checked, not only the values a record takes: a fault after the top-level
+// value, in a member no field takes or after a member of the wrong type is refused as one in a
+// value read, with the same message.
+TEST(JsonTest, AFaultAnywhereInTheDocumentIsRefusedWithItsPlace) {
+  const std::string kStructure =
+      "The JSON document has an improper structure: missing or superfluous commas, braces, missing keys, "
+      "etc.";
+  const std::string kString = "Problem while parsing a string";
+  const std::string kNumber = "Problem while parsing a number";
+  auto at = [](int byte) {
+    return "malformed JSON near byte " + std::to_string(byte) + " (line 1, column " +
+           std::to_string(byte + 1) + "): ";
+  };
+  auto atom = [](char letter) {
+    return std::string("Problem while parsing an atom starting with the letter '") + letter + "'";
+  };
+  struct Case {
+    std::string json;
+    std::string error;
+  };
+  const Case cases[] = {
+      // After the top-level value, or with it left open.
+      {R"({"title":"a"}})", at(13) + kStructure},
+      {R"({"title":"a"}{})", at(13) + kStructure},
+      {R"({"title":"a"} 1)", at(14) + kStructure},
+      {R"([1,2] x)", at(6) + kStructure},
+      {R"({"items":[{"name":"b"})", at(22) + kStructure},
+      {R"({"nested":[1,2)", at(13) + kStructure},
+      {R"({"nested":{"a":)", at(15) + kStructure},
+      // In members that no field takes, and in member names.
+      {R"({"comment":"a\qb","title":"t"})", at(17) + kString},
+      {R"({"comment":"\ud800","title":"t"})", at(19) + kString},
+      {R"({"ti\qtle":1})", at(11) + kString},
+      {R"({"x":tru})", at(5) + atom('t')},
+      {R"({"x":[true,fals]})", at(11) + atom('f')},
+      {R"({"x":nulll})", at(5) + atom('n')},
+      {R"({"x":01})", at(5) + kNumber},
+      {R"({"x":1e})", at(5) + kNumber},
+      {R"({"x":123456789012345678901234567890})", at(5) + kNumber},
+      {R"({"x":[1,2}})", at(9) + kStructure},
+      {R"({"x":{"a":1]})", at(11) + kStructure},
+      {R"({"x":[1 2]})", at(8) + kStructure},
+      {R"({"x":{"a" 1}})", at(10) + kStructure},
+      {R"({"x":[1,]})", at(8) + kStructure},
+      {R"({"x":{1:2}})", at(6) + kStructure},
+      {"{\"x\":\"a\x01\"}",
+       "malformed JSON: Within strings, some characters must be escaped, we found unescaped characters"},
+      {"{\"x\":[\"\xFF\"]}", at(7) + "The input is not valid UTF-8"},
+      {"{\"x\":" + std::string(64, '[') + "1" + std::string(64, ']') + "}",
+       "JSON nested deeper than 64 levels at byte 68 (line 1, column 69)"},
+      // A member of the wrong type comes before the fault: the fault is what is reported.
+      {R"({"count":"1","x":[1 2]})", at(20) + kStructure},
+      {R"({"count":"1","x":"\q"})", at(21) + kString},
+      {R"({"count":tru})", at(9) + atom('t')},
+      {R"({"items":[{"hidden":"no"}],"x":[)" + std::string(64, '[') + "1" + std::string(64, ']') + "]}",
+       "JSON nested deeper than 64 levels at byte 94 (line 1, column 95)"},
+      // At the top level.
+      {"", "malformed JSON: Empty: no JSON found"},
+      {"  ", "malformed JSON: Empty: no JSON found"},
+      {"nul", at(0) + atom('n')},
+      {"5", "top level: expected an object, found a number"},
+  };
+  for (const Case& c : cases) {
+    Result<Catalog> read = Json::Read<Catalog>(c.json);
+    ASSERT_FALSE(read.ok()) << c.json;
+    EXPECT_EQ(read.error(), c.error) << c.json;
+  }
+  // A value standing alone is checked as one inside a document.
+  EXPECT_EQ(Json::Read<bool>("false.").error(), at(0) + atom('f'));
+  EXPECT_EQ(Json::Read<std::string>("\"a\" \"b\"").error(), at(0) + kStructure);
+  EXPECT_EQ(Json::Read<std::int32_t>(" 7 ").value(), 7);
+  // An escaped member name is the name it spells.
+  EXPECT_EQ(Json::Read<Catalog>(R"({"ti\u0074le":"T"})").value().title, "T");
+}
+
+// A string with room for the parser's padding is read where it stands; what lies in that room
+// (here the end of a longer text it held before) is never taken for part of the document.
+TEST(JsonTest, ATextReadInPlaceEndsWhereTheStringEnds) {
+  const std::string whole = R"({"title":"a","items":[{"name":"b"}]})";
+  for (std::size_t cut : {whole.size(), whole.size() - 1, whole.size() - 2}) {
+    SCOPED_TRACE(cut);
+    std::string text;
+    text.reserve(whole.size() + JsonDetail::ReadPadding());
+    text = whole;
+    text.resize(cut);
+    ASSERT_GE(text.capacity() - text.size(), JsonDetail::ReadPadding());
+    Result<Catalog> inPlace = Json::Read<Catalog>(text);
+    Result<Catalog> copied = Json::Read<Catalog>(std::string_view(text));
+    EXPECT_EQ(inPlace.ok(), cut == whole.size()) << inPlace.error();
+    EXPECT_EQ(inPlace.error(), copied.error());
+  }
+}
+
+// Every number reads as the nearest double, however many digits it has; a fraction too small for
+// a double reads as zero with its sign.
+TEST(JsonTest, NumbersReadAsTheNearestDouble) {
+  struct Case {
+    const char* json;
+    double weight;
+  };
+  const Case cases[] = {
+      {R"({"weight":-0.123456789012345678901230})", -0.12345678901234568},
+      {R"({"weight":0.00000000000000000000000000001234567890123456789})", 1.2345678901234567e-29},
+      {R"({"weight":123456789012345678901234567890.5})", 1.2345678901234568e+29},
+      {R"({"weight":18446744073709551615})", 18446744073709551616.0},
+      {R"({"weight":9007199254740993})", 9007199254740992.0},
+      {R"({"weight":4.9e-324})", 4.9406564584124654e-324},
+      {R"({"weight":1e-400})", 0.0},
+      {R"({"weight":-1e-400})", -0.0},
+      {R"({"weight":-0})", 0.0},
+  };
+  for (const Case& c : cases) {
+    Result<Catalog> read = Json::Read<Catalog>(c.json);
+    ASSERT_TRUE(read.ok()) << c.json << ": " << read.error();
+    EXPECT_EQ(read->weight, c.weight) << c.json;
+    EXPECT_EQ(std::signbit(read->weight), std::signbit(c.weight)) << c.json;
+  }
+  EXPECT_EQ(Json::Read<Catalog>(R"({"count":-0.92233720368547758080})").error(),
+            "count: expected an integer, found -0.9223372036854776");
+  EXPECT_EQ(Json::Read<Catalog>(R"({"count":-0})").value().count, 0);
 }
 
 TEST(JsonTest, ATextInUtf16OrUtf32SaysItIsNotUtf8AndWhichItLooksLike) {
