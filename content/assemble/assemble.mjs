@@ -110,6 +110,13 @@ function finishArabic() {
   const converted = runFribidi();
   for (const job of arabicJobs) job.result = job.plan.map((line) => (line.some((p) => p.tag) ? restoreTags(line, converted) : line.map((p) => converted[p.piece]).join(''))).join('\n');
 }
+// Every text of a record of UI strings, also those of its nested maps, set as drawn.
+function shapeArabic(record) {
+  for (const [k, v] of Object.entries(record)) {
+    if (typeof v === 'string') record[k] = arabic(v);
+    else if (v && typeof v === 'object') shapeArabic(v);
+  }
+}
 // Values that stand for a converted Arabic string until the batch has run.
 function resolve(value) {
   if (value && typeof value === 'object' && 'plan' in value) return value.result;
@@ -282,7 +289,7 @@ function main() {
   const strings = {};
   for (const l of LANGS) {
     const record = readJson(join(texts, 'localization', `strings-${UI_TAGS[l]}.json`));
-    for (const [k, v] of Object.entries(record)) if (typeof v === 'string' && l === 'ar') record[k] = arabic(v);
+    if (l === 'ar') shapeArabic(record);
     strings[l] = record;
   }
 

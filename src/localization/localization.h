@@ -1,6 +1,7 @@
 #pragma once
 // Every UI text of one language, filled from that language's text file "localization/strings-<tag>".
 // Keys the file lacks keep these defaults; keys the record lacks are ignored.
+#include <map>
 #include <string>
 #include <tuple>
 
@@ -69,25 +70,10 @@ struct Localization {
   std::string reviewTitle;
   std::string reviewNextIn;
   // The search screen's word for a query that matches nothing, and the words that tell a result's
-  // picture from the others of its region ("{0}" of viewStrip is the strip's number).
+  // picture from the others of its region: by the words of the picture's file name (one word, or
+  // two joined by "_"), and "{0}" of viewStrip for a strip's number.
   std::string searchNoResults;
-  std::string viewFemale;
-  std::string viewMale;
-  std::string viewMouth;
-  std::string viewNeck;
-  std::string viewHeart;
-  std::string viewKidneys;
-  std::string viewCloseUp;
-  std::string viewAxial;
-  std::string viewGyri;
-  std::string viewLateral;
-  std::string viewMedial;
-  std::string viewRegions;
-  std::string viewTrunk;
-  std::string viewFront;
-  std::string viewBack;
-  std::string viewUpper;
-  std::string viewLower;
+  std::map<std::string, std::string> views;
   std::string viewStrip;
 
   using L = Localization;
@@ -125,15 +111,7 @@ struct Localization {
       JsonField("TranslationDisclaimer", &L::TranslationDisclaimer),
       JsonField("reviewDueToday", &L::reviewDueToday), JsonField("reviewTitle", &L::reviewTitle),
       JsonField("reviewNextIn", &L::reviewNextIn), JsonField("searchNoResults", &L::searchNoResults),
-      JsonField("viewFemale", &L::viewFemale), JsonField("viewMale", &L::viewMale),
-      JsonField("viewMouth", &L::viewMouth), JsonField("viewNeck", &L::viewNeck),
-      JsonField("viewHeart", &L::viewHeart), JsonField("viewKidneys", &L::viewKidneys),
-      JsonField("viewCloseUp", &L::viewCloseUp), JsonField("viewAxial", &L::viewAxial),
-      JsonField("viewGyri", &L::viewGyri), JsonField("viewLateral", &L::viewLateral),
-      JsonField("viewMedial", &L::viewMedial), JsonField("viewRegions", &L::viewRegions),
-      JsonField("viewTrunk", &L::viewTrunk), JsonField("viewFront", &L::viewFront),
-      JsonField("viewBack", &L::viewBack), JsonField("viewUpper", &L::viewUpper),
-      JsonField("viewLower", &L::viewLower), JsonField("viewStrip", &L::viewStrip));
+      JsonField("views", &L::views), JsonField("viewStrip", &L::viewStrip));
 };
 
 }  // namespace Velorin

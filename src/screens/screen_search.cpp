@@ -48,19 +48,6 @@ std::string SearchForm(const std::string& stored) {
   return TextUtil::FoldForSearch(TextUtil::ToReadingOrder(stored));
 }
 
-// The words of a picture's file name that name its view, after the region it belongs to.
-const std::pair<std::string_view, std::string Localization::*> kViewWords[] = {
-    {"mouth", &Localization::viewMouth},   {"neck", &Localization::viewNeck},
-    {"heart", &Localization::viewHeart},   {"kidneys", &Localization::viewKidneys},
-    {"trunk", &Localization::viewTrunk},   {"front", &Localization::viewFront},
-    {"back", &Localization::viewBack},     {"upper", &Localization::viewUpper},
-    {"lower", &Localization::viewLower},   {"axial", &Localization::viewAxial},
-    {"gyri", &Localization::viewGyri},     {"lateral", &Localization::viewLateral},
-    {"medial", &Localization::viewMedial}, {"regions", &Localization::viewRegions},
-    {"close", &Localization::viewCloseUp}, {"female", &Localization::viewFemale},
-    {"male", &Localization::viewMale},
-};
-
 // Words of a file name that only repeat the region the category already names.
 constexpr std::string_view kRegionWords[] = {"anat",   "head",  "thorax", "abdomen",
                                              "pelvis", "brain", "body",   "muscles"};
@@ -162,8 +149,13 @@ std::string Screen_Search::PictureTitle(const QuizQuestion& question) const {
       if (words[i] == "neck" && i > 0 && words[i - 1] == "head") continue;
       if (std::find(std::begin(kRegionWords), std::end(kRegionWords), words[i]) != std::end(kRegionWords))
         continue;
-      for (const auto& [word, text] : kViewWords)
-        if (words[i] == word && !(texts.*text).empty()) parts.push_back(texts.*text);
+      // Two words may name one view ("upper_limb"), before either names one alone.
+      auto view = i + 1 < words.size() ? texts.views.find(words[i] + "_" + words[i + 1]) : texts.views.end();
+      if (view != texts.views.end())
+        ++i;
+      else
+        view = texts.views.find(words[i]);
+      if (view != texts.views.end() && !view->second.empty()) parts.push_back(view->second);
     }
   }
   // Texts of a right-to-left language are stored as drawn, so their parts are set from the left
