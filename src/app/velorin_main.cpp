@@ -22,7 +22,6 @@
 #include "platform/resources/resources.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/preferences_store.h"
-#include "platform/text/text_util.h"
 #include "platform/ui/canvas_scaler.h"
 #include "scenes/scenes.h"
 
@@ -158,8 +157,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // The search's text folding takes a while to make; it is made while the game starts.
-  TextUtil::PrepareSearchFolding();
   // Read before anything starts, so a script that does not read costs no window.
   Script script;
   if (!options.script.empty()) {

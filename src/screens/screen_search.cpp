@@ -79,6 +79,8 @@ void Screen_Search::Open(const ScreenArgs& args) {
   // A preview left open stays until the player closes it, on the same question and over the
   // same rows, so its Next and Prev still step through them.
   if (SearchDisplay && SearchDisplay->activeSelf()) return;
+  // The first query folds the corpus; what folding needs is made meanwhile.
+  TextUtil::PrepareSearchFolding();
   if (SearchString) {
     SearchString->SetTextWithoutNotify("");
     SearchString->ActivateInputField();
@@ -110,16 +112,24 @@ void Screen_Search::BuildSearchResults() {
 }
 
 void Screen_Search::PrepareKeys() {
+  // Folding waits for the first query: the start and a language change need none of it.
   keys_.clear();
-  keys_.reserve(searchData.size());
+  keysFolded_ = false;
   pinnedByPicture_.clear();
+  for (const QuizQuestion* q : searchData)
+    if (q->type == QuizType::Image && q->pin.x > 0 && q->pin.y > 0)
+      pinnedByPicture_[q->QuestionText()].push_back(q);
+}
+
+void Screen_Search::FoldKeys() {
+  if (keysFolded_) return;
+  keys_.reserve(searchData.size());
   for (const QuizQuestion* q : searchData) {
     // A picture question's own text is the picture's file name, which no player sees.
     keys_.push_back({SearchForm(q->ClassificationText()),
                      q->type == QuizType::Text ? SearchForm(q->QuestionText()) : ""});
-    if (q->type == QuizType::Image && q->pin.x > 0 && q->pin.y > 0)
-      pinnedByPicture_[q->QuestionText()].push_back(q);
   }
+  keysFolded_ = true;
 }
 
 std::string Screen_Search::PictureTitle(const QuizQuestion& question) const {
@@ -193,6 +203,7 @@ void Screen_Search::LoadResults(const std::string& searchString, int startingInd
       // A copy: a later query refills `results`, never the corpus.
       results = searchData;
     } else {
+      FoldKeys();
       for (const std::string& word : QueryWords(searchString))
         for (std::size_t i = 0; i < keys_.size(); ++i)
           if (keys_[i].classification.find(word) != std::string::npos ||

@@ -76,18 +76,21 @@ class Screen_Search : public Screen {
   const std::vector<const QuizQuestion*>& PinnedOn(const std::string& pictureName) const;
 
  private:
-  // What a query is matched against, folded once per corpus entry and language: what the player
-  // reads (the label, and the text of a text question; never a picture's file name).
+  // What a query is matched against, folded once per corpus entry and language, at the first query
+  // that needs it: what the player reads (the label, and the text of a text question; never a
+  // picture's file name).
   struct SearchKey {
     std::string classification;
     std::string question;
   };
   void PrepareKeys();
+  void FoldKeys();
   Sequence SearchSoon();
   GameObject* AddRow(const std::string& label, const std::string& region);
   GameObject* AddNavigationRow(const std::string& label);
 
   std::vector<SearchKey> keys_;
+  bool keysFolded_ = false;
   std::unordered_map<const QuizQuestion*, const QuizCategory*> categoryOf_;
   std::unordered_map<std::string, std::vector<const QuizQuestion*>> pinnedByPicture_;
 };

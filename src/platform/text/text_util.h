@@ -33,7 +33,8 @@ class TextUtil {
   // reading order.
   static std::string FoldForSearch(std::string_view utf8);
   // Starts making what FoldForSearch needs on a thread of its own, so a program that will fold
-  // soon (the game, at its start) does not wait for it then. Optional; once is enough.
+  // soon (the game, when its search screen opens) does not wait for it then. Optional; once is
+  // enough.
   static void PrepareSearchFolding();
 
   // Whether the text holds a Chinese or Japanese ideograph (one of them is already a word).
