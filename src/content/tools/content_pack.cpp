@@ -25,24 +25,26 @@ Result<std::string> ReadFile(const fs::path& path) {
 
 // The file's text after a round trip through its record, or why it does not read.
 template <class Record>
-Result<std::string> Normalised(const fs::path& path) {
+Result<std::string> Normalised(const fs::path& path, JsonStyle style) {
   auto text = ReadFile(path);
   if (!text) return Result<std::string>::Fail(text.error());
   auto record = Json::Read<Record>(text.value());
   if (!record) return Result<std::string>::Fail(path.string() + ": " + record.error());
-  return Result<std::string>::Ok(Json::Write(record.value(), JsonStyle::Indented) + "\n");
+  return Result<std::string>::Ok(Json::Write(record.value(), style) + "\n");
 }
 
 }  // namespace
 
 Result<int> ContentPack::Write(const fs::path& from, const fs::path& resources) {
   AtomicFileSet files;
-  auto data = Normalised<VelorinGameData>(from / "quizdata.json");
+  // The quiz data on one line: its indentation was a third of the file, which the game reads
+  // and holds whole while it parses at every start.
+  auto data = Normalised<VelorinGameData>(from / "quizdata.json", JsonStyle::Compact);
   if (!data) return Result<int>::Fail(data.error());
   files.Add(resources / "QuizData-en.txt", std::move(data).value());
   for (const auto& language : kLanguageList) {
     const std::string name = "strings-" + std::string(language.tag);
-    auto texts = Normalised<Localization>(from / "localization" / (name + ".json"));
+    auto texts = Normalised<Localization>(from / "localization" / (name + ".json"), JsonStyle::Indented);
     if (!texts) return Result<int>::Fail(texts.error());
     files.Add(resources / "localization" / (name + ".txt"), std::move(texts).value());
   }

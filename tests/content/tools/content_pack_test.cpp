@@ -39,9 +39,10 @@ TEST_F(ContentPackTest, WritesTheQuizDataAndEveryLanguageThroughTheRecords) {
   ASSERT_TRUE(written) << written.error();
   EXPECT_EQ(written.value(), 8);
   std::string data = ReadText(resources / "QuizData-en.txt");
-  EXPECT_NE(data.find("\"name\": \"AN01 Arm\""), std::string::npos);
+  EXPECT_NE(data.find("\"name\":\"AN01 Arm\""), std::string::npos);
+  EXPECT_EQ(data.find('\n'), data.size() - 1) << "the quiz data is one line";
   EXPECT_EQ(data.find("extra"), std::string::npos) << "members that are no fields are dropped";
-  EXPECT_NE(data.find("\"subCategory_RUSSIAN\": \"\""), std::string::npos) << "every field is written";
+  EXPECT_NE(data.find("\"subCategory_RUSSIAN\":\"\""), std::string::npos) << "every field is written";
   std::string zh = ReadText(resources / "localization" / "strings-zh-Hans.txt");
   EXPECT_NE(zh.find("\"startQuiz\": \"go zh-Hans\""), std::string::npos);
   EXPECT_NE(zh.find("\"btn_EasyCategory\": \"Easy\""), std::string::npos);
