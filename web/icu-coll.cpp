@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     text += "  collations{\n" + StringMember(collations, "default", "    ");
     UResourceBundle* type = ures_getByKey(collations, kept.c_str(), nullptr, &status);
     if (U_FAILURE(status)) {
-      std::fprintf(stderr, "icu-coll: %s has no collation %s (%s)\n", locale, kept.c_str(), u_errorName(status));
+      std::fprintf(stderr, "icu-coll: %s has no collation %s (%s)\n", locale, kept.c_str(),
+                   u_errorName(status));
       return 1;
     }
     text += "    " + kept + "{\n";
@@ -89,7 +90,10 @@ int main(int argc, char** argv) {
     }
     text += rules;
     text += StringMember(type, "Version", "      ") + "    }\n  }\n";
+    ures_close(type);
   }
+  ures_close(collations);
+  ures_close(bundle);
   text += "}\n";
   std::FILE* out = std::fopen(argv[1], "wb");
   if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
