@@ -40,7 +40,8 @@ target_link_options(velorin PRIVATE
   # Asyncify makes every function that might be on the stack when the game yields able to unwind
   # and come back, which costs code. The libraries below never call back into a loop that yields
   # (fonts, shaping, text, pictures and sound work on bytes already in memory): their functions
-  # are left as they are, about a megabyte less to download.
+  # are left as they are, about a megabyte less to download. SQLite is not among them: its fsync
+  # waits for IndexedDB to have the file.
   "SHELL:-sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/web/asyncify-remove.json"
   -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   # SDL's audio asks the browser to resume its audio context on the first touch, click or key.
@@ -57,6 +58,7 @@ target_link_options(velorin PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/app/resources.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/app/webgl.js")
 set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html
+  ${PROJECT_SOURCE_DIR}/web/asyncify-remove.json
   ${PROJECT_SOURCE_DIR}/web/app/resources.js ${PROJECT_SOURCE_DIR}/web/app/webgl.js
   ${PROJECT_SOURCE_DIR}/web/lazy-resources.txt)
 # The content command line is a tool for this machine, not for the browser.
