@@ -122,7 +122,7 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
   int rc = SQLITE_OK;
   char* message = nullptr;
   // A full sync: each commit is durable before it counts as done (the journal as the store's kind).
-  for (const char* sql : {Sqlite::kJournalModePragma, "PRAGMA synchronous=FULL", kSchema}) {
+  for (const char* sql : {Sqlite::kJournalPragmas, "PRAGMA synchronous=FULL", kSchema}) {
     rc = sqlite3_exec(c->db, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
       failure = {rc, false, message ? message : sqlite3_errstr(rc)};

@@ -156,7 +156,7 @@ std::unique_ptr<PreferencesStore::Connection> PreferencesStore::Connection::Open
     // full sync; where the file system cannot hold a WAL, SQLite stays with its rollback journal,
     // which a full sync keeps just as durable. Synchronous belongs to the connection, not the
     // file, so it is set each time.
-    auto journal = Query(c->db, Sqlite::kJournalModePragma, rc);
+    auto journal = Query(c->db, Sqlite::kJournalPragmas, rc);
     if (!journal) return fail(rc, journal.error());
     auto sync = Query(c->db, "PRAGMA synchronous=FULL", rc);
     if (!sync) return fail(rc, sync.error());
