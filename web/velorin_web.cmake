@@ -6,6 +6,32 @@ set(velorin_web_lazy)
 foreach(pattern IN LISTS velorin_web_lazy_patterns)
   list(APPEND velorin_web_lazy "SHELL:--exclude-file */_App/Resources/${pattern}")
 endforeach()
+# The Latin, Cyrillic and Arabic fonts go into the first download cut to what the languages and
+# the shipped texts use (web/font-subset.py); the page's file system has them under their names.
+# Debian's python3, which has Debian's fonttools (scripts/web-packages.txt); a python3 of another
+# origin earlier on the PATH would not.
+find_program(VELORIN_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(velorin_web_fonts DejaVuSans.ttf DejaVuSans-Bold.ttf)
+set(velorin_web_font_dir ${CMAKE_BINARY_DIR}/web-fonts)
+file(GLOB_RECURSE velorin_web_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/_App/Resources/*.txt)
+set(velorin_web_font_files)
+set(velorin_web_font_args)
+foreach(font IN LISTS velorin_web_fonts)
+  list(APPEND velorin_web_font_files ${velorin_web_font_dir}/${font})
+  list(APPEND velorin_web_font_args fonts/${font})
+  list(APPEND velorin_web_lazy "SHELL:--exclude-file */_App/Resources/fonts/${font}"
+       "SHELL:--preload-file ${velorin_web_font_dir}/${font}@/_App/Resources/fonts/${font}")
+endforeach()
+add_custom_command(OUTPUT ${velorin_web_font_files}
+  COMMAND ${VELORIN_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/web/font-subset.py ${PROJECT_SOURCE_DIR}/_App/Resources
+          ${velorin_web_font_dir} ${velorin_web_font_args}
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/font-subset.py ${velorin_web_texts}
+          ${PROJECT_SOURCE_DIR}/_App/Resources/fonts/DejaVuSans.ttf
+          ${PROJECT_SOURCE_DIR}/_App/Resources/fonts/DejaVuSans-Bold.ttf
+  VERBATIM)
+add_custom_target(velorin-web-fonts DEPENDS ${velorin_web_font_files})
+add_dependencies(velorin velorin-web-fonts)
+set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${velorin_web_font_files})
 target_sources(velorin PRIVATE ${PROJECT_SOURCE_DIR}/web/web_main.cpp)
 set_source_files_properties(velorin_main.cpp PROPERTIES COMPILE_DEFINITIONS main=VelorinGameMain)
 target_link_options(velorin PRIVATE
@@ -14,7 +40,8 @@ target_link_options(velorin PRIVATE
   # Asyncify makes every function that might be on the stack when the game yields able to unwind
   # and come back, which costs code. The libraries below never call back into a loop that yields
   # (fonts, shaping, text, pictures and sound work on bytes already in memory): their functions
-  # are left as they are, about a megabyte less to download.
+  # are left as they are, about a megabyte less to download. SQLite is not among them: its fsync
+  # waits for IndexedDB to have the file.
   "SHELL:-sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/web/asyncify-remove.json"
   -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   # SDL's audio asks the browser to resume its audio context on the first touch, click or key.
@@ -31,6 +58,7 @@ target_link_options(velorin PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/app/resources.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/app/webgl.js")
 set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html
+  ${PROJECT_SOURCE_DIR}/web/asyncify-remove.json
   ${PROJECT_SOURCE_DIR}/web/app/resources.js ${PROJECT_SOURCE_DIR}/web/app/webgl.js
   ${PROJECT_SOURCE_DIR}/web/lazy-resources.txt)
 # The content command line is a tool for this machine, not for the browser.

@@ -121,8 +121,8 @@ std::unique_ptr<OnlineStore::Connection> OnlineStore::Connection::Open(const std
   c->db = c->owner.get();
   int rc = SQLITE_OK;
   char* message = nullptr;
-  // WAL with a full sync: each commit is one append and one sync of the log.
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+  // A full sync: each commit is durable before it counts as done (the journal as the store's kind).
+  for (const char* sql : {Sqlite::kJournalPragmas, "PRAGMA synchronous=FULL", kSchema}) {
     rc = sqlite3_exec(c->db, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
       failure = {rc, false, message ? message : sqlite3_errstr(rc)};

@@ -179,6 +179,16 @@ std::optional<fs::path> ResourceLoader::Find(std::string_view name, ResourceKind
     LogOutside(name);
     return std::nullopt;
   }
+#ifdef __EMSCRIPTEN__
+  const Key key{kind, std::string(name)};
+  if (auto it = found_.find(key); it != found_.end()) return it->second;
+  std::optional<fs::path> found = FindOnDisk(name, kind);
+  if (found) found_.emplace(key, *found);
+  return found;
+}
+
+std::optional<fs::path> ResourceLoader::FindOnDisk(std::string_view name, ResourceKind kind) const {
+#endif
   std::error_code ec;
   const std::optional<fs::path> canonicalRoot = CanonicalRoot();
   if (!canonicalRoot) return std::nullopt;

@@ -72,6 +72,9 @@ class ResourceLoader {
   void Clear() {
     cache_.clear();
     canonicalRoot_.reset();
+#ifdef __EMSCRIPTEN__
+    found_.clear();
+#endif
   }
   std::size_t CachedCount() const;
   // What the cached resources hold in memory: the RGBA pixels of textures and preview frames and
@@ -98,10 +101,19 @@ class ResourceLoader {
   // The root's real path, found once: every look-up needs it, and in the browser's file system
   // each component of a path costs a call into the page's script.
   std::optional<std::filesystem::path> CanonicalRoot() const;
+#ifdef __EMSCRIPTEN__
+  std::optional<std::filesystem::path> FindOnDisk(std::string_view name, ResourceKind kind) const;
+#endif
 
   std::filesystem::path root_;
   mutable std::optional<std::filesystem::path> canonicalRoot_;
   std::map<Key, Entry> cache_;
+#ifdef __EMSCRIPTEN__
+  // The page's resource folder is packed with the page and never changes while it runs (a file
+  // fetched on first use fills the stand-in of the same name): a name found once is found again
+  // at the same place, without the file system calls a look-up costs there.
+  mutable std::map<Key, std::filesystem::path, std::less<>> found_;
+#endif
 };
 
 }  // namespace Velorin

@@ -152,11 +152,11 @@ std::unique_ptr<PreferencesStore::Connection> PreferencesStore::Connection::Open
   }
 
   if (writable) {
-    // WAL with a full sync makes each commit one append and one sync of the log; where the file
-    // system cannot hold a WAL, SQLite stays with its rollback journal, which a full sync keeps
-    // just as durable. Synchronous belongs to the connection, not the file, so it is set each
-    // time.
-    auto journal = Query(c->db, "PRAGMA journal_mode=WAL", rc);
+    // The stores' journal (WAL on a disk: each commit one append and one sync of the log) with a
+    // full sync; where the file system cannot hold a WAL, SQLite stays with its rollback journal,
+    // which a full sync keeps just as durable. Synchronous belongs to the connection, not the
+    // file, so it is set each time.
+    auto journal = Query(c->db, Sqlite::kJournalPragmas, rc);
     if (!journal) return fail(rc, journal.error());
     auto sync = Query(c->db, "PRAGMA synchronous=FULL", rc);
     if (!sync) return fail(rc, sync.error());

@@ -22,6 +22,18 @@ inline constexpr const char* kMemory = ":memory:";
 // into a fresh one.
 inline constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
 
+// How the game's stores keep a commit whole. On a disk: WAL with a full sync, one append and one
+// sync of the log a commit. In the browser the files live in memory and a sync hands the whole
+// folder to IndexedDB in one transaction, which keeps it whole: the rollback journal stays in
+// memory, and a commit is one write of the file and one sync, with no log or index that would go
+// to IndexedDB whole at every commit. The page is the only user of its copy of the files, so the
+// connection keeps its lock, and no read looks for a journal or a log left beside the file.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kJournalPragmas = "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY";
+#else
+inline constexpr const char* kJournalPragmas = "PRAGMA journal_mode=WAL";
+#endif
+
 // Why an open failed: SQLite's extended result code, and whether the file itself is unusable
 // (damaged, not a database, or tables of another shape) rather than out of reach for now.
 struct Failure {
