@@ -15,6 +15,7 @@ void RightToLeftMirror::Awake() {
   }
   if (const Text* label = GetComponent<Text>()) alignment_ = label->alignment;
   if (const Image* image = GetComponent<Image>()) sprite_ = image->sprite;
+  if (const Slider* slider = GetComponent<Slider>()) direction_ = slider->direction;
   if (const RectTransform* rt = rectTransform()) {
     anchorMin_ = rt->anchorMin;
     anchorMax_ = rt->anchorMax;
@@ -34,6 +35,15 @@ void RightToLeftMirror::Apply() {
     label->alignment = mirror ? MirroredHorizontally(alignment_) : alignment_;
   if (Image* image = GetComponent<Image>(); image && mirroredSprite)
     image->sprite = mirror ? mirroredSprite : sprite_;
+  if (Slider* slider = GetComponent<Slider>()) {
+    // A bar grows from the side reading starts at.
+    using D = Slider::Direction;
+    const bool across = direction_ == D::LeftToRight || direction_ == D::RightToLeft;
+    slider->direction = !mirror || !across             ? direction_
+                        : direction_ == D::LeftToRight ? D::RightToLeft
+                                                       : D::LeftToRight;
+    slider->SetValueWithoutNotify(slider->value());
+  }
   RectTransform* rt = rectTransform();
   if (!mirrorPlacement || !rt) return;
   rt->anchorMin = mirror ? Vector2{1 - anchorMax_.x, anchorMin_.y} : anchorMin_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "localization/brag_screen_localizer.h"
+#include "localization/right_to_left_mirror.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/services/rate_prompt.h"
 #include "platform/ui/button.h"
@@ -266,6 +267,7 @@ Slider* ScoreBar(GameObject* parent, Place at) {
   auto* slider = track->gameObject()->AddComponent<Slider>();
   slider->fillRect = Handle<RectTransform>(fill->rectTransform());
   slider->interactable = false;
+  track->gameObject()->AddComponent<RightToLeftMirror>();
   return slider;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/resources/assets.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "support/content_world.h"
@@ -129,6 +130,23 @@ TEST_F(LocalizationComponentsTest, AnArrowShowsItsMirroredSpriteWhileArabicIsCur
   EXPECT_EQ(arrow->sprite, left);
   LocalizationManager::ChangeLanguage("en");
   EXPECT_EQ(arrow->sprite, right);
+}
+
+TEST_F(LocalizationComponentsTest, ABarGrowsFromTheRightWhileArabicIsCurrent) {
+  GameObject* track = GameObject::Create("Bar");
+  auto* slider = track->AddComponent<Slider>();
+  slider->fillRect = GameObject::Create("Fill", track)->rectTransform();
+  slider->SetValue(0.25f);
+  track->AddComponent<RightToLeftMirror>();
+  Frames(1);
+  EXPECT_EQ(slider->fillRect->anchorMin.x, 0);
+  EXPECT_EQ(slider->fillRect->anchorMax.x, 0.25f);
+  LocalizationManager::ChangeLanguage("ar");
+  EXPECT_EQ(slider->fillRect->anchorMin.x, 0.75f);
+  EXPECT_EQ(slider->fillRect->anchorMax.x, 1);
+  LocalizationManager::ChangeLanguage("en");
+  EXPECT_EQ(slider->direction, Slider::Direction::LeftToRight);
+  EXPECT_EQ(slider->fillRect->anchorMax.x, 0.25f);
 }
 
 }  // namespace
