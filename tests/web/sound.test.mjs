@@ -1,21 +1,12 @@
 // The game's sound and a page that goes out of sight, on a phone profile: the music that plays on
 // the home screen falls silent while the page is hidden, with the frame loop and the question's
 // clock, and plays on when the page shows again.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, phone, serve } from "./browser.mjs";
+import { onPhone, withStaticSite } from "./browser.mjs";
 import { drive, setHidden } from "./drive.mjs";
 
-let server, browser, base;
-before(async () => {
-  server = await serve();
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = withStaticSite();
 
 // The state of the audio context SDL plays through ("running", "suspended"), or "none".
 const audioState = (page) => page.evaluate(() => window.Module?.SDL2?.audioContext?.state || "none");
@@ -29,11 +20,10 @@ async function until(page, state) {
 }
 
 test("a hidden page silences the music, which plays on when the page shows again", async () => {
-  const context = await browser.newContext(phone);
-  try {
+  await onPhone(env.browser, async (context) => {
     const page = await context.newPage();
     const seen = {};
-    const { code, lines } = await drive(page, `${base}/velorin.html?script=/tests/web/scripts/music_away.script&offline=1`, {
+    const { code, lines } = await drive(page, `${env.base}/velorin.html?script=/tests/web/scripts/music_away.script&offline=1`, {
       on: async (line) => {
         if (line !== "en") return;
         // Browsers start sound on the first touch: one in the empty band at the top.
@@ -49,7 +39,5 @@ test("a hidden page silences the music, which plays on when the page shows again
     });
     assert.equal(code, 0, lines.join("\n"));
     assert.deepEqual(seen, { touched: "running", hidden: "suspended", stillHidden: "suspended", shown: "running" });
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -1,20 +1,11 @@
 // The player's store in the browser (IndexedDB under the game's files): a best score the game
 // has stored is there after the tab is closed straight away, with no page-hide save on the way
 // out, and the store keeps no write-ahead log or index beside its file.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, phone, serve } from "./browser.mjs";
+import { onPhone, withStaticSite } from "./browser.mjs";
 
-let server, browser, base;
-before(async () => {
-  server = await serve();
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = withStaticSite();
 
 // Opens the game with a script; resolves with the console lines up to the first line `until`
 // accepts (then the page is left as it is) or to the game's exit.
@@ -25,7 +16,7 @@ async function open(context, script, until = () => false) {
     lines.push(m.text());
     if (until(m.text()) || /^velorin: exit/.test(m.text())) ok();
   }));
-  await page.goto(`${base}/velorin.html?script=/tests/web/scripts/${script}.script&offline=1`);
+  await page.goto(`${env.base}/velorin.html?script=/tests/web/scripts/${script}.script&offline=1`);
   await Promise.race([done, new Promise((ok) => setTimeout(ok, 180000))]);
   return { page, lines };
 }
@@ -43,8 +34,7 @@ const storedFiles = (page) => page.evaluate(() => new Promise((ok, fail) => {
 }));
 
 test("a best score is kept when the tab is closed right after the game stored it", async () => {
-  const context = await browser.newContext(phone);
-  try {
+  await onPhone(env.browser, async (context) => {
     const first = await open(context, "best_score_close", (line) => /^[1-9][0-9]*$/.test(line));
     const best = first.lines.find((line) => /^[1-9][0-9]*$/.test(line));
     assert.ok(best, "a best score:\n" + first.lines.join("\n"));
@@ -57,7 +47,5 @@ test("a best score is kept when the tab is closed right after the game stored it
     const files = await storedFiles(second.page);
     assert.ok(files.includes("preferences.db"), files.join(" "));
     assert.deepEqual(files.filter((f) => /-(wal|shm|journal)$/.test(f)), [], files.join(" "));
-  } finally {
-    await context.close();
-  }
+  });
 });
