@@ -185,10 +185,12 @@ std::optional<fs::path> ResourceLoader::Find(std::string_view name, ResourceKind
   std::optional<fs::path> found = FindOnDisk(name, kind);
   if (found) found_.emplace(key, *found);
   return found;
+#else
+  return FindOnDisk(name, kind);
+#endif
 }
 
 std::optional<fs::path> ResourceLoader::FindOnDisk(std::string_view name, ResourceKind kind) const {
-#endif
   std::error_code ec;
   const std::optional<fs::path> canonicalRoot = CanonicalRoot();
   if (!canonicalRoot) return std::nullopt;

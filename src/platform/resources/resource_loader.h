@@ -101,9 +101,7 @@ class ResourceLoader {
   // The root's real path, found once: every look-up needs it, and in the browser's file system
   // each component of a path costs a call into the page's script.
   std::optional<std::filesystem::path> CanonicalRoot() const;
-#ifdef __EMSCRIPTEN__
   std::optional<std::filesystem::path> FindOnDisk(std::string_view name, ResourceKind kind) const;
-#endif
 
   std::filesystem::path root_;
   mutable std::optional<std::filesystem::path> canonicalRoot_;
