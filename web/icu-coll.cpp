@@ -12,27 +12,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "genrb_quote.h"
 
-// A string resource as genrb source: printable ASCII as it stands, the rest escaped.
-std::string Quoted(const UChar* s, int32_t length) {
-  std::string out = "\"";
-  char buf[16];
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U16_NEXT(s, i, length, c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      std::snprintf(buf, sizeof buf, c > 0xffff ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
-      out += buf;
-    }
-  }
-  return out + "\"";
-}
+namespace {
 
 // "NAME { "..." }" for a string member of a table, or nothing when the table has none.
 std::string StringMember(UResourceBundle* table, const char* key, const char* indent) {
@@ -40,7 +22,7 @@ std::string StringMember(UResourceBundle* table, const char* key, const char* in
   int32_t length = 0;
   const UChar* s = ures_getStringByKey(table, key, &length, &status);
   if (U_FAILURE(status)) return {};
-  return std::string(indent) + key + "{" + Quoted(s, length) + "}\n";
+  return std::string(indent) + key + "{" + GenrbQuoted(s, length) + "}\n";
 }
 
 }  // namespace

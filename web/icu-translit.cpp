@@ -9,33 +9,14 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "genrb_quote.h"
 
-// genrb source with every character outside printable ASCII written as an escape, so nothing
-// depends on the file's encoding; the quote and the backslash are escaped with a backslash.
-std::string Quoted(const UChar* s, int32_t length) {
-  std::string out = "\"";
-  char buf[16];
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U16_NEXT(s, i, length, c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      std::snprintf(buf, sizeof buf, c > 0xffff ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
-      out += buf;
-    }
-  }
-  return out + "\"";
-}
+namespace {
 
 std::string String(UResourceBundle* table, const char* key, UErrorCode& status) {
   int32_t length = 0;
   const UChar* s = ures_getStringByKey(table, key, &length, &status);
-  return U_SUCCESS(status) ? Quoted(s, length) : std::string();
+  return U_SUCCESS(status) ? GenrbQuoted(s, length) : std::string();
 }
 
 }  // namespace
